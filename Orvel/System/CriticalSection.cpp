@@ -1,0 +1,24 @@
+#include "Orvel/System/CriticalSection.h"
+
+namespace Orvel
+{
+namespace System
+{
+
+void CCriticalSection::Lock()
+{
+    m_mutex.lock();
+}
+
+void CCriticalSection::Unlock()
+{
+    m_mutex.unlock();
+}
+
+bool CCriticalSection::TryLock()
+{
+    return m_mutex.try_lock();
+}
+
+} // namespace System
+} // namespace Orvel

@@ -1,0 +1,91 @@
+#include "Orvel/System/Event.h"
+
+#include <chrono>
+
+namespace Orvel
+{
+namespace System
+{
+
+namespace
+{
+
+// Waits on the condition until the flag is set or the time-out has passed;
+// returns the flag.
+bool WaitForFlag(std::unique_lock<std::mutex>& lock, std::condition_variable& condition, bool& flag,
+                 int timeoutMs)
+{
+    if (timeoutMs < 0)
+    {
+        condition.wait(lock, [&flag] { return flag; });
+        return true;
+    }
+    return condition.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&flag] { return flag; });
+}
+
+} // namespace
+
+bool CEvent::Set()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_signalled = true;
+    }
+    m_condition.notify_all();
+    return true;
+}
+
+bool CEvent::Reset()
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_signalled = false;
+    return true;
+}
+
+bool CEvent::Wait()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return WaitForFlag(lock, m_condition, m_signalled, -1);
+}
+
+bool CEvent::TryWait(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return WaitForFlag(lock, m_condition, m_signalled, timeoutMs);
+}
+
+bool CEvent::IsSet() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_signalled;
+}
+
+bool CWaitableEvent::Set()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_signalled = true;
+    }
+    m_condition.notify_one();
+    return true;
+}
+
+bool CWaitableEvent::Wait(int timeoutMs)
+{
+    TryWait(timeoutMs);
+    return true;
+}
+
+bool CWaitableEvent::TryWait(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!WaitForFlag(lock, m_condition, m_signalled, timeoutMs))
+    {
+        return false;
+    }
+    m_signalled = false;
+    return true;
+}
+
+} // namespace System
+} // namespace Orvel
