@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Orvel
+{
+namespace System
+{
+
+// Told when its thread has nothing else to do.
+class IIdleListener
+{
+public:
+    virtual void OnIdle() = 0;
+    virtual ~IIdleListener() {}
+};
+
+} // namespace System
+} // namespace Orvel
