@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "Orvel/Containers/VectorAdapter.h"
+#include "Orvel/Containers/VectorMux.h"
+
+using namespace Orvel::Containers;
+
+namespace
+{
+
+class IConstThing
+{
+public:
+    virtual int GetId() const = 0;
+    virtual ~IConstThing() {}
+};
+
+class IThing : public virtual IConstThing
+{
+public:
+    virtual void SetId(int id) = 0;
+};
+
+class CThing : public virtual IThing
+{
+public:
+    explicit CThing(int thingId) : id(thingId) {}
+    int GetId() const override { return id; }
+    void SetId(int newId) override { id = newId; }
+
+private:
+    int id;
+};
+
+// A vector of things held by value (a deque keeps addresses on growth).
+class CThings : public virtual TIVector<IThing>
+{
+public:
+    explicit CThings(std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+            things.emplace_back(id);
+    }
+    void Add(int id) { things.emplace_back(id); }
+    int GetCount() const override { return static_cast<int>(things.size()); }
+    const IThing* GetAt(int index) const override { return &things[index]; }
+    IThing* GetAt(int index) override { return &things[index]; }
+
+private:
+    std::deque<CThing> things;
+};
+
+int IdAt(const TIConstVector<IThing>& v, int i)
+{
+    return v.GetAt(i)->GetId();
+}
+
+} // namespace
+
+TEST(VectorMuxTest, JoinsTwoVectorsEndToEnd)
+{
+    CThings a{1, 2}, b{10, 20, 30};
+    TConstVectorMux<IThing> mux(&a, &b);
+    ASSERT_EQ(mux.GetCount(), 5);
+    const int expected[] = {1, 2, 10, 20, 30};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(IdAt(mux, i), expected[i]) << i;
+    EXPECT_EQ(mux.GetAt(1), a.GetAt(1));
+    EXPECT_EQ(mux.GetAt(2), static_cast<const TIConstVector<IThing>&>(b).GetAt(0));
+}
+
+TEST(VectorMuxTest, SwapPutsTheSecondVectorFirst)
+{
+    CThings a{1, 2}, b{10, 20, 30};
+    TVectorMux<IThing> mux(&a, &b);
+    mux.Swap();
+    const TIConstVector<IThing>& constFace = mux;
+    EXPECT_EQ(constFace.GetAt(0)->GetId(), 10);
+    EXPECT_EQ(mux.GetAt(0)->GetId(), 10);
+    EXPECT_EQ(mux.GetAt(3)->GetId(), 1);
+    mux.Swap();
+    EXPECT_EQ(constFace.GetAt(0)->GetId(), 1);
+    EXPECT_EQ(mux.GetAt(0)->GetId(), 1);
+}
+
+TEST(VectorMuxTest, CountsAreReadAtEachCall)
+{
+    CThings a{1, 2}, b{10, 20, 30};
+    TVectorMux<IThing> mux(&a, &b);
+    EXPECT_EQ(mux.GetAt(2)->GetId(), 10);
+    a.Add(3);
+    EXPECT_EQ(mux.GetCount(), 6);
+    EXPECT_EQ(mux.GetAt(2)->GetId(), 3);
+    EXPECT_EQ(mux.GetAt(3)->GetId(), 10);
+}
+
+TEST(VectorMuxTest, WritableAndConstFormsGiveTheSameItem)
+{
+    CThings a{1, 2}, b{10};
+    TVectorMux<IThing> mux(&a, &b);
+    const TVectorMux<IThing>& constMux = mux;
+    for (int i = 0; i < mux.GetCount(); ++i)
+        EXPECT_EQ(static_cast<const IThing*>(mux.GetAt(i)), constMux.GetAt(i));
+    mux.GetAt(2)->SetId(11);
+    EXPECT_EQ(IdAt(b, 0), 11);
+}
+
+TEST(VectorMuxTest, OutOfRangeAndNullVectorsAreSafe)
+{
+    CThings a{1};
+    TVectorMux<IThing> mux(&a, nullptr);
+    EXPECT_EQ(mux.GetCount(), 1);
+    EXPECT_EQ(mux.GetAt(-1), nullptr);
+    EXPECT_EQ(mux.GetAt(1), nullptr);
+    TConstVectorMux<IThing> none(nullptr, nullptr);
+    EXPECT_EQ(none.GetCount(), 0);
+    EXPECT_EQ(none.GetAt(0), nullptr);
+}
+
+TEST(VectorAdapterTest, PresentsItemsThroughTheBaseInterface)
+{
+    CThings a{1, 2, 3, 4};
+    TConstVectorAdapter<IThing, IConstThing> adapter(&a);
+    ASSERT_EQ(adapter.GetCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(adapter.GetAt(i), static_cast<const IConstThing*>(a.GetAt(i)));
+    a.Add(5);
+    EXPECT_EQ(adapter.GetCount(), 5);
+}
+
+TEST(VectorAdapterTest, WritableAdapterUsesTheWritableSource)
+{
+    CThings a{1, 2};
+    TVectorAdapter<IThing, IConstThing> adapter(&a);
+    const TVectorAdapter<IThing, IConstThing>& constAdapter = adapter;
+    IConstThing* item = adapter.GetAt(1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item, constAdapter.GetAt(1));
+    EXPECT_EQ(item->GetId(), 2);
+    EXPECT_EQ(adapter.GetAt(2), nullptr);
+}
+
+TEST(VectorAdapterTest, SubRangeStartsAtItsFirstIndex)
+{
+    CThings a{1, 2, 3, 4};
+    TConstVectorAdapter<IThing, IConstThing> tail(&a, 1, -1);
+    EXPECT_EQ(tail.GetCount(), 3);
+    EXPECT_EQ(tail.GetAt(0)->GetId(), 2);
+    TConstVectorAdapter<IThing, IConstThing> middle(&a, 1, 2);
+    EXPECT_EQ(middle.GetCount(), 2);
+    EXPECT_EQ(middle.GetAt(1)->GetId(), 3);
+    EXPECT_EQ(middle.GetAt(2), nullptr);
+    // A range that claims more than the source holds never reads past it.
+    TConstVectorAdapter<IThing, IConstThing> tooLong(&a, 2, 10);
+    EXPECT_EQ(tooLong.GetAt(1)->GetId(), 4);
+    EXPECT_EQ(tooLong.GetAt(2), nullptr);
+    TConstVectorAdapter<IThing, IConstThing> none(nullptr);
+    EXPECT_EQ(none.GetCount(), 0);
+    EXPECT_EQ(none.GetAt(0), nullptr);
+}
