@@ -1,0 +1,19 @@
+#include "Orvel/Serialization/TypeSerializer.h"
+
+namespace Orvel::Serialization
+{
+
+bool CTypeSerializer::Serialize(IWriteDataStream& stream) const
+{
+    const bool ok = stream.WriteBool("isNull", m_object == nullptr);
+    if (!ok || m_object == nullptr)
+        return ok;
+    const char* id = m_object->GetTypeId();
+    if (id == nullptr)
+        return ok;
+    if (!stream.WriteString("type", id))
+        return false;
+    return stream.WriteObject("content", *m_object);
+}
+
+} // namespace Orvel::Serialization
