@@ -9,21 +9,20 @@ CObjectsFactory& CObjectsFactory::GetInstance()
     return instance;
 }
 
-void CObjectsFactory::AppendKey(std::string& key, const char* classId, const char* interfaceId)
+void CObjectsFactory::BuildKey(Core::CCharString& key, const char* classId, const char* interfaceId)
 {
-    if (classId != nullptr)
-        key.append(classId);
-    key.push_back('-');
+    key.Assign(classId);
+    key.Append("-");
     if (interfaceId != nullptr && interfaceId[0] != '\0')
-        key.append(interfaceId);
+        key.Append(interfaceId);
 }
 
 bool CObjectsFactory::Register(const char* classId, const char* interfaceId, IObjectFactory* factory)
 {
     if (factory == nullptr)
         return false;
-    std::string key;
-    AppendKey(key, classId, interfaceId);
+    Core::CCharString key;
+    BuildKey(key, classId, interfaceId);
     return m_registry.emplace(std::move(key), factory).second;
 }
 
@@ -34,8 +33,8 @@ void* CObjectsFactory::Create(const char* classId)
 
 void* CObjectsFactory::Create(const char* classId, const char* interfaceId)
 {
-    std::string key;
-    AppendKey(key, classId, interfaceId);
+    Core::CCharString key;
+    BuildKey(key, classId, interfaceId);
     const auto found = m_registry.find(key);
     if (found == m_registry.end())
         return nullptr;

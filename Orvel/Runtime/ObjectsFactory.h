@@ -2,9 +2,10 @@
 
 #include <cstring>
 #include <new>
-#include <string>
 #include <type_traits>
 #include <unordered_map>
+
+#include "Orvel/Core/CharString.h"
 
 // Run-time creation of objects from GUID strings.
 //
@@ -37,11 +38,6 @@
 //     ORVEL_REGISTER_CLASS_AND_INTERFACE(Orvel::Math::CMyFunction, Orvel::Math::IFunction);
 //
 // (A class name with a comma in its template arguments needs a type alias.)
-
-namespace Orvel::Core
-{
-class CCharString;
-}
 
 namespace Orvel::Runtime
 {
@@ -89,9 +85,7 @@ public:
     int GetCount() const { return static_cast<int>(m_registry.size()); }
 
 private:
-    static void AppendKey(std::string& key, const char* classId, const char* interfaceId);
-
-    std::unordered_map<std::string, IObjectFactory*> m_registry;
+    std::unordered_map<Core::CCharString, IObjectFactory*> m_registry;
 };
 
 // Forward to CObjectsFactory::GetInstance().

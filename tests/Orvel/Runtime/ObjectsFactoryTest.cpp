@@ -194,3 +194,28 @@ TEST(ObjectsFactory, FreeFunctionsUseTheProcessRegistry)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ObjectsFactory, KeyOfAPair)
+{
+    struct Case
+    {
+        const char* classId;
+        const char* interfaceId;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"{A}", "{B}", "{A}-{B}"}, {"{A}", "{A}", "{A}-{A}"}, {"{A}", nullptr, "{A}-"},
+        {"{A}", "", "{A}-"},       {nullptr, "{B}", "-{B}"},  {nullptr, nullptr, "-"},
+    };
+    for (const Case& c : cases)
+    {
+        Orvel::Core::CCharString key("stale");
+        CObjectsFactory::BuildKey(key, c.classId, c.interfaceId);
+        EXPECT_STREQ(key.GetText(), c.key);
+    }
+}
+
+} // namespace
