@@ -74,9 +74,10 @@ TEST(Dependencies, XercesParsesFromMemory)
 TEST(Dependencies, Antlr3RuntimeCreatesAStringStream)
 {
     const char text[] = "1+2";
-    pANTLR3_INPUT_STREAM input = antlr3StringStreamNew(
-        reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text)), ANTLR3_ENC_8BIT,
-        static_cast<ANTLR3_UINT32>(std::strlen(text)), reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>("f")));
+    pANTLR3_INPUT_STREAM input =
+        antlr3StringStreamNew(reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text)), ANTLR3_ENC_8BIT,
+                              static_cast<ANTLR3_UINT32>(std::strlen(text)),
+                              reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>("f")));
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->size(input), 3u);
     EXPECT_EQ(input->istream->_LA(input->istream, 1), static_cast<ANTLR3_UCHAR>('1'));

@@ -1,0 +1,140 @@
+#include "Orvel/SkinEngine/Formula/FormulaParse.h"
+
+#include "Orvel/SkinEngine/Formula/FormulaLexer.h"
+#include "Orvel/SkinEngine/Formula/FormulaParser.h"
+
+#include <cstring>
+#include <vector>
+
+namespace Orvel::SkinEngine::Formula
+{
+
+namespace
+{
+char kInputName[] = "formula";
+
+// Nesting of parentheses, counted on the raw text (outside strings and
+// dates, as the lexer sees them, closely enough to bound the recursion).
+int MaxNesting(const char* text, int length)
+{
+    int depth = 0;
+    int deepest = 0;
+    for (int i = 0; i < length; ++i)
+    {
+        const char c = text[i];
+        if (c == '(')
+        {
+            ++depth;
+            if (depth > deepest)
+                deepest = depth;
+        }
+        else if (c == ')')
+        {
+            if (depth > 0)
+                --depth;
+        }
+    }
+    return deepest;
+}
+} // namespace
+
+int TreeDepth(pANTLR3_BASE_TREE tree, int limit)
+{
+    if (tree == nullptr)
+        return 0;
+    struct Item
+    {
+        pANTLR3_BASE_TREE node;
+        int depth;
+    };
+    std::vector<Item> stack;
+    stack.push_back({tree, 1});
+    int deepest = 0;
+    while (!stack.empty())
+    {
+        const Item item = stack.back();
+        stack.pop_back();
+        if (item.depth > deepest)
+            deepest = item.depth;
+        if (deepest > limit)
+            return deepest;
+        const ANTLR3_UINT32 n = item.node->getChildCount(item.node);
+        for (ANTLR3_UINT32 i = 0; i < n; ++i)
+        {
+            auto child = static_cast<pANTLR3_BASE_TREE>(item.node->getChild(item.node, i));
+            if (child != nullptr)
+                stack.push_back({child, item.depth + 1});
+        }
+    }
+    return deepest;
+}
+
+CFormulaParse::CFormulaParse(const char* text)
+    : CFormulaParse(text, text ? static_cast<int>(std::strlen(text)) : 0)
+{
+}
+
+CFormulaParse::CFormulaParse(const char* text, int length)
+{
+    Parse(text, length);
+}
+
+void CFormulaParse::Parse(const char* text, int length)
+{
+    static char empty[] = "";
+    if (text == nullptr || length < 0)
+    {
+        text = empty;
+        length = 0;
+    }
+    if (MaxNesting(text, length) > kMaxNesting)
+    {
+        m_SyntaxErrors = 1;
+        return;
+    }
+    m_Input = antlr3StringStreamNew(reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text)), ANTLR3_ENC_8BIT,
+                                    static_cast<ANTLR3_UINT32>(length),
+                                    reinterpret_cast<pANTLR3_UINT8>(kInputName));
+    if (m_Input == nullptr)
+    {
+        m_SyntaxErrors = 1;
+        return;
+    }
+    m_Lexer = FormulaLexerNew(m_Input);
+    if (m_Lexer == nullptr)
+    {
+        m_SyntaxErrors = 1;
+        return;
+    }
+    m_Tokens = antlr3CommonTokenStreamSourceNew(ANTLR3_SIZE_HINT, TOKENSOURCE(m_Lexer));
+    if (m_Tokens == nullptr)
+    {
+        m_SyntaxErrors = 1;
+        return;
+    }
+    m_Parser = FormulaParserNew(m_Tokens);
+    if (m_Parser == nullptr)
+    {
+        m_SyntaxErrors = 1;
+        return;
+    }
+    FormulaParser_formula_return result = m_Parser->formula(m_Parser);
+    m_Tree = result.tree;
+    m_SyntaxErrors = static_cast<int>(m_Parser->pParser->rec->state->errorCount);
+    m_LexicalErrors = static_cast<int>(m_Lexer->pLexer->rec->state->errorCount);
+    m_Usable = m_SyntaxErrors == 0 && m_Tree != nullptr && TreeDepth(m_Tree, kMaxTreeDepth) <= kMaxTreeDepth;
+}
+
+CFormulaParse::~CFormulaParse()
+{
+    if (m_Parser != nullptr)
+        m_Parser->free(m_Parser);
+    if (m_Tokens != nullptr)
+        m_Tokens->free(m_Tokens);
+    if (m_Lexer != nullptr)
+        m_Lexer->free(m_Lexer);
+    if (m_Input != nullptr)
+        m_Input->close(m_Input);
+}
+
+} // namespace Orvel::SkinEngine::Formula

@@ -1,0 +1,61 @@
+#pragma once
+
+// One parse of a formula text: the input stream, the generated lexer, the
+// token stream and the generated parser, created together and released in
+// the order parser, token stream, lexer, input stream. The tree belongs to the
+// parser and stays valid while this object lives.
+
+#include <antlr3.h>
+
+struct FormulaLexer_Ctx_struct;
+struct FormulaParser_Ctx_struct;
+
+namespace Orvel::SkinEngine::Formula
+{
+
+class CFormulaParse
+{
+public:
+    // Deepest nesting of parentheses that is parsed at all, and the deepest
+    // tree handed to a consumer: a formula comes from a skin file, and a
+    // hostile one must not overflow the stack of the recursive parser or of
+    // the walk over its tree.
+    static constexpr int kMaxNesting = 64;
+    static constexpr int kMaxTreeDepth = 512;
+
+    // Parses text (8-bit, length bytes; null text counts as empty).
+    CFormulaParse(const char* text, int length);
+    explicit CFormulaParse(const char* text);
+    ~CFormulaParse();
+
+    CFormulaParse(const CFormulaParse&) = delete;
+    CFormulaParse& operator=(const CFormulaParse&) = delete;
+
+    // The tree of the entry rule, or null when nothing was parsed.
+    pANTLR3_BASE_TREE GetTree() const { return m_Tree; }
+    // Syntax errors counted by the parser; the result is usable only when 0.
+    int GetSyntaxErrorCount() const { return m_SyntaxErrors; }
+    // Lexical errors, counted by the lexer on its own.
+    int GetLexicalErrorCount() const { return m_LexicalErrors; }
+    // True when the text parsed without syntax error into a tree that is
+    // not deeper than kMaxTreeDepth.
+    bool IsUsable() const { return m_Usable; }
+
+private:
+    void Parse(const char* text, int length);
+
+    pANTLR3_INPUT_STREAM m_Input = nullptr;
+    ::FormulaLexer_Ctx_struct* m_Lexer = nullptr;
+    pANTLR3_COMMON_TOKEN_STREAM m_Tokens = nullptr;
+    ::FormulaParser_Ctx_struct* m_Parser = nullptr;
+    pANTLR3_BASE_TREE m_Tree = nullptr;
+    int m_SyntaxErrors = 0;
+    int m_LexicalErrors = 0;
+    bool m_Usable = false;
+};
+
+// Depth of a tree (a leaf has depth 1), walked without recursion; stops
+// counting at limit + 1.
+int TreeDepth(pANTLR3_BASE_TREE tree, int limit);
+
+} // namespace Orvel::SkinEngine::Formula
