@@ -8,6 +8,9 @@ jobs=$(nproc)
 
 "$root/scripts/bootstrap.sh"
 
+echo "=== generated formula lexer and parser match the grammar ==="
+"$root/scripts/generate-formula.sh" --check
+
 echo "=== native (gcc, AddressSanitizer + UBSan) ==="
 cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
