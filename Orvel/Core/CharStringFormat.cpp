@@ -1,0 +1,687 @@
+// printf-style formatting and number parsing of CCharString, independent of
+// the process locale: numbers always use the classic "C" form ('.' as the
+// decimal separator, no grouping), whatever setlocale() was given.
+
+#include "Orvel/Core/CharString.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <system_error>
+#include <type_traits>
+
+namespace Orvel::Core
+{
+
+namespace
+{
+
+typedef TNCDynamicVector<char, CExpGrowthStrategy> CNonCopyingBuffer;
+
+// Upper bound of one formatted text; the rest of a longer result is dropped.
+// It keeps an absurd field width or precision from allocating without bound.
+constexpr size_t MaxFormattedLength = size_t(1) << 24;
+
+// Largest precision honoured for floating-point conversions.
+constexpr int MaxFloatPrecision = 1000;
+
+class CFormatter
+{
+public:
+    CFormatter(std::string& out, va_list args) : m_out(out) { va_copy(m_args, args); }
+    ~CFormatter() { va_end(m_args); }
+    CFormatter(const CFormatter&) = delete;
+    CFormatter& operator=(const CFormatter&) = delete;
+
+    void Run(const char* format);
+
+private:
+    struct Spec
+    {
+        bool left = false;
+        bool plus = false;
+        bool space = false;
+        bool alternate = false;
+        bool zero = false;
+        int width = 0;
+        int precision = -1; // -1: none given
+        char length = 0;    // 'H' hh, 'h', 'l', 'L' ll, 'j', 'z', 't', 'D' long double
+        char conversion = 0;
+    };
+
+    void Put(char c, size_t n = 1)
+    {
+        const size_t room = MaxFormattedLength - m_out.size();
+        m_out.append(n < room ? n : room, c);
+    }
+    void Put(const char* text, size_t n)
+    {
+        const size_t room = MaxFormattedLength - m_out.size();
+        m_out.append(text, n < room ? n : room);
+    }
+
+    // Writes prefix (sign, 0x), then zeros, then body, padded to the width.
+    void Emit(const Spec& spec, const char* prefix, size_t prefixLength, size_t zeros, const char* body,
+              size_t bodyLength, bool zeroPadAllowed)
+    {
+        const size_t content = prefixLength + zeros + bodyLength;
+        const size_t width = spec.width > 0 ? size_t(spec.width) : 0;
+        size_t pad = width > content ? width - content : 0;
+        if (spec.left)
+        {
+            Put(prefix, prefixLength);
+            Put('0', zeros);
+            Put(body, bodyLength);
+            Put(' ', pad);
+            return;
+        }
+        if (spec.zero && zeroPadAllowed)
+        {
+            zeros += pad;
+            pad = 0;
+        }
+        Put(' ', pad);
+        Put(prefix, prefixLength);
+        Put('0', zeros);
+        Put(body, bodyLength);
+    }
+
+    void FormatInteger(const Spec& spec);
+    void FormatFloat(const Spec& spec);
+    void FormatChar(const Spec& spec);
+    void FormatString(const Spec& spec);
+
+    std::string& m_out;
+    va_list m_args;
+};
+
+bool IsFull(const std::string& s)
+{
+    return s.size() >= MaxFormattedLength;
+}
+
+void CFormatter::Run(const char* format)
+{
+    const char* p = format;
+    while (*p && !IsFull(m_out))
+    {
+        if (*p != '%')
+        {
+            const char* start = p;
+            while (*p && *p != '%')
+                ++p;
+            Put(start, size_t(p - start));
+            continue;
+        }
+        const char* directive = p++;
+        Spec spec;
+        for (;; ++p)
+        {
+            if (*p == '-')
+                spec.left = true;
+            else if (*p == '+')
+                spec.plus = true;
+            else if (*p == ' ')
+                spec.space = true;
+            else if (*p == '#')
+                spec.alternate = true;
+            else if (*p == '0')
+                spec.zero = true;
+            else if (*p == '\'')
+                ; // grouping is never done in the "C" form
+            else
+                break;
+        }
+        if (*p == '*')
+        {
+            ++p;
+            const int width = va_arg(m_args, int);
+            if (width < 0)
+            {
+                spec.left = true;
+                spec.width = width == INT32_MIN ? INT32_MAX : -width;
+            }
+            else
+                spec.width = width;
+        }
+        else
+        {
+            while (*p >= '0' && *p <= '9')
+            {
+                if (spec.width < 100000000)
+                    spec.width = spec.width * 10 + (*p - '0');
+                ++p;
+            }
+        }
+        if (*p == '.')
+        {
+            ++p;
+            spec.precision = 0;
+            if (*p == '*')
+            {
+                ++p;
+                const int precision = va_arg(m_args, int);
+                spec.precision = precision < 0 ? -1 : precision;
+            }
+            else
+            {
+                while (*p >= '0' && *p <= '9')
+                {
+                    if (spec.precision < 100000000)
+                        spec.precision = spec.precision * 10 + (*p - '0');
+                    ++p;
+                }
+            }
+        }
+        switch (*p)
+        {
+        case 'h':
+            ++p;
+            if (*p == 'h')
+            {
+                ++p;
+                spec.length = 'H';
+            }
+            else
+                spec.length = 'h';
+            break;
+        case 'l':
+            ++p;
+            if (*p == 'l')
+            {
+                ++p;
+                spec.length = 'L';
+            }
+            else
+                spec.length = 'l';
+            break;
+        case 'q':
+            ++p;
+            spec.length = 'L';
+            break;
+        case 'j':
+        case 'z':
+        case 't':
+            spec.length = *p++;
+            break;
+        case 'L':
+            ++p;
+            spec.length = 'D';
+            break;
+        case 'I':
+            // Microsoft forms: I64, I32 and I (pointer sized).
+            if (p[1] == '6' && p[2] == '4')
+            {
+                p += 3;
+                spec.length = 'L';
+            }
+            else if (p[1] == '3' && p[2] == '2')
+            {
+                p += 3;
+                spec.length = 0;
+            }
+            else
+            {
+                ++p;
+                spec.length = 'z';
+            }
+            break;
+        default:
+            break;
+        }
+        spec.conversion = *p;
+        switch (spec.conversion)
+        {
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+        case 'p':
+            FormatInteger(spec);
+            break;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
+            FormatFloat(spec);
+            break;
+        case 'c':
+            FormatChar(spec);
+            break;
+        case 's':
+            FormatString(spec);
+            break;
+        case '%':
+            Put('%');
+            break;
+        case 'n':
+            // Writing through an argument pointer is never done.
+            (void)va_arg(m_args, void*);
+            break;
+        case 0:
+            // Format ends inside a directive: keep it as text.
+            Put(directive, size_t(p - directive));
+            return;
+        default:
+            // Unknown conversion: kept as text, no argument consumed.
+            Put(directive, size_t(p - directive) + 1);
+            break;
+        }
+        ++p;
+    }
+}
+
+void CFormatter::FormatInteger(const Spec& spec)
+{
+    const char c = spec.conversion;
+    const bool isSigned = c == 'd' || c == 'i';
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (c == 'p')
+    {
+        magnitude = uint64_t(uintptr_t(va_arg(m_args, void*)));
+    }
+    else if (isSigned)
+    {
+        int64_t v = 0;
+        switch (spec.length)
+        {
+        case 'H':
+            v = static_cast<signed char>(va_arg(m_args, int));
+            break;
+        case 'h':
+            v = static_cast<short>(va_arg(m_args, int));
+            break;
+        case 'l':
+            v = va_arg(m_args, long);
+            break;
+        case 'L':
+            v = va_arg(m_args, long long);
+            break;
+        case 'j':
+            v = int64_t(va_arg(m_args, intmax_t));
+            break;
+        case 'z':
+            v = int64_t(va_arg(m_args, std::make_signed_t<size_t>));
+            break;
+        case 't':
+            v = int64_t(va_arg(m_args, ptrdiff_t));
+            break;
+        default:
+            v = va_arg(m_args, int);
+            break;
+        }
+        negative = v < 0;
+        magnitude = negative ? uint64_t(0) - uint64_t(v) : uint64_t(v);
+    }
+    else
+    {
+        switch (spec.length)
+        {
+        case 'H':
+            magnitude = static_cast<unsigned char>(va_arg(m_args, unsigned int));
+            break;
+        case 'h':
+            magnitude = static_cast<unsigned short>(va_arg(m_args, unsigned int));
+            break;
+        case 'l':
+            magnitude = va_arg(m_args, unsigned long);
+            break;
+        case 'L':
+            magnitude = va_arg(m_args, unsigned long long);
+            break;
+        case 'j':
+            magnitude = uint64_t(va_arg(m_args, uintmax_t));
+            break;
+        case 'z':
+            magnitude = uint64_t(va_arg(m_args, size_t));
+            break;
+        case 't':
+            magnitude = uint64_t(std::make_unsigned_t<ptrdiff_t>(va_arg(m_args, ptrdiff_t)));
+            break;
+        default:
+            magnitude = va_arg(m_args, unsigned int);
+            break;
+        }
+    }
+
+    unsigned base = 10;
+    const char* digitSet = "0123456789abcdef";
+    if (c == 'o')
+        base = 8;
+    else if (c == 'x' || c == 'p')
+        base = 16;
+    else if (c == 'X')
+    {
+        base = 16;
+        digitSet = "0123456789ABCDEF";
+    }
+
+    char digits[32];
+    size_t n = 0;
+    for (uint64_t v = magnitude; v != 0; v /= base)
+        digits[sizeof(digits) - 1 - n++] = digitSet[v % base];
+    const char* body = digits + sizeof(digits) - n;
+
+    // A precision is the minimum number of digits; 0 with a zero value gives
+    // no digits at all.
+    int precision = spec.precision;
+    if (c == 'p' && precision < 0)
+        precision = 1;
+    size_t zeros = 0;
+    if (precision < 0)
+        zeros = n == 0 ? 1 : 0;
+    else if (size_t(precision) > n)
+        zeros = size_t(precision) - n;
+
+    char prefix[3];
+    size_t prefixLength = 0;
+    if (isSigned)
+    {
+        if (negative)
+            prefix[prefixLength++] = '-';
+        else if (spec.plus)
+            prefix[prefixLength++] = '+';
+        else if (spec.space)
+            prefix[prefixLength++] = ' ';
+    }
+    if (c == 'o' && spec.alternate && zeros == 0 && (n == 0 || body[0] != '0'))
+        zeros = 1;
+    if ((c == 'x' || c == 'X') && spec.alternate && magnitude != 0)
+    {
+        prefix[prefixLength++] = '0';
+        prefix[prefixLength++] = c;
+    }
+    if (c == 'p')
+    {
+        prefix[prefixLength++] = '0';
+        prefix[prefixLength++] = 'x';
+    }
+    // Like printf, the 0 flag is ignored when a precision is given.
+    Emit(spec, prefix, prefixLength, zeros, body, n, spec.precision < 0);
+}
+
+// The value rounded to 'precision' digits after the point in scientific
+// form, with its decimal exponent.
+int DecimalExponent(double value, int precision)
+{
+    char buffer[MaxFloatPrecision + 32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific, precision);
+    if (result.ec != std::errc())
+        return 0;
+    const char* e = result.ptr;
+    while (e > buffer && e[-1] != 'e')
+        --e;
+    int exponent = 0;
+    std::from_chars(e[0] == '+' ? e + 1 : e, result.ptr, exponent);
+    return exponent;
+}
+
+void CFormatter::FormatFloat(const Spec& spec)
+{
+    double value = spec.length == 'D' ? double(va_arg(m_args, long double)) : va_arg(m_args, double);
+    const char c = spec.conversion;
+    const bool upper = c == 'F' || c == 'E' || c == 'G' || c == 'A';
+    const char lower = char(upper ? c - 'A' + 'a' : c);
+
+    char prefix[3];
+    size_t prefixLength = 0;
+    if (std::signbit(value))
+        prefix[prefixLength++] = '-';
+    else if (spec.plus)
+        prefix[prefixLength++] = '+';
+    else if (spec.space)
+        prefix[prefixLength++] = ' ';
+    value = std::fabs(value);
+
+    if (!std::isfinite(value))
+    {
+        const char* body = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+        Emit(spec, prefix, prefixLength, 0, body, 3, false);
+        return;
+    }
+
+    int precision = spec.precision;
+    if (precision > MaxFloatPrecision)
+        precision = MaxFloatPrecision;
+
+    // Large enough for the longest fixed form: 309 integral digits, the point
+    // and the precision.
+    char buffer[MaxFloatPrecision + 400];
+    char* const end = buffer + sizeof(buffer);
+    std::to_chars_result result{buffer, std::errc()};
+    bool trimZeros = false;
+    switch (lower)
+    {
+    case 'f':
+        result = std::to_chars(buffer, end, value, std::chars_format::fixed, precision < 0 ? 6 : precision);
+        break;
+    case 'e':
+        result =
+            std::to_chars(buffer, end, value, std::chars_format::scientific, precision < 0 ? 6 : precision);
+        break;
+    case 'g':
+    {
+        int p = precision < 0 ? 6 : precision;
+        if (p == 0)
+            p = 1;
+        const int x = DecimalExponent(value, p - 1);
+        if (p > x && x >= -4)
+            result = std::to_chars(buffer, end, value, std::chars_format::fixed, p - 1 - x);
+        else
+            result = std::to_chars(buffer, end, value, std::chars_format::scientific, p - 1);
+        trimZeros = !spec.alternate;
+        break;
+    }
+    default: // 'a'
+        if (precision < 0)
+            result = std::to_chars(buffer, end, value, std::chars_format::hex);
+        else
+            result = std::to_chars(buffer, end, value, std::chars_format::hex, precision);
+        prefix[prefixLength++] = '0';
+        prefix[prefixLength++] = upper ? 'X' : 'x';
+        break;
+    }
+    if (result.ec != std::errc())
+    {
+        Emit(spec, prefix, prefixLength, 0, "?", 1, false);
+        return;
+    }
+
+    std::string body(buffer, result.ptr);
+    const char exponentMark = lower == 'a' ? 'p' : 'e';
+    const size_t exponentAt = lower == 'f' ? std::string::npos : body.find(exponentMark);
+    const size_t mantissaEnd = exponentAt == std::string::npos ? body.size() : exponentAt;
+    const size_t point = body.find('.');
+    const bool hasPoint = point != std::string::npos && point < mantissaEnd;
+    if (trimZeros && hasPoint)
+    {
+        size_t cut = mantissaEnd;
+        while (cut > point + 1 && body[cut - 1] == '0')
+            --cut;
+        if (cut == point + 1)
+            --cut;
+        body.erase(cut, mantissaEnd - cut);
+    }
+    else if (spec.alternate && !hasPoint)
+        body.insert(mantissaEnd, 1, '.');
+    if (upper)
+        for (char& ch : body)
+            if (ch >= 'a' && ch <= 'z')
+                ch = char(ch - 'a' + 'A');
+    Emit(spec, prefix, prefixLength, 0, body.data(), body.size(), true);
+}
+
+void CFormatter::FormatChar(const Spec& spec)
+{
+    char ch;
+    if (spec.length == 'l')
+    {
+        // wint_t may be narrower than int (Windows), then it arrives promoted.
+        unsigned long w;
+        if constexpr (sizeof(wint_t) < sizeof(int))
+            w = (unsigned long)(unsigned int)va_arg(m_args, int);
+        else
+            w = (unsigned long)va_arg(m_args, wint_t);
+        ch = w < 0x80 ? char(w) : '?';
+    }
+    else
+        ch = char(va_arg(m_args, int));
+    Emit(spec, "", 0, 0, &ch, 1, false);
+}
+
+void CFormatter::FormatString(const Spec& spec)
+{
+    const size_t limit = spec.precision < 0 ? SIZE_MAX : size_t(spec.precision);
+    if (spec.length == 'l')
+    {
+        const wchar_t* wide = va_arg(m_args, const wchar_t*);
+        if (!wide)
+            wide = L"(null)";
+        std::string narrow;
+        for (size_t i = 0; wide[i] && i < limit && narrow.size() < MaxFormattedLength; ++i)
+            narrow.push_back(unsigned(wide[i]) < 0x80 ? char(wide[i]) : '?');
+        Emit(spec, "", 0, 0, narrow.data(), narrow.size(), false);
+        return;
+    }
+    const char* text = va_arg(m_args, const char*);
+    if (!text)
+        text = "(null)";
+    size_t n = 0;
+    while (n < limit && text[n])
+        ++n;
+    Emit(spec, "", 0, 0, text, n, false);
+}
+
+bool IsCSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Value of a number too large or too small for a double, as strtod gives it:
+// HUGE_VAL when its magnitude is above 1, else 0.
+double OutOfRangeValue(const char* first, const char* last, bool hex)
+{
+    int64_t magnitude = 0; // position of the leading non-zero digit
+    bool seenNonZero = false;
+    bool afterPoint = false;
+    int64_t leadingFractionZeros = 0;
+    int64_t integralDigits = 0;
+    const char* p = first;
+    for (; p < last; ++p)
+    {
+        const char ch = *p;
+        if (ch == '.')
+        {
+            afterPoint = true;
+            continue;
+        }
+        if (hex ? !IsHexDigit(ch) : !(ch >= '0' && ch <= '9'))
+            break;
+        if (ch != '0')
+            seenNonZero = true;
+        if (!afterPoint && seenNonZero)
+            ++integralDigits;
+        if (afterPoint && !seenNonZero)
+            ++leadingFractionZeros;
+    }
+    int64_t exponent = 0;
+    if (p < last && (*p == 'e' || *p == 'E' || *p == 'p' || *p == 'P'))
+    {
+        ++p;
+        bool negativeExponent = false;
+        if (p < last && (*p == '+' || *p == '-'))
+            negativeExponent = *p++ == '-';
+        for (; p < last && *p >= '0' && *p <= '9'; ++p)
+            if (exponent < 1000000000)
+                exponent = exponent * 10 + (*p - '0');
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    const int64_t digitWeight = hex ? 4 : 1;
+    magnitude = (integralDigits > 0 ? integralDigits : -leadingFractionZeros) * digitWeight + exponent;
+    return magnitude > 0 ? HUGE_VAL : 0.0;
+}
+
+} // namespace
+
+void CCharString::Format(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    FormatV(format, args);
+    va_end(args);
+}
+
+void CCharString::FormatV(const char* format, va_list args)
+{
+    std::string result;
+    if (format)
+        CFormatter(result, args).Run(format);
+    const int32_t count = int32_t(result.size()) + 1;
+    // The text is replaced: the buffer only grows when the result would not
+    // fit, and nothing needs to survive a reallocation.
+    if (count > m_capacity)
+        CNonCopyingBuffer::SetSize(count, false);
+    std::memcpy(m_data, result.c_str(), size_t(count));
+    SetSize(count, false);
+}
+
+bool CCharString::ToDouble(double& value) const
+{
+    value = 0.0;
+    const char* text = GetText();
+    const char* p = text;
+    while (IsCSpace(*p))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    const char* const end = text + GetLength();
+
+    double parsed = 0.0;
+    const char* consumed = nullptr;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
+        (IsHexDigit(p[2]) || (p[2] == '.' && IsHexDigit(p[3]))))
+    {
+        const auto r = std::from_chars(p + 2, end, parsed, std::chars_format::hex);
+        if (r.ec == std::errc::result_out_of_range)
+            parsed = OutOfRangeValue(p + 2, r.ptr, true);
+        if (r.ec == std::errc() || r.ec == std::errc::result_out_of_range)
+            consumed = r.ptr;
+        else
+        {
+            parsed = 0.0; // only the leading 0
+            consumed = p + 1;
+        }
+    }
+    else if (*p != '-' && *p != '+')
+    {
+        const auto r = std::from_chars(p, end, parsed, std::chars_format::general);
+        if (r.ec == std::errc::result_out_of_range)
+            parsed = OutOfRangeValue(p, r.ptr, false);
+        if (r.ec == std::errc() || r.ec == std::errc::result_out_of_range)
+            consumed = r.ptr;
+    }
+    if (!consumed)
+        return false;
+    value = negative ? -parsed : parsed;
+    return true;
+}
+
+} // namespace Orvel::Core
