@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Orvel
+{
+namespace Core
+{
+
+// Attaches the object to a source of type T (T may be const).
+template <class T> class TIConnect
+{
+public:
+    virtual void Connect(T& source) = 0;
+    virtual ~TIConnect() {}
+};
+
+} // namespace Core
+} // namespace Orvel

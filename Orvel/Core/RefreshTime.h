@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Orvel
+{
+namespace Core
+{
+
+// A refresh period in milliseconds.
+class IRefreshTime
+{
+public:
+    virtual void SetRefreshTime(int milliseconds) = 0;
+    virtual int GetRefreshTime() const = 0;
+    virtual ~IRefreshTime() {}
+};
+
+} // namespace Core
+} // namespace Orvel

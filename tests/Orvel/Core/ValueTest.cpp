@@ -1,0 +1,249 @@
+#include "Orvel/Core/Capture.h"
+#include "Orvel/Core/Connect.h"
+#include "Orvel/Core/Disconnect.h"
+#include "Orvel/Core/RefreshTime.h"
+#include "Orvel/Core/Update.h"
+#include "Orvel/Core/Dirty.h"
+#include "Orvel/Core/Enable.h"
+#include "Orvel/Core/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace Orvel::Core;
+
+namespace
+{
+
+// Records the value seen by a listener each time it runs.
+struct CValueWatcher
+{
+    explicit CValueWatcher(TIValue<float>& value) : value(value), command(this, &CValueWatcher::OnChange)
+    {
+        value.GetValueChangedEvent().AddListener(&command);
+    }
+    ~CValueWatcher() { value.GetValueChangedEvent().RemoveListener(&command); }
+    void OnChange()
+    {
+        seen.push_back(value.GetValue());
+        if (reassign)
+        {
+            float next = *reassign;
+            reassign = nullptr;
+            value.SetValue(next);
+        }
+    }
+
+    TIValue<float>& value;
+    TCommand<CValueWatcher> command;
+    std::vector<float> seen;
+    const float* reassign = nullptr;
+};
+
+enum EState
+{
+    kOff = 0,
+    kOn = 1,
+    kPushed = 4
+};
+
+struct CCounter
+{
+    int runs = 0;
+    void Run() { ++runs; }
+};
+
+} // namespace
+
+TEST(ValueTest, NotifiesOnlyOnRealChangeAfterStoring)
+{
+    TValue<float> value(1.0f);
+    CValueWatcher watcher(value);
+    value.SetValue(1.0f);
+    EXPECT_TRUE(watcher.seen.empty());
+    value.SetValue(2.5f);
+    ASSERT_EQ(1u, watcher.seen.size());
+    EXPECT_EQ(2.5f, watcher.seen[0]);
+    EXPECT_EQ(2.5f, value.GetValue());
+}
+
+TEST(ValueTest, ZeroAndNegativeZeroAreTheSame)
+{
+    TValue<float> value;
+    EXPECT_EQ(0.0f, value.GetValue());
+    CValueWatcher watcher(value);
+    value.SetValue(-0.0f);
+    EXPECT_TRUE(watcher.seen.empty());
+    EXPECT_FALSE(std::signbit(value.GetValue()));
+}
+
+TEST(ValueTest, NaNOverNaNIsNoChange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    TValue<float> value(0.0f);
+    CValueWatcher watcher(value);
+    value.SetValue(nan);
+    EXPECT_EQ(1u, watcher.seen.size());
+    value.SetValue(nan);
+    EXPECT_EQ(1u, watcher.seen.size());
+    value.SetValue(3.0f);
+    EXPECT_EQ(2u, watcher.seen.size());
+}
+
+TEST(ValueTest, ListenerChangingValueIsNotReentered)
+{
+    TValue<float> value(0.0f);
+    CValueWatcher first(value);
+    CValueWatcher second(value);
+    const float third = 3.0f;
+    first.reassign = &third;
+    value.SetValue(2.0f);
+    EXPECT_EQ(3.0f, value.GetValue());
+    // first ran once (it was running when it stored 3); second saw 3 in the
+    // nested notification and again 3 in the outer one.
+    EXPECT_EQ((std::vector<float>{2.0f}), first.seen);
+    EXPECT_EQ((std::vector<float>{3.0f, 3.0f}), second.seen);
+}
+
+TEST(ValueTest, CopiesAnotherValueOnce)
+{
+    TValue<float> source(4.0f);
+    TValue<float> copy(static_cast<const TIConstValue<float>&>(source));
+    TValue<float> copied(source);
+    EXPECT_EQ(4.0f, copy.GetValue());
+    EXPECT_EQ(4.0f, copied.GetValue());
+    source.SetValue(5.0f);
+    EXPECT_EQ(4.0f, copy.GetValue());
+    EXPECT_EQ(4.0f, copied.GetValue());
+}
+
+TEST(ValueTest, EnumerationValue)
+{
+    TValue<EState> state(kOn);
+    CCounter counter;
+    TCommand<CCounter> command(&counter, &CCounter::Run);
+    state.GetValueChangedEvent().AddListener(&command);
+    state.SetValue(kOn);
+    EXPECT_EQ(0, counter.runs);
+    state.SetValue(kPushed);
+    EXPECT_EQ(1, counter.runs);
+    EXPECT_EQ(kPushed, state.GetValue());
+    state.GetValueChangedEvent().RemoveListener(&command);
+}
+
+TEST(EnableTest, StartsEnabledAndNotifiesOnChange)
+{
+    CEnable enable;
+    EXPECT_TRUE(enable.IsEnabled());
+    CCounter counter;
+    TCommand<CCounter> command(&counter, &CCounter::Run);
+    enable.GetEnableChangedEvent().AddListener(&command);
+    enable.SetEnabled(true);
+    EXPECT_EQ(0, counter.runs);
+    enable.SetEnabled(false);
+    EXPECT_EQ(1, counter.runs);
+    EXPECT_FALSE(enable.IsEnabled());
+    enable.SetEnabled(false);
+    EXPECT_EQ(1, counter.runs);
+
+    CEnable disabled(false);
+    EXPECT_FALSE(disabled.IsEnabled());
+}
+
+TEST(DirtyTest, SetAndClear)
+{
+    CDirty dirty;
+    EXPECT_FALSE(dirty.IsDirty());
+    dirty.SetDirty();
+    EXPECT_TRUE(dirty.IsDirty());
+    dirty.ClearDirty();
+    EXPECT_FALSE(dirty.IsDirty());
+}
+
+TEST(CaptureTest, MarksDoNotNest)
+{
+    CCapture capture;
+    EXPECT_FALSE(capture.IsCaptured());
+    struct CProbe
+    {
+        CCapture* capture;
+        std::vector<bool> begins, ends;
+        void OnBegin() { begins.push_back(capture->IsCaptured()); }
+        void OnEnd() { ends.push_back(capture->IsCaptured()); }
+    } probe{&capture, {}, {}};
+    TCommand<CProbe> begin(&probe, &CProbe::OnBegin), end(&probe, &CProbe::OnEnd);
+    capture.GetCaptureBeginEvent().AddListener(&begin);
+    capture.GetCaptureEndEvent().AddListener(&end);
+
+    capture.EndCapture();
+    EXPECT_TRUE(probe.ends.empty());
+
+    capture.BeginCapture();
+    capture.BeginCapture();
+    capture.EndCapture();
+    capture.EndCapture();
+    EXPECT_EQ((std::vector<bool>{true}), probe.begins);
+    EXPECT_EQ((std::vector<bool>{false}), probe.ends);
+    EXPECT_FALSE(capture.IsCaptured());
+
+    capture.GetCaptureBeginEvent().RemoveListener(&begin);
+    capture.GetCaptureEndEvent().RemoveListener(&end);
+}
+
+namespace
+{
+
+struct CSource
+{
+    int id = 0;
+};
+
+class CViewer : public virtual TIConnect<const CSource>,
+                public virtual IUpdate,
+                public virtual IDisconnect,
+                public virtual IRefreshTime
+{
+public:
+    void Connect(const CSource& newSource) override { source = &newSource; }
+    void Update() override { ++updates; }
+    void Disconnect() override { source = nullptr; }
+    void SetRefreshTime(int milliseconds) override { period = milliseconds; }
+    int GetRefreshTime() const override { return period; }
+
+    const CSource* source = nullptr;
+    int updates = 0;
+    int period = 0;
+};
+
+} // namespace
+
+TEST(ConnectTest, DeferredConnectionAndUpdateThroughCommands)
+{
+    CViewer viewer;
+    CSource source;
+    TIConnect<const CSource>* connectFace = &viewer;
+    // Built now, run later once the objects exist.
+    TArgCommandWrapper<TArgCommand<TIConnect<const CSource>, const CSource&>> connect(
+        connectFace, &TIConnect<const CSource>::Connect, source);
+    EXPECT_EQ(nullptr, viewer.source);
+    connect.Execute();
+    EXPECT_EQ(&source, viewer.source);
+
+    IUpdate* updateFace = &viewer;
+    TCommand<IUpdate> update(updateFace, &IUpdate::Update);
+    CEventProvider changed;
+    changed.AddListener(&update);
+    changed.Notify();
+    EXPECT_EQ(1, viewer.updates);
+
+    IDisconnect* disconnectFace = &viewer;
+    disconnectFace->Disconnect();
+    EXPECT_EQ(nullptr, viewer.source);
+
+    IRefreshTime* refresh = &viewer;
+    refresh->SetRefreshTime(40);
+    EXPECT_EQ(40, refresh->GetRefreshTime());
+}
