@@ -1,0 +1,26 @@
+#pragma once
+
+namespace Orvel
+{
+namespace Core
+{
+
+// An object that is destroyed through this face; destroying it destroys the whole
+// object.
+class IDestroy
+{
+public:
+    virtual ~IDestroy() {}
+};
+
+// Untyped access to a held object (the interface tables of dynamic objects keep
+// their interfaces this way).
+class IVoid : public virtual IDestroy
+{
+public:
+    virtual void* GetPointer() = 0;
+    virtual const void* GetConstPointer() const = 0;
+};
+
+} // namespace Core
+} // namespace Orvel
