@@ -117,10 +117,19 @@ private:
     class CNotification
     {
     public:
+        // The list keeps the frame's address only while the notification runs: the
+        // destructor unlinks it, unless the list itself is gone by then.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
         explicit CNotification(TListenerList& list) : list(list), frame{list.frames, false}
         {
             list.frames = &frame;
         }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
         ~CNotification()
         {
             if (frame.listGone)
