@@ -147,6 +147,21 @@ template <class O, class T> ICommand* NewCommand(const O* object, void (T::*meth
     return new TConstCommand<T>(object, method);
 }
 
+// Creates a TCommand, registers it with the timer provider's AddTimer (period in
+// milliseconds, command) and returns it. The provider (an object or a pointer to
+// one, normally an Orvel::System::ITimerProvider) does not own it: the caller
+// keeps the pointer for RemoveTimer with destroy set.
+template <class P, class O, class T>
+ICommand* NewTimerCommand(P&& provider, int periodMs, O* object, void (T::*method)())
+{
+    ICommand* command = new TCommand<T>(object, method);
+    if constexpr (std::is_pointer_v<std::remove_reference_t<P>>)
+        provider->AddTimer(periodMs, command);
+    else
+        provider.AddTimer(periodMs, command);
+    return command;
+}
+
 template <class O, class T, class A, class V>
 ICommand* NewArgCommandWrapper(O* object, void (T::*method)(A), V&& value)
 {

@@ -221,3 +221,36 @@ TEST(CommandTest, ArgCommandForwardsArgument)
     constCommand.Execute(12);
     EXPECT_EQ(12, target.mutableLast);
 }
+
+namespace
+{
+
+// Stands in for a timer provider: keeps the registered commands.
+struct CFakeTimers
+{
+    int period = 0;
+    ICommand* command = nullptr;
+    void AddTimer(int periodMs, ICommand* newCommand)
+    {
+        period = periodMs;
+        command = newCommand;
+    }
+};
+
+} // namespace
+
+TEST(CommandTest, NewTimerCommandRegistersTheReturnedCommand)
+{
+    CTarget target;
+    CFakeTimers timers;
+    std::unique_ptr<ICommand> command(NewTimerCommand(timers, 40, &target, &CTarget::Run));
+    EXPECT_EQ(command.get(), timers.command);
+    EXPECT_EQ(40, timers.period);
+    timers.command->Execute();
+    EXPECT_EQ(1, target.calls);
+
+    CFakeTimers* pointer = &timers;
+    std::unique_ptr<ICommand> second(NewTimerCommand(pointer, 25, &target, &CTarget::Run));
+    EXPECT_EQ(second.get(), timers.command);
+    EXPECT_EQ(25, timers.period);
+}
