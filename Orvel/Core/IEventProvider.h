@@ -9,7 +9,7 @@ namespace Core
 
 // The listener registry of an event. A provider never owns its listeners: the
 // only operation that destroys a listener command is ReleaseListener with destroy
-// set. A null command must not be registered.
+// set. Registering a null command does nothing.
 class IEventProvider
 {
 public:

@@ -33,8 +33,11 @@ public:
         }
     }
 
+    // A null command is not registered (a notification would have to run it).
     void Append(C* command)
     {
+        if (!command)
+            return;
         Entry* entry = new Entry{last, nullptr, command, false, false};
         if (last)
             last->next = entry;

@@ -13,7 +13,8 @@ namespace System
 // section is re-entrant, so listeners may register or remove listeners of the
 // same provider on the notifying thread; other threads wait until the
 // notification has finished. A listener must not wait for another thread that is
-// itself trying to use this provider.
+// itself trying to use this provider, and must not destroy the provider (the
+// notification still holds its lock).
 class CMTEventProvider : public Core::CEventProvider
 {
 public:

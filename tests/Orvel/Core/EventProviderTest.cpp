@@ -440,3 +440,19 @@ TEST(EventProviderTest, ForwardingThroughConstCommandOnINotify)
     argSource.Notify(5);
     EXPECT_EQ((std::vector<int>{5}), collector.seen);
 }
+
+TEST(EventProviderTest, NullCommandIsNotRegistered)
+{
+    std::string log;
+    CProbe a("A", log);
+    CEventProvider provider;
+    provider.AddListener(nullptr);
+    provider.AddListenerEntry(&a);
+    provider.AddListenerEntry(nullptr);
+    provider.Notify();
+    EXPECT_EQ("A", log);
+
+    TArgEventProvider<int> argProvider;
+    argProvider.AddListener(nullptr);
+    argProvider.Notify(1);
+}
