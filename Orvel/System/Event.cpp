@@ -27,10 +27,10 @@ bool WaitForFlag(std::unique_lock<std::mutex>& lock, std::condition_variable& co
 
 bool CEvent::Set()
 {
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_signalled = true;
-    }
+    // Notified under the mutex: a waiter may destroy the event as soon as it
+    // sees the signal (a caller's done event on its stack).
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_signalled = true;
     m_condition.notify_all();
     return true;
 }
@@ -62,10 +62,8 @@ bool CEvent::IsSet() const
 
 bool CWaitableEvent::Set()
 {
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_signalled = true;
-    }
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_signalled = true;
     m_condition.notify_one();
     return true;
 }

@@ -76,11 +76,9 @@ void ThreadEntry(std::shared_ptr<SThreadState> state, CThread::RunFunction run, 
         std::lock_guard<std::mutex> guard(Registry().mutex);
         Registry().threads.erase(state->id);
     }
-    {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        state->exitCode = result ? 1 : 0;
-        state->finished = true;
-    }
+    std::lock_guard<std::mutex> guard(state->mutex);
+    state->exitCode = result ? 1 : 0;
+    state->finished = true;
     state->ended.notify_all();
 }
 

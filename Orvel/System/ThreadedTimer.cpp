@@ -1,0 +1,48 @@
+#include "Orvel/System/ThreadedTimer.h"
+
+namespace Orvel
+{
+namespace System
+{
+
+CThreadedTimer::CThreadedTimer(IThreadInvoker* invoker)
+    : m_invoker(invoker), m_synchronization(&m_loop, invoker), m_enabled(false)
+{
+}
+
+CThreadedTimer::~CThreadedTimer()
+{
+    // The adapters die with the synchronisation layer: no tick may run then.
+    m_loop.Stop();
+}
+
+void CThreadedTimer::AddTimer(int periodMs, Core::ICommand* command)
+{
+    m_synchronization.AddTimer(periodMs, command);
+}
+
+void CThreadedTimer::RemoveTimer(Core::ICommand*& command, bool destroy)
+{
+    m_synchronization.RemoveTimer(command, destroy);
+}
+
+void CThreadedTimer::SetEnabled(bool enabled)
+{
+    if (enabled == m_enabled.load())
+    {
+        return;
+    }
+    m_enabled = enabled;
+    if (!enabled)
+    {
+        m_loop.Stop();
+    }
+    else if (!m_loop.IsActive())
+    {
+        m_loop.Start();
+    }
+    m_enableChangedEvent.Notify();
+}
+
+} // namespace System
+} // namespace Orvel
