@@ -1,0 +1,30 @@
+#include "Orvel/Math/BinaryFunction.h"
+
+#include "Orvel/Runtime/ObjectsFactory.h"
+
+// Every binary function object registers as itself and as an IBinaryFunction.
+
+#define ORVEL_REGISTER_BINARY_FUNCTION(name)                                                                 \
+    ORVEL_REGISTER_CLASS_AND_INTERFACE(Orvel::Math::TBinaryFunction<&Orvel::Math::FunctionsLibrary::name>,   \
+                                       Orvel::Math::IBinaryFunction)
+
+ORVEL_REGISTER_BINARY_FUNCTION(Average);
+ORVEL_REGISTER_BINARY_FUNCTION(Max);
+ORVEL_REGISTER_BINARY_FUNCTION(Min);
+ORVEL_REGISTER_BINARY_FUNCTION(Sum);
+ORVEL_REGISTER_BINARY_FUNCTION(Difference);
+ORVEL_REGISTER_BINARY_FUNCTION(Product);
+ORVEL_REGISTER_BINARY_FUNCTION(Power);
+ORVEL_REGISTER_BINARY_FUNCTION(Division);
+ORVEL_REGISTER_BINARY_FUNCTION(Module);
+ORVEL_REGISTER_BINARY_FUNCTION(Distance);
+ORVEL_REGISTER_BINARY_FUNCTION(Equality);
+ORVEL_REGISTER_BINARY_FUNCTION(NotEqual);
+ORVEL_REGISTER_BINARY_FUNCTION(LowerThan);
+ORVEL_REGISTER_BINARY_FUNCTION(LowerThanEqual);
+ORVEL_REGISTER_BINARY_FUNCTION(GreaterThan);
+ORVEL_REGISTER_BINARY_FUNCTION(GreaterThanEqual);
+ORVEL_REGISTER_BINARY_FUNCTION(And);
+ORVEL_REGISTER_BINARY_FUNCTION(Or);
+ORVEL_REGISTER_BINARY_FUNCTION(X);
+ORVEL_REGISTER_BINARY_FUNCTION(Y);
