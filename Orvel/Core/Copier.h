@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstring>
+#include <type_traits>
 
 namespace Orvel::Core
 {
@@ -9,6 +10,8 @@ namespace Orvel::Core
 // byte by byte (scalars, characters, plain pointers).
 template <class T> class TMemoryCopier
 {
+    static_assert(std::is_trivially_copyable_v<T>, "TMemoryCopier needs a trivially copyable element type");
+
 public:
     static void Copy(const T* source, T* destination, int n)
     {
