@@ -39,7 +39,7 @@ public:
     void Run(const char* format);
 
 private:
-    struct Spec
+    struct CConversion
     {
         bool left = false;
         bool plus = false;
@@ -64,13 +64,13 @@ private:
     }
 
     // Writes prefix (sign, 0x), then zeros, then body, padded to the width.
-    void Emit(const Spec& spec, const char* prefix, size_t prefixLength, size_t zeros, const char* body,
-              size_t bodyLength, bool zeroPadAllowed)
+    void Emit(const CConversion& conv, const char* prefix, size_t prefixLength, size_t zeros,
+              const char* body, size_t bodyLength, bool zeroPadAllowed)
     {
         const size_t content = prefixLength + zeros + bodyLength;
-        const size_t width = spec.width > 0 ? size_t(spec.width) : 0;
+        const size_t width = conv.width > 0 ? size_t(conv.width) : 0;
         size_t pad = width > content ? width - content : 0;
-        if (spec.left)
+        if (conv.left)
         {
             Put(prefix, prefixLength);
             Put('0', zeros);
@@ -78,7 +78,7 @@ private:
             Put(' ', pad);
             return;
         }
-        if (spec.zero && zeroPadAllowed)
+        if (conv.zero && zeroPadAllowed)
         {
             zeros += pad;
             pad = 0;
@@ -89,10 +89,10 @@ private:
         Put(body, bodyLength);
     }
 
-    void FormatInteger(const Spec& spec);
-    void FormatFloat(const Spec& spec);
-    void FormatChar(const Spec& spec);
-    void FormatString(const Spec& spec);
+    void FormatInteger(const CConversion& conv);
+    void FormatFloat(const CConversion& conv);
+    void FormatChar(const CConversion& conv);
+    void FormatString(const CConversion& conv);
 
     std::string& m_out;
     va_list m_args;
@@ -117,19 +117,19 @@ void CFormatter::Run(const char* format)
             continue;
         }
         const char* directive = p++;
-        Spec spec;
+        CConversion conv;
         for (;; ++p)
         {
             if (*p == '-')
-                spec.left = true;
+                conv.left = true;
             else if (*p == '+')
-                spec.plus = true;
+                conv.plus = true;
             else if (*p == ' ')
-                spec.space = true;
+                conv.space = true;
             else if (*p == '#')
-                spec.alternate = true;
+                conv.alternate = true;
             else if (*p == '0')
-                spec.zero = true;
+                conv.zero = true;
             else if (*p == '\'')
                 ; // grouping is never done in the "C" form
             else
@@ -141,37 +141,37 @@ void CFormatter::Run(const char* format)
             const int width = va_arg(m_args, int);
             if (width < 0)
             {
-                spec.left = true;
-                spec.width = width == INT32_MIN ? INT32_MAX : -width;
+                conv.left = true;
+                conv.width = width == INT32_MIN ? INT32_MAX : -width;
             }
             else
-                spec.width = width;
+                conv.width = width;
         }
         else
         {
             while (*p >= '0' && *p <= '9')
             {
-                if (spec.width < 100000000)
-                    spec.width = spec.width * 10 + (*p - '0');
+                if (conv.width < 100000000)
+                    conv.width = conv.width * 10 + (*p - '0');
                 ++p;
             }
         }
         if (*p == '.')
         {
             ++p;
-            spec.precision = 0;
+            conv.precision = 0;
             if (*p == '*')
             {
                 ++p;
                 const int precision = va_arg(m_args, int);
-                spec.precision = precision < 0 ? -1 : precision;
+                conv.precision = precision < 0 ? -1 : precision;
             }
             else
             {
                 while (*p >= '0' && *p <= '9')
                 {
-                    if (spec.precision < 100000000)
-                        spec.precision = spec.precision * 10 + (*p - '0');
+                    if (conv.precision < 100000000)
+                        conv.precision = conv.precision * 10 + (*p - '0');
                     ++p;
                 }
             }
@@ -183,57 +183,57 @@ void CFormatter::Run(const char* format)
             if (*p == 'h')
             {
                 ++p;
-                spec.length = 'H';
+                conv.length = 'H';
             }
             else
-                spec.length = 'h';
+                conv.length = 'h';
             break;
         case 'l':
             ++p;
             if (*p == 'l')
             {
                 ++p;
-                spec.length = 'L';
+                conv.length = 'L';
             }
             else
-                spec.length = 'l';
+                conv.length = 'l';
             break;
         case 'q':
             ++p;
-            spec.length = 'L';
+            conv.length = 'L';
             break;
         case 'j':
         case 'z':
         case 't':
-            spec.length = *p++;
+            conv.length = *p++;
             break;
         case 'L':
             ++p;
-            spec.length = 'D';
+            conv.length = 'D';
             break;
         case 'I':
             // Microsoft forms: I64, I32 and I (pointer sized).
             if (p[1] == '6' && p[2] == '4')
             {
                 p += 3;
-                spec.length = 'L';
+                conv.length = 'L';
             }
             else if (p[1] == '3' && p[2] == '2')
             {
                 p += 3;
-                spec.length = 0;
+                conv.length = 0;
             }
             else
             {
                 ++p;
-                spec.length = 'z';
+                conv.length = 'z';
             }
             break;
         default:
             break;
         }
-        spec.conversion = *p;
-        switch (spec.conversion)
+        conv.conversion = *p;
+        switch (conv.conversion)
         {
         case 'd':
         case 'i':
@@ -242,7 +242,7 @@ void CFormatter::Run(const char* format)
         case 'x':
         case 'X':
         case 'p':
-            FormatInteger(spec);
+            FormatInteger(conv);
             break;
         case 'f':
         case 'F':
@@ -252,13 +252,13 @@ void CFormatter::Run(const char* format)
         case 'G':
         case 'a':
         case 'A':
-            FormatFloat(spec);
+            FormatFloat(conv);
             break;
         case 'c':
-            FormatChar(spec);
+            FormatChar(conv);
             break;
         case 's':
-            FormatString(spec);
+            FormatString(conv);
             break;
         case '%':
             Put('%');
@@ -280,9 +280,9 @@ void CFormatter::Run(const char* format)
     }
 }
 
-void CFormatter::FormatInteger(const Spec& spec)
+void CFormatter::FormatInteger(const CConversion& conv)
 {
-    const char c = spec.conversion;
+    const char c = conv.conversion;
     const bool isSigned = c == 'd' || c == 'i';
     bool negative = false;
     uint64_t magnitude = 0;
@@ -293,7 +293,7 @@ void CFormatter::FormatInteger(const Spec& spec)
     else if (isSigned)
     {
         int64_t v = 0;
-        switch (spec.length)
+        switch (conv.length)
         {
         case 'H':
             v = static_cast<signed char>(va_arg(m_args, int));
@@ -325,7 +325,7 @@ void CFormatter::FormatInteger(const Spec& spec)
     }
     else
     {
-        switch (spec.length)
+        switch (conv.length)
         {
         case 'H':
             magnitude = static_cast<unsigned char>(va_arg(m_args, unsigned int));
@@ -374,7 +374,7 @@ void CFormatter::FormatInteger(const Spec& spec)
 
     // A precision is the minimum number of digits; 0 with a zero value gives
     // no digits at all.
-    int precision = spec.precision;
+    int precision = conv.precision;
     if (c == 'p' && precision < 0)
         precision = 1;
     size_t zeros = 0;
@@ -389,14 +389,14 @@ void CFormatter::FormatInteger(const Spec& spec)
     {
         if (negative)
             prefix[prefixLength++] = '-';
-        else if (spec.plus)
+        else if (conv.plus)
             prefix[prefixLength++] = '+';
-        else if (spec.space)
+        else if (conv.space)
             prefix[prefixLength++] = ' ';
     }
-    if (c == 'o' && spec.alternate && zeros == 0 && (n == 0 || body[0] != '0'))
+    if (c == 'o' && conv.alternate && zeros == 0 && (n == 0 || body[0] != '0'))
         zeros = 1;
-    if ((c == 'x' || c == 'X') && spec.alternate && magnitude != 0)
+    if ((c == 'x' || c == 'X') && conv.alternate && magnitude != 0)
     {
         prefix[prefixLength++] = '0';
         prefix[prefixLength++] = c;
@@ -407,7 +407,7 @@ void CFormatter::FormatInteger(const Spec& spec)
         prefix[prefixLength++] = 'x';
     }
     // Like printf, the 0 flag is ignored when a precision is given.
-    Emit(spec, prefix, prefixLength, zeros, body, n, spec.precision < 0);
+    Emit(conv, prefix, prefixLength, zeros, body, n, conv.precision < 0);
 }
 
 // The value rounded to 'precision' digits after the point in scientific
@@ -427,10 +427,10 @@ int DecimalExponent(double value, int precision)
     return exponent;
 }
 
-void CFormatter::FormatFloat(const Spec& spec)
+void CFormatter::FormatFloat(const CConversion& conv)
 {
-    double value = spec.length == 'D' ? double(va_arg(m_args, long double)) : va_arg(m_args, double);
-    const char c = spec.conversion;
+    double value = conv.length == 'D' ? double(va_arg(m_args, long double)) : va_arg(m_args, double);
+    const char c = conv.conversion;
     const bool upper = c == 'F' || c == 'E' || c == 'G' || c == 'A';
     const char lower = char(upper ? c - 'A' + 'a' : c);
 
@@ -438,20 +438,20 @@ void CFormatter::FormatFloat(const Spec& spec)
     size_t prefixLength = 0;
     if (std::signbit(value))
         prefix[prefixLength++] = '-';
-    else if (spec.plus)
+    else if (conv.plus)
         prefix[prefixLength++] = '+';
-    else if (spec.space)
+    else if (conv.space)
         prefix[prefixLength++] = ' ';
     value = std::fabs(value);
 
     if (!std::isfinite(value))
     {
         const char* body = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
-        Emit(spec, prefix, prefixLength, 0, body, 3, false);
+        Emit(conv, prefix, prefixLength, 0, body, 3, false);
         return;
     }
 
-    int precision = spec.precision;
+    int precision = conv.precision;
     if (precision > MaxFloatPrecision)
         precision = MaxFloatPrecision;
 
@@ -480,7 +480,7 @@ void CFormatter::FormatFloat(const Spec& spec)
             result = std::to_chars(buffer, end, value, std::chars_format::fixed, p - 1 - x);
         else
             result = std::to_chars(buffer, end, value, std::chars_format::scientific, p - 1);
-        trimZeros = !spec.alternate;
+        trimZeros = !conv.alternate;
         break;
     }
     default: // 'a'
@@ -494,7 +494,7 @@ void CFormatter::FormatFloat(const Spec& spec)
     }
     if (result.ec != std::errc())
     {
-        Emit(spec, prefix, prefixLength, 0, "?", 1, false);
+        Emit(conv, prefix, prefixLength, 0, "?", 1, false);
         return;
     }
 
@@ -513,19 +513,19 @@ void CFormatter::FormatFloat(const Spec& spec)
             --cut;
         body.erase(cut, mantissaEnd - cut);
     }
-    else if (spec.alternate && !hasPoint)
+    else if (conv.alternate && !hasPoint)
         body.insert(mantissaEnd, 1, '.');
     if (upper)
         for (char& ch : body)
             if (ch >= 'a' && ch <= 'z')
                 ch = char(ch - 'a' + 'A');
-    Emit(spec, prefix, prefixLength, 0, body.data(), body.size(), true);
+    Emit(conv, prefix, prefixLength, 0, body.data(), body.size(), true);
 }
 
-void CFormatter::FormatChar(const Spec& spec)
+void CFormatter::FormatChar(const CConversion& conv)
 {
     char ch;
-    if (spec.length == 'l')
+    if (conv.length == 'l')
     {
         // wint_t may be narrower than int (Windows), then it arrives promoted.
         unsigned long w;
@@ -537,13 +537,13 @@ void CFormatter::FormatChar(const Spec& spec)
     }
     else
         ch = char(va_arg(m_args, int));
-    Emit(spec, "", 0, 0, &ch, 1, false);
+    Emit(conv, "", 0, 0, &ch, 1, false);
 }
 
-void CFormatter::FormatString(const Spec& spec)
+void CFormatter::FormatString(const CConversion& conv)
 {
-    const size_t limit = spec.precision < 0 ? SIZE_MAX : size_t(spec.precision);
-    if (spec.length == 'l')
+    const size_t limit = conv.precision < 0 ? SIZE_MAX : size_t(conv.precision);
+    if (conv.length == 'l')
     {
         const wchar_t* wide = va_arg(m_args, const wchar_t*);
         if (!wide)
@@ -551,7 +551,7 @@ void CFormatter::FormatString(const Spec& spec)
         std::string narrow;
         for (size_t i = 0; wide[i] && i < limit && narrow.size() < MaxFormattedLength; ++i)
             narrow.push_back(unsigned(wide[i]) < 0x80 ? char(wide[i]) : '?');
-        Emit(spec, "", 0, 0, narrow.data(), narrow.size(), false);
+        Emit(conv, "", 0, 0, narrow.data(), narrow.size(), false);
         return;
     }
     const char* text = va_arg(m_args, const char*);
@@ -560,7 +560,7 @@ void CFormatter::FormatString(const Spec& spec)
     size_t n = 0;
     while (n < limit && text[n])
         ++n;
-    Emit(spec, "", 0, 0, text, n, false);
+    Emit(conv, "", 0, 0, text, n, false);
 }
 
 bool IsCSpace(char c)
