@@ -1,7 +1,6 @@
 #include "Orvel/SkinEngine/Formula/FormulaParse.h"
 
-#include "Orvel/SkinEngine/Formula/FormulaLexer.h"
-#include "Orvel/SkinEngine/Formula/FormulaParser.h"
+#include "Orvel/SkinEngine/Formula/FormulaGenerated.h"
 
 #include <cstring>
 #include <vector>

@@ -1,7 +1,6 @@
 // The formula grammar: token choice, trees, precedence and error counting.
 #include "Orvel/SkinEngine/Formula/FormulaParse.h"
-#include "Orvel/SkinEngine/Formula/FormulaLexer.h"
-#include "Orvel/SkinEngine/Formula/FormulaParser.h"
+#include "Orvel/SkinEngine/Formula/FormulaGenerated.h"
 
 #include <gtest/gtest.h>
 
