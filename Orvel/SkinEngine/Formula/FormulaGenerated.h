@@ -1,10 +1,8 @@
 #pragma once
 
-// The generated lexer and parser of the formula grammar, included with the
-// generator's own pragmas kept out of the project's warnings.
+// The generated lexer and parser of the formula grammar. Their headers carry
+// MSVC warning pragmas; the targets that include them build with
+// -Wno-unknown-pragmas (see cmake/Formula.cmake).
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunknown-pragmas"
 #include "Orvel/SkinEngine/Formula/FormulaLexer.h"
 #include "Orvel/SkinEngine/Formula/FormulaParser.h"
-#pragma GCC diagnostic pop
