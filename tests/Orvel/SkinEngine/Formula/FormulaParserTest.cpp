@@ -51,7 +51,7 @@ std::vector<int> Tokens(const char* text, int* lexErrors)
     for (int i = 1;; ++i)
     {
         const int type = static_cast<int>(tokens->tstream->istream->_LA(tokens->tstream->istream, i));
-        if (type == ANTLR3_TOKEN_EOF)
+        if (type == static_cast<int>(ANTLR3_TOKEN_EOF))
             break;
         types.push_back(type);
     }
