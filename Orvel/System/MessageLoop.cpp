@@ -91,6 +91,18 @@ void CMessageLoop::ReleaseRequest(SRequest* request, bool ran)
     }
 }
 
+int CMessageLoop::GetPendingRequestCount()
+{
+    Core::CAutoLock lock(m_requestLock);
+    return static_cast<int>(m_requests.size());
+}
+
+int CMessageLoop::GetTimerCount()
+{
+    Core::CAutoLock lock(m_timerLock);
+    return static_cast<int>(m_timers.size());
+}
+
 bool CMessageLoop::IsLoopThread() const
 {
     const uint32_t id = m_loopThreadId.load();

@@ -58,6 +58,11 @@ public:
     void Stop();
     // Whether the loop body runs.
     bool IsActive() const { return m_loopActive.load(); }
+    // Whether the loop is meant to run (cleared by Stop before the loop has ended).
+    bool IsRunning() const { return m_running.load(); }
+    // The number of queued requests and of registered timers.
+    int GetPendingRequestCount();
+    int GetTimerCount();
     // Whether the calling thread is the loop thread.
     bool IsLoopThread() const;
     // The loop thread's identifier, 0 until the loop has run.
