@@ -154,10 +154,17 @@ template <class C, class I> struct TStaticFactory
 
 } // namespace Orvel::Runtime
 
+// Storage class of the registration flags. A module that exports them (one data
+// symbol per registration) defines it, e.g. as __declspec(dllexport), for the
+// sources that register; it is empty otherwise.
+#ifndef ORVEL_FACTORY_EXPORT
+#define ORVEL_FACTORY_EXPORT
+#endif
+
 // Registers the pair (C, I); use at global scope, once per pair in the module.
 #define ORVEL_REGISTER_FACTORY(C, I)                                                                         \
     template <>                                                                                              \
-    const bool ::Orvel::Runtime::TStaticFactory<C, I>::registered =                                          \
+    ORVEL_FACTORY_EXPORT const bool ::Orvel::Runtime::TStaticFactory<C, I>::registered =                     \
         ::Orvel::Runtime::RegisterStaticFactory<C, I>()
 
 // Registers the class C as itself.

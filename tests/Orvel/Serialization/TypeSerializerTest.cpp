@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "FieldStreamFixture.h"
+#include "Orvel/Core/DynamicVector.h"
+#include "Orvel/Serialization/VectorSerializer.h"
 #include "Orvel/Serialization/TypeSerializer.h"
 
 namespace
@@ -202,6 +204,52 @@ TEST(TypeSerializer, PreviousObjectIsLeftToTheCaller)
     std::unique_ptr<IShape> second(reader.GetPointer());
     EXPECT_NE(first.get(), second.get());
     EXPECT_EQ(first->Size(), 3.0f);
+}
+
+TEST(TypeSerializer, VectorOfTaggedObjectsWithANullSlot)
+{
+    CCircle a(1.0f);
+    CCircle b(2.0f);
+    Orvel::Core::TDynamicVector<CTypeSerializer> items;
+    items.SetSize(3, true);
+    items[0].SetPointer(&a);
+    items[2].SetPointer(&b);
+    CFieldStream stream;
+    ASSERT_TRUE(stream.WriteObject(
+        "functions", Orvel::Serialization::TVectorSerializer<Orvel::Core::TDynamicVector<CTypeSerializer>>(
+                         items, "item")));
+    EXPECT_EQ(stream.GetNested("functions")->GetOrder(),
+              (std::vector<std::string>{"itemCount", "item0", "item1", "item2"}));
+
+    using Readers = Orvel::Core::TDynamicVector<TRuntimeDeSerializer<IShape>>;
+    Readers readers;
+    Orvel::Serialization::TDynamicVectorDeSerializer<Readers> reader(readers, "item");
+    ASSERT_TRUE(stream.ReadObject("functions", reader));
+    ASSERT_EQ(readers.GetCount(), 3);
+    std::unique_ptr<IShape> first(readers[0].Detach());
+    std::unique_ptr<IShape> third(readers[2].Detach());
+    EXPECT_EQ(first->Size(), 1.0f);
+    EXPECT_EQ(readers[1].GetPointer(), nullptr);
+    EXPECT_EQ(third->Size(), 2.0f);
+}
+
+TEST(TypeSerializer, VectorWithAnUnknownTypeReadsTheOtherItems)
+{
+    CCircle a(1.0f);
+    CFieldStream stream;
+    stream.WriteInt("itemCount", 2);
+    CTypeSerializer(&a).Serialize(stream.AddNested("item0"));
+    MakeTagged(stream.AddNested("item1"), "{00000000-1111-2222-3333-444444444444}", true);
+    using Readers = Orvel::Core::TDynamicVector<TRuntimeDeSerializer<IShape>>;
+    Readers readers;
+    const int alive = g_alive;
+    EXPECT_FALSE(
+        Orvel::Serialization::TDynamicVectorDeSerializer<Readers>(readers, "item").DeSerialize(stream));
+    ASSERT_EQ(readers.GetCount(), 2);
+    EXPECT_EQ(readers[1].GetPointer(), nullptr);
+    std::unique_ptr<IShape> first(readers[0].Detach());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(g_alive, alive + 1);
 }
 
 } // namespace
