@@ -1,0 +1,531 @@
+#include "Orvel/Serialization/XmlDataObject.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <new>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include <tinyxml.h>
+
+#include "Orvel/Serialization/Base64.h"
+#include "Orvel/Serialization/NumberText.h"
+#include "Orvel/Serialization/XmlInputCheck.h"
+
+namespace Orvel::Serialization
+{
+
+namespace
+{
+
+const char* const TypedTagObject = "OBJECT";
+const char* const TypedTagData = "DATA";
+const char* const TypedTagString = "STRING";
+const char* const TypedTagBool = "BOOL";
+const char* const TypedTagInt = "INTEGER";
+const char* const TypedTagFloat = "FLOAT";
+const char* const TypedTagDouble = "DOUBLE";
+const char* const TypedNameAttribute = "name";
+
+// Texts are read back exactly as stored: leading, trailing and repeated white
+// space is kept. The switch is global to the XML library; it is set once,
+// before the first document of the module exists.
+void KeepWhiteSpace()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { TiXmlBase::SetCondenseWhiteSpace(false); });
+}
+
+const bool whiteSpaceKeptAtLoad = (KeepWhiteSpace(), true);
+
+size_t SequenceLength(uint8_t c)
+{
+    if (c >= 0xC2 && c <= 0xDF)
+        return 2;
+    if (c >= 0xE0 && c <= 0xEF)
+        return 3;
+    if (c >= 0xF0 && c <= 0xF4)
+        return 4;
+    return 1;
+}
+
+// Bytes that the library prints for one character of a text or attribute value.
+size_t PrintedWidth(uint8_t c)
+{
+    switch (c)
+    {
+    case '&':
+        return 5; // &amp;
+    case '<':
+    case '>':
+        return 4; // &lt; &gt;
+    case '"':
+    case '\'':
+        return 6; // &quot; &apos;
+    default:
+        return c < 32 ? 6 : 1; // &#xHH;
+    }
+}
+
+// Whether a value can be printed so that the document loads again. The parser
+// reads a byte from 0xC2 up as the start of a multi-byte UTF-8 sequence and
+// takes that many bytes at once: an 8-bit text ending in such a byte would
+// swallow the end tag (or closing quote) that follows it.
+bool IsStorableText(const char* text)
+{
+    const size_t length = std::strlen(text);
+    const size_t first = length > 3 ? length - 3 : 0;
+    for (size_t i = first; i < length; ++i)
+    {
+        const size_t needed = SequenceLength(static_cast<uint8_t>(text[i])) - 1;
+        size_t printed = 0;
+        for (size_t j = i + 1; j < length && printed < needed; ++j)
+            printed += PrintedWidth(static_cast<uint8_t>(text[j]));
+        if (printed < needed)
+            return false;
+    }
+    return true;
+}
+
+char* CopyText(const char* text)
+{
+    const size_t length = std::strlen(text);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+// Replaces target with source (both in one folder); false when it could not.
+bool ReplaceFile(const std::string& source, const char* target)
+{
+    std::error_code error;
+    try
+    {
+        std::filesystem::rename(std::filesystem::path(source), std::filesystem::path(target), error);
+    }
+    catch (...)
+    {
+        // A path that cannot be converted to the platform's form.
+        return false;
+    }
+    return !error;
+}
+
+} // namespace
+
+// ---- CXmlBaseDataObject ----------------------------------------------------
+
+CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, int32_t mode) : element(element), mode(mode) {}
+
+CXmlBaseDataObject::~CXmlBaseDataObject() = default;
+
+bool CXmlBaseDataObject::IsValidXmlName(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    for (const char* p = name; *p; ++p)
+    {
+        const uint8_t c = static_cast<uint8_t>(*p);
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+        if (!letter && (p == name || !other))
+            return false;
+    }
+    return true;
+}
+
+TiXmlElement* CXmlBaseDataObject::FindField(const char* name) const
+{
+    if (!element || !name)
+        return nullptr;
+    for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+    {
+        if (mode == TypedElements)
+        {
+            const char* fieldName = child->Attribute(TypedNameAttribute);
+            if (fieldName && std::strcmp(fieldName, name) == 0)
+                return child;
+        }
+        else if (std::strcmp(child->Value(), name) == 0)
+            return child;
+    }
+    return nullptr;
+}
+
+const char* CXmlBaseDataObject::FieldText(const char* name) const
+{
+    if (!element || !name)
+        return nullptr;
+    if (mode == Attributes)
+        return element->Attribute(name);
+    const TiXmlElement* field = FindField(name);
+    if (!field)
+        return nullptr;
+    const TiXmlNode* first = field->FirstChild();
+    return (first && first->ToText()) ? first->Value() : nullptr;
+}
+
+bool CXmlBaseDataObject::HasField(const char* name) const
+{
+    if (!element || !name)
+        return false;
+    if (mode == Attributes && element->Attribute(name))
+        return true;
+    return FindField(name) != nullptr;
+}
+
+bool CXmlBaseDataObject::RemoveField(const char* name)
+{
+    if (!element)
+        return false;
+    if (!name)
+        return true;
+    if (mode == Attributes)
+        element->RemoveAttribute(name);
+    if (TiXmlElement* field = FindField(name))
+        element->RemoveChild(field);
+    return true;
+}
+
+void CXmlBaseDataObject::Clear()
+{
+    if (!element)
+        return;
+    element->Clear();
+    if (mode == Attributes)
+    {
+        while (const TiXmlAttribute* attribute = element->FirstAttribute())
+        {
+            const std::string attributeName(attribute->Name());
+            element->RemoveAttribute(attributeName.c_str());
+        }
+    }
+}
+
+bool CXmlBaseDataObject::CanWrite(const char* name) const
+{
+    if (!element || !name)
+        return false;
+    // In typed-element mode the name is an attribute value, else a tag or an
+    // attribute name.
+    return mode == TypedElements ? IsStorableText(name) : IsValidXmlName(name);
+}
+
+void CXmlBaseDataObject::AppendValue(const char* name, const char* typedTag, const char* text)
+{
+    if (mode == Attributes)
+    {
+        element->SetAttribute(name, text);
+        return;
+    }
+    TiXmlElement* field = new TiXmlElement(mode == TypedElements ? typedTag : name);
+    if (mode == TypedElements)
+        field->SetAttribute(TypedNameAttribute, name);
+    field->LinkEndChild(new TiXmlText(text));
+    element->LinkEndChild(field);
+}
+
+bool CXmlBaseDataObject::WriteValue(const char* name, const char* typedTag, const char* text)
+{
+    if (!CanWrite(name) || !IsStorableText(text))
+        return false;
+    RemoveField(name);
+    AppendValue(name, typedTag, text);
+    return true;
+}
+
+// ---- writes ----------------------------------------------------------------
+
+bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object)
+{
+    if (!CanWrite(name))
+        return false;
+    RemoveField(name);
+    TiXmlElement* field = new TiXmlElement(mode == TypedElements ? TypedTagObject : name);
+    if (mode == TypedElements)
+        field->SetAttribute(TypedNameAttribute, name);
+    element->LinkEndChild(field);
+    CXmlBaseDataObject nested(field, mode);
+    return object.Serialize(nested);
+}
+
+bool CXmlBaseDataObject::WriteData(const char* name, const uint8_t* data, uint32_t size)
+{
+    if (!CanWrite(name) || (size != 0 && !data))
+        return false;
+    char* text = EncodeBase64(data, size);
+    const bool result = WriteValue(name, TypedTagData, text);
+    delete[] text;
+    return result;
+}
+
+bool CXmlBaseDataObject::WriteString(const char* name, const char* text)
+{
+    return WriteValue(name, TypedTagString, text ? text : "");
+}
+
+bool CXmlBaseDataObject::WriteDouble(const char* name, const double& value)
+{
+    if (!element)
+        return false;
+    const std::string text = FormatDoubleText(value);
+    if (mode == TypedElements)
+        return WriteValue(name, TypedTagDouble, text.c_str());
+    return WriteString(name, text.c_str());
+}
+
+bool CXmlBaseDataObject::WriteFloat(const char* name, const float& value)
+{
+    if (!element)
+        return false;
+    const std::string text = FormatFloatText(value);
+    if (mode == TypedElements)
+        return WriteValue(name, TypedTagFloat, text.c_str());
+    return WriteString(name, text.c_str());
+}
+
+bool CXmlBaseDataObject::WriteInt(const char* name, const int32_t& value)
+{
+    if (!element)
+        return false;
+    const std::string text = FormatIntText(value);
+    if (mode == TypedElements)
+        return WriteValue(name, TypedTagInt, text.c_str());
+    return WriteString(name, text.c_str());
+}
+
+bool CXmlBaseDataObject::WriteBool(const char* name, const bool& value)
+{
+    if (!element)
+        return false;
+    const std::string text = FormatBoolText(value);
+    if (mode == TypedElements)
+        return WriteValue(name, TypedTagBool, text.c_str());
+    return WriteString(name, text.c_str());
+}
+
+// ---- reads -----------------------------------------------------------------
+
+bool CXmlBaseDataObject::ReadObject(const char* name, IDeSerialize& object) const
+{
+    TiXmlElement* field = FindField(name);
+    if (!field)
+        return false;
+    const CXmlBaseDataObject nested(field, mode);
+    return object.DeSerialize(nested);
+}
+
+bool CXmlBaseDataObject::ReadData(const char* name, uint8_t*& data, uint32_t& size) const
+{
+    if (!HasField(name))
+        return false;
+    const char* text = FieldText(name);
+    if (!text)
+    {
+        data = nullptr;
+        return true;
+    }
+    uint32_t decodedSize = 0;
+    uint8_t* decoded = DecodeBase64(text, decodedSize);
+    if (!decoded)
+        return false;
+    data = decoded;
+    size = decodedSize;
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
+{
+    if (!HasField(name))
+        return false;
+    const char* stored = FieldText(name);
+    text = CopyText(stored ? stored : "");
+    return true;
+}
+
+bool CXmlBaseDataObject::ReadDouble(const char* name, double& value) const
+{
+    const char* text = FieldText(name);
+    return text && ParseDoubleText(text, value);
+}
+
+bool CXmlBaseDataObject::ReadFloat(const char* name, float& value) const
+{
+    const char* text = FieldText(name);
+    return text && ParseFloatText(text, value);
+}
+
+bool CXmlBaseDataObject::ReadInt(const char* name, int32_t& value) const
+{
+    const char* text = FieldText(name);
+    return text && ParseIntText(text, value);
+}
+
+bool CXmlBaseDataObject::ReadBool(const char* name, bool& value) const
+{
+    const char* text = FieldText(name);
+    return text && ParseBoolText(text, value);
+}
+
+// ---- CXmlDocHolder ---------------------------------------------------------
+
+CXmlDocHolder::CXmlDocHolder(const char* rootName) : document(std::make_unique<TiXmlDocument>())
+{
+    KeepWhiteSpace();
+    document->LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", ""));
+    document->LinkEndChild(new TiXmlElement(rootName ? rootName : ""));
+}
+
+CXmlDocHolder::~CXmlDocHolder() = default;
+
+void CXmlDocHolder::ResetDocument()
+{
+    document = std::make_unique<TiXmlDocument>();
+}
+
+// ---- CXmlDataObject --------------------------------------------------------
+
+CXmlDataObject::CXmlDataObject(const char* rootName) : CXmlDocHolder(rootName), CXmlBaseDataObject(nullptr, 0)
+{
+    // A root that could not be read back is not offered for writing.
+    if (IsValidXmlName(rootName))
+        SetElement(GetDocument().FirstChildElement());
+}
+
+CXmlDataObject::~CXmlDataObject() = default;
+
+bool CXmlDataObject::ParseDocument(std::string_view text, bool stopAfterRoot)
+{
+    size_t rootEnd = 0;
+    if (!CheckXmlInput(text, stopAfterRoot, rootEnd) || rootEnd == 0)
+        return false;
+    TiXmlDocument& document = GetDocument();
+    try
+    {
+        const std::string parsed(stopAfterRoot ? text.substr(0, rootEnd) : text);
+        document.Parse(parsed.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    }
+    catch (const std::bad_alloc&)
+    {
+        ResetDocument();
+        return false;
+    }
+    if (document.Error())
+    {
+        ResetDocument();
+        return false;
+    }
+    TiXmlElement* root = document.FirstChildElement();
+    if (!root)
+        return false;
+    SetElement(root);
+    return true;
+}
+
+bool CXmlDataObject::LoadFile(const char* path)
+{
+    SetElement(nullptr);
+    ResetDocument();
+    if (!path)
+        return false;
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    std::string content;
+    char chunk[16384];
+    bool tooLarge = false;
+    for (;;)
+    {
+        const size_t n = std::fread(chunk, 1, sizeof(chunk), file);
+        if (n == 0)
+            break;
+        if (content.size() + n > SXmlInputLimits::MaxBytes)
+        {
+            tooLarge = true;
+            break;
+        }
+        content.append(chunk, n);
+    }
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (tooLarge || readError)
+        return false;
+
+    // As the library reads files: the text ends at the first NUL, and CR LF and
+    // lone CR become LF.
+    std::string text;
+    text.reserve(content.size());
+    for (size_t i = 0; i < content.size() && content[i] != '\0'; ++i)
+    {
+        if (content[i] == '\r')
+        {
+            text += '\n';
+            if (i + 1 < content.size() && content[i + 1] == '\n')
+                ++i;
+        }
+        else
+            text += content[i];
+    }
+    return ParseDocument(text, false);
+}
+
+bool CXmlDataObject::SaveFile(const char* path)
+{
+    if (!path || !*path || !GetElement())
+        return false;
+    const std::string temporary = std::string(path) + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "w");
+    if (!file)
+        return false;
+    bool ok = GetDocument().SaveFile(file);
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok || !ReplaceFile(temporary, path))
+    {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CXmlDataObject::SaveToText(char*& text)
+{
+    if (!GetElement())
+        return false;
+    std::ostringstream stream;
+    for (const TiXmlNode* node = GetDocument().FirstChild(); node; node = node->NextSibling())
+    {
+        stream << *node;
+        if (node->ToElement())
+            break;
+    }
+    if (!stream)
+        return false;
+    const std::string printed = stream.str();
+    char* out = new char[printed.size() + 1];
+    std::memcpy(out, printed.data(), printed.size());
+    out[printed.size()] = '\0';
+    text = out;
+    return true;
+}
+
+bool CXmlDataObject::LoadFromText(const char* buffer, int32_t length)
+{
+    SetElement(nullptr);
+    ResetDocument();
+    if (!buffer || length <= 0)
+        return false;
+    std::string_view text(buffer, static_cast<size_t>(length));
+    const size_t nul = text.find('\0');
+    if (nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    if (text.size() > SXmlInputLimits::MaxBytes)
+        return false;
+    return ParseDocument(text, true);
+}
+
+} // namespace Orvel::Serialization

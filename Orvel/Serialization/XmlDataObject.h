@@ -1,0 +1,157 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "Orvel/Serialization/DataStream.h"
+
+class TiXmlDocument;
+class TiXmlElement;
+
+namespace Orvel::Serialization
+{
+
+// The stream of named fields over one element of a TinyXML document (not owned).
+// Three layouts of the fields exist:
+//
+//   NamedElements (0): each field is a child element tagged with the field name;
+//                      a value is the element's one text child.
+//   TypedElements (1): each field is a child element "OBJECT", "DATA", "STRING",
+//                      "BOOL", "INTEGER", "FLOAT" or "DOUBLE" whose attribute
+//                      "name" holds the field name.
+//   Attributes    (2): a value is an attribute of this level's element, a
+//                      nested object a child element tagged with the field name.
+//
+// Values are stored as text in the classic "C" form: ints in decimal, bools as
+// "1" / "0", floats with 11 and doubles with 17 significant digits, byte blocks
+// in Base64. A nested level has the layout of its parent.
+//
+// A stream without an element (after a failed load) fails every operation.
+// Writes under a name that cannot be read back (not an XML name: a letter, "_"
+// or a byte from 128 up, then letters, digits, "_", "-", "." or ":") fail and
+// change nothing. Reads of a value that cannot be parsed, or of Base64 that
+// cannot be decoded, fail and leave the outputs untouched.
+class CXmlBaseDataObject : public virtual IReadWriteDataStream
+{
+public:
+    enum EMode : int32_t
+    {
+        NamedElements = 0,
+        TypedElements = 1,
+        Attributes = 2
+    };
+
+    CXmlBaseDataObject(TiXmlElement* element, int32_t mode);
+    CXmlBaseDataObject(const CXmlBaseDataObject&) = delete;
+    CXmlBaseDataObject& operator=(const CXmlBaseDataObject&) = delete;
+    ~CXmlBaseDataObject() override;
+
+    virtual bool HasField(const char* name) const;
+    // Removes the first field of that name with everything below it; true also
+    // when there was none, false only without an element.
+    virtual bool RemoveField(const char* name);
+    // Removes every child node (and in attribute mode every attribute).
+    virtual void Clear();
+
+    // IReadDataStream
+    bool ReadObject(const char* name, IDeSerialize& object) const override;
+    // A field without text gives null data (size untouched) and true.
+    bool ReadData(const char* name, uint8_t*& data, uint32_t& size) const override;
+    // A field without text gives the empty text.
+    bool ReadString(const char* name, char*& text) const override;
+    bool ReadDouble(const char* name, double& value) const override;
+    bool ReadFloat(const char* name, float& value) const override;
+    bool ReadInt(const char* name, int32_t& value) const override;
+    // Only the numbers 0 and 1 are bools.
+    bool ReadBool(const char* name, bool& value) const override;
+
+    // IWriteDataStream. WriteObject returns the object's own result; its field
+    // stays even when that is false.
+    bool WriteObject(const char* name, const ISerialize& object) override;
+    bool WriteData(const char* name, const uint8_t* data, uint32_t size) override;
+    bool WriteString(const char* name, const char* text) override;
+    bool WriteDouble(const char* name, const double& value) override;
+    bool WriteFloat(const char* name, const float& value) override;
+    bool WriteInt(const char* name, const int32_t& value) override;
+    bool WriteBool(const char* name, const bool& value) override;
+
+    TiXmlElement* GetElement() const { return element; }
+    int32_t GetMode() const { return mode; }
+
+    // Whether name can be a tag or attribute name of a document that loads again.
+    static bool IsValidXmlName(const char* name);
+
+protected:
+    void SetElement(TiXmlElement* newElement) { element = newElement; }
+
+private:
+    TiXmlElement* FindField(const char* name) const;
+    // The text of a field, or null when it has none.
+    const char* FieldText(const char* name) const;
+    bool CanWrite(const char* name) const;
+    // Appends a value element (or sets the attribute) holding text; the old
+    // field has been removed.
+    void AppendValue(const char* name, const char* typedTag, const char* text);
+    bool WriteValue(const char* name, const char* typedTag, const char* text);
+
+    TiXmlElement* element;
+    int32_t mode;
+};
+
+// Owns one TinyXML document: a declaration (version "1.0", encoding "utf-8")
+// followed by one root element.
+class CXmlDocHolder
+{
+public:
+    explicit CXmlDocHolder(const char* rootName);
+    CXmlDocHolder(const CXmlDocHolder&) = delete;
+    CXmlDocHolder& operator=(const CXmlDocHolder&) = delete;
+    virtual ~CXmlDocHolder();
+
+    TiXmlDocument& GetDocument() { return *document; }
+    const TiXmlDocument& GetDocument() const { return *document; }
+
+protected:
+    // Replaces the document with a new, empty one.
+    void ResetDocument();
+
+private:
+    std::unique_ptr<TiXmlDocument> document;
+};
+
+// The stream over a whole XML document in named-element mode, bound to its root
+// element, that loads and saves the document. Used for the settings and preset
+// files and for the plug-in state kept by the host.
+//
+// A load replaces the document; the root keeps whatever tag the loaded text
+// has. A load that fails leaves the object without an element: every read and
+// write then fails until a later load succeeds. Loads refuse documents that are
+// malformed, truncated, nested more than 256 levels deep or larger than 64 MiB.
+class CXmlDataObject : public CXmlDocHolder, public CXmlBaseDataObject
+{
+public:
+    explicit CXmlDataObject(const char* rootName);
+    ~CXmlDataObject() override;
+
+    bool LoadFile(const char* path);
+    // Writes the document indented, one element per line, with the platform's
+    // text line ends. The file is written beside the target under a temporary
+    // name and then put in its place: a failed save leaves an existing file as
+    // it was. False without a root element.
+    bool SaveFile(const char* path);
+    // The compact text of the document (declaration and root, no white space
+    // between nodes), NUL-terminated, in a new array (delete[] by the caller).
+    bool SaveToText(char*& text);
+    // Reads the document from the first length characters of buffer, up to the
+    // end of its root element.
+    bool LoadFromText(const char* buffer, int32_t length);
+
+private:
+    // Parses text into the emptied document and binds the root; false (and no
+    // element) when the text is refused or does not parse. stopAfterRoot: only
+    // the text up to the end of the first element is parsed.
+    bool ParseDocument(std::string_view text, bool stopAfterRoot);
+};
+
+} // namespace Orvel::Serialization
