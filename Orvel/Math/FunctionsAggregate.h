@@ -72,7 +72,8 @@ public:
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
     {
         DestroyAll();
-        int32_t count = 0;
+        // A count that is present but not a number leaves -1 and fails too.
+        int32_t count = -1;
         if (!stream.ReadInt("itemCount", count) || count < 0)
             return false;
         for (int32_t i = 0; i < count; ++i)
