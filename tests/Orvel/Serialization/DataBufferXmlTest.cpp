@@ -1,0 +1,223 @@
+// The typed value cell and the memory data object in XML documents, and cells
+// nested deeper than stored data may go.
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "BufferTestObjects.h"
+#include "Orvel/Serialization/DataBuffer.h"
+#include "Orvel/Serialization/MemDataObject.h"
+#include "Orvel/Serialization/XmlDataObject.h"
+
+using namespace Orvel::Serialization;
+using BufferTests::CInner;
+using BufferTests::CState;
+using BufferTests::MakeSampleState;
+
+namespace
+{
+
+std::string SaveText(CXmlDataObject& document)
+{
+    char* text = nullptr;
+    EXPECT_TRUE(document.SaveToText(text));
+    std::string result = text ? text : "";
+    delete[] text;
+    return result;
+}
+
+bool Load(CXmlDataObject& document, const std::string& text)
+{
+    return document.LoadFromText(text.c_str(), static_cast<int32_t>(text.size()));
+}
+
+const char* const Declaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+
+// Writes the stored form of a chain of cells: depth nested object cells, each
+// holding a memory data object with one field "x", around an int cell.
+class CCellChain : public virtual ISerialize
+{
+public:
+    explicit CCellChain(int depth) : depth(depth) {}
+    bool Serialize(IWriteDataStream& stream) const override
+    {
+        if (depth == 0)
+        {
+            const uint8_t one[] = {1, 0, 0, 0};
+            return stream.WriteInt("type", 2) && stream.WriteData("value", one, 4);
+        }
+        CLevel level(depth - 1);
+        return stream.WriteInt("type", 0) && stream.WriteObject("value", level);
+    }
+
+private:
+    class CLevel : public virtual ISerialize
+    {
+    public:
+        explicit CLevel(int depth) : depth(depth) {}
+        bool Serialize(IWriteDataStream& stream) const override
+        {
+            CCellChain inner(depth);
+            return stream.WriteInt("ItemsCount", 1) && stream.WriteString("ItemName0", "x") &&
+                   stream.WriteObject("Item0", inner);
+        }
+
+    private:
+        int depth;
+    };
+    int depth;
+};
+
+} // namespace
+
+TEST(DataBufferXmlTest, FloatCellIsStoredAsTypeAndBase64)
+{
+    CDataBuffer cell;
+    cell.SetFloat(1.0f);
+    CXmlDataObject document("Root");
+    EXPECT_TRUE(document.WriteObject("cell", cell));
+    EXPECT_EQ(SaveText(document),
+              std::string(Declaration) + "<Root><cell><type>3</type><value>AACAPw==</value></cell></Root>");
+}
+
+TEST(DataBufferXmlTest, EveryKindSurvivesASaveAndALoad)
+{
+    CDataBuffer cells[9];
+    cells[1].SetBool(true);
+    cells[2].SetInt(-123456);
+    cells[3].SetFloat(0.1f);
+    cells[4].SetDouble(-1e-300);
+    cells[5].SetString("a <b> & \"c\"");
+    cells[6].SetString(nullptr);
+    const uint8_t bytes[] = {0, 1, 2, 253, 254, 255, 0};
+    cells[7].SetData(bytes, 7);
+    cells[8].SetData(nullptr, 0);
+    // cells[0] stays empty
+
+    CXmlDataObject out("Root");
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(out.WriteObject(("c" + std::to_string(i)).c_str(), cells[i]));
+    CXmlDataObject in("Other");
+    ASSERT_TRUE(Load(in, SaveText(out)));
+
+    for (int i = 0; i < 9; ++i)
+    {
+        CDataBuffer restored;
+        restored.SetInt(99);
+        EXPECT_TRUE(in.ReadObject(("c" + std::to_string(i)).c_str(), restored)) << i;
+        EXPECT_EQ(restored.GetType(), cells[i].GetType()) << i;
+        EXPECT_EQ(restored.GetSize(), cells[i].GetSize()) << i;
+    }
+    CDataBuffer restored;
+    bool b = false;
+    ASSERT_TRUE(in.ReadObject("c1", restored));
+    EXPECT_TRUE(restored.GetBool(b) && b);
+    ASSERT_TRUE(in.ReadObject("c3", restored));
+    EXPECT_TRUE(restored.EqualsFloat(0.1f));
+    ASSERT_TRUE(in.ReadObject("c4", restored));
+    EXPECT_TRUE(restored.EqualsDouble(-1e-300));
+    ASSERT_TRUE(in.ReadObject("c5", restored));
+    EXPECT_TRUE(restored.EqualsString("a <b> & \"c\""));
+    ASSERT_TRUE(in.ReadObject("c6", restored));
+    EXPECT_TRUE(restored.EqualsString(nullptr));
+    ASSERT_TRUE(in.ReadObject("c7", restored));
+    EXPECT_TRUE(restored.EqualsData(bytes, 7));
+}
+
+TEST(DataBufferXmlTest, ObjectSurvivesMemoryXmlMemoryRoundTrip)
+{
+    // object -> memory data object -> XML text -> memory data object -> object
+    const CState original = MakeSampleState();
+    CMemDataObject memory;
+    original.Serialize(memory);
+    CXmlDataObject out("Preset");
+    EXPECT_TRUE(out.WriteObject("state", memory));
+
+    CXmlDataObject in("Preset");
+    ASSERT_TRUE(Load(in, SaveText(out)));
+    CMemDataObject restoredMemory;
+    EXPECT_TRUE(in.ReadObject("state", restoredMemory));
+    EXPECT_EQ(restoredMemory.GetFieldsCount(), memory.GetFieldsCount());
+    CState restored;
+    EXPECT_TRUE(restored.DeSerialize(restoredMemory));
+    EXPECT_TRUE(restored == original);
+}
+
+TEST(DataBufferXmlTest, DamagedDocumentsGiveAnEmptyCell)
+{
+    const char* const documents[] = {
+        "<R><c><type>2</type><value>AQID</value></c></R>",        // 3 bytes for an int
+        "<R><c><type>2</type></c></R>",                           // no value
+        "<R><c><value>AQAAAA==</value></c></R>",                  // no type
+        "<R><c><type>x</type><value></value></c></R>",            // unparsable type
+        "<R><c><type>99999999999</type><value></value></c></R>",  // out of range
+        "<R><c><type>-1</type><value>AA==</value></c></R>",       // empty with a byte
+        "<R><c><type>1</type><value>Ag==</value></c></R>",        // bool of 2
+        "<R><c><type>5</type><value>YWJj</value></c></R>",        // text without NUL
+        "<R><c><type>4</type><value>AAAAAAAAAA=</value></c></R>", // not Base64
+        "<R><c><type>0</type><value><a>1</a></value></c></R>",    // no "ItemsCount"
+        "<R><c><type>0</type><value>text</value></c></R>",        // object as text
+        "<R><c><type>0</type></c></R>",                           // object without value
+    };
+    for (const char* text : documents)
+    {
+        CXmlDataObject document("R");
+        ASSERT_TRUE(Load(document, text)) << text;
+        CDataBuffer cell;
+        cell.SetInt(5);
+        EXPECT_FALSE(document.ReadObject("c", cell)) << text;
+        EXPECT_EQ(cell.GetType(), CDataBuffer::eEmpty) << text;
+        int32_t value = 0;
+        EXPECT_FALSE(cell.GetInt(value)) << text;
+    }
+}
+
+TEST(DataBufferXmlTest, HostileMemoryObjectDocumentsAreRefused)
+{
+    const char* const documents[] = {
+        // a count far beyond the items
+        "<R><m><ItemsCount>2147483647</ItemsCount><ItemName0>a</ItemName0>"
+        "<Item0><type>2</type><value>AQAAAA==</value></Item0></m></R>",
+        "<R><m><ItemsCount>-5</ItemsCount></m></R>",
+        // a damaged item next to a good one
+        "<R><m><ItemsCount>2</ItemsCount><ItemName0>a</ItemName0><Item0><type>2</type><value>AQ==</value>"
+        "</Item0><ItemName1>b</ItemName1><Item1><type>2</type><value>AQAAAA==</value></Item1></m></R>",
+    };
+    for (const char* text : documents)
+    {
+        CXmlDataObject document("R");
+        ASSERT_TRUE(Load(document, text)) << text;
+        CMemDataObject memory;
+        EXPECT_FALSE(document.ReadObject("m", memory)) << text;
+    }
+    // The damaged cell is dropped, the good one kept.
+    CXmlDataObject document("R");
+    ASSERT_TRUE(Load(document, documents[2]));
+    CMemDataObject memory;
+    EXPECT_FALSE(document.ReadObject("m", memory));
+    int32_t value = 0;
+    EXPECT_FALSE(memory.HasField("a"));
+    EXPECT_TRUE(memory.ReadInt("b", value));
+    EXPECT_EQ(value, 1);
+}
+
+TEST(DataBufferNestingTest, NestingIsLimited)
+{
+    CMemDataObject shallow;
+    ASSERT_TRUE(shallow.WriteObject("c", CCellChain(CDataBuffer::MaxNestingDepth - 1)));
+    CDataBuffer cell;
+    EXPECT_TRUE(shallow.ReadObject("c", cell));
+    EXPECT_EQ(cell.GetType(), CDataBuffer::eObject);
+
+    CMemDataObject deep;
+    ASSERT_TRUE(deep.WriteObject("c", CCellChain(CDataBuffer::MaxNestingDepth + 10)));
+    CDataBuffer refused;
+    EXPECT_FALSE(deep.ReadObject("c", refused));
+    EXPECT_EQ(refused.GetType(), CDataBuffer::eEmpty);
+
+    // The limit counts the levels being read, not the reads made before.
+    CDataBuffer again;
+    EXPECT_TRUE(shallow.ReadObject("c", again));
+}
