@@ -27,7 +27,7 @@ public:
     const char* GetFileName() const;
 
     // Length of the buffer the file name is read into, terminator included.
-    static const int FileNameBufferLength = 2048;
+    static constexpr int FileNameBufferLength = 2048;
 
 private:
     void ReadFileName();

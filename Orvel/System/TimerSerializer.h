@@ -28,7 +28,7 @@ class CTimerSerializer : public virtual Core::ICommand,
                          public virtual Core::IEnable
 {
 public:
-    static const uint32_t UndefinedTick = 0xFFFFFFFFu;
+    static constexpr uint32_t UndefinedTick = 0xFFFFFFFFu;
 
     explicit CTimerSerializer(ITimerProvider* provider);
     ~CTimerSerializer() override;

@@ -1,0 +1,194 @@
+#include "Orvel/System/ModuleInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+using namespace Orvel::System;
+
+namespace
+{
+
+std::string FileNameOf(const std::string& path)
+{
+    const size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+// A fresh folder under the temporary folder, removed afterwards.
+class CScratchFolder
+{
+public:
+    CScratchFolder()
+    {
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        m_path = base / ("orvel-system-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
+                         std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::remove_all(m_path, error);
+    }
+    ~CScratchFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_path, error);
+    }
+    std::string Path(const std::string& relative = "") const
+    {
+        std::filesystem::path path = m_path;
+        if (!relative.empty())
+        {
+            path /= std::filesystem::path(relative).make_preferred();
+        }
+        return path.string();
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace
+
+TEST(ModuleInfoTest, NullHandleNamesTheExecutable)
+{
+    CModuleInfo module(nullptr);
+    EXPECT_NE(module.GetHandle(), nullptr);
+    const std::string path = module.GetFileName();
+    ASSERT_FALSE(path.empty());
+    EXPECT_NE(FileNameOf(path).find("OrvelSystem_tests"), std::string::npos) << path;
+    EXPECT_TRUE(FileExists(path.c_str()));
+}
+
+TEST(ModuleInfoTest, OwnModuleIsTheModuleHoldingTheFramework)
+{
+    // The framework is linked into this test executable: both name the same file.
+    CModuleInfo own;
+    CModuleInfo executable(nullptr);
+    EXPECT_NE(own.GetHandle(), nullptr);
+    EXPECT_EQ(own.GetHandle(), executable.GetHandle());
+    EXPECT_STREQ(own.GetFileName(), executable.GetFileName());
+}
+
+TEST(ModuleInfoTest, UnknownHandleGivesAnEmptyFileNameNeverNull)
+{
+    auto notAModule = std::make_unique<char[]>(64);
+    CModuleInfo module(notAModule.get());
+    ASSERT_NE(module.GetFileName(), nullptr);
+    EXPECT_STREQ(module.GetFileName(), "");
+}
+
+TEST(SystemHelpersTest, CreateFolderMakesMissingParentsAndAcceptsExistingFolders)
+{
+    CScratchFolder scratch;
+    const std::string deep = scratch.Path("a/b/c");
+    EXPECT_FALSE(FileExists(deep.c_str()));
+    EXPECT_TRUE(CreateFolder(deep.c_str()));
+    EXPECT_TRUE(FileExists(deep.c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(deep));
+    EXPECT_TRUE(CreateFolder(deep.c_str())); // already there
+    EXPECT_TRUE(CreateFolder(scratch.Path("a").c_str()));
+}
+
+TEST(SystemHelpersTest, CreateFolderFailsOnAFileAndOnNothing)
+{
+    CScratchFolder scratch;
+    ASSERT_TRUE(CreateFolder(scratch.Path().c_str()));
+    const std::string file = scratch.Path("plain.txt");
+    std::ofstream(file) << "x";
+    EXPECT_TRUE(FileExists(file.c_str()));
+    EXPECT_FALSE(CreateFolder(file.c_str()));
+    EXPECT_FALSE(CreateFolder(scratch.Path("plain.txt/below").c_str()));
+    EXPECT_FALSE(CreateFolder(""));
+    EXPECT_FALSE(CreateFolder(nullptr));
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_FALSE(FileExists(nullptr));
+    EXPECT_FALSE(FileExists(scratch.Path("missing").c_str()));
+}
+
+TEST(SystemHelpersTest, BackslashesSeparateFolders)
+{
+    CScratchFolder scratch;
+    const std::string path = scratch.Path() + "\\x\\y";
+    EXPECT_TRUE(CreateFolder(path.c_str()));
+    EXPECT_TRUE(FileExists(path.c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.Path("x/y")));
+}
+
+TEST(SystemHelpersTest, UserAppDataFolderExists)
+{
+    char* folder = nullptr;
+    const int status = GetUserAppDataFolder(folder);
+    ASSERT_NE(folder, nullptr);
+    if (status == 0)
+    {
+        EXPECT_GT(std::strlen(folder), 0u);
+        EXPECT_LT(std::strlen(folder), static_cast<size_t>(UserAppDataFolderLength));
+        EXPECT_TRUE(FileExists(folder));
+    }
+    else
+    {
+        EXPECT_STREQ(folder, "");
+    }
+    delete[] folder;
+}
+
+#ifndef _WIN32
+
+TEST(SystemHelpersTest, UserAppDataFolderFollowsTheConfigurationFolder)
+{
+    CScratchFolder scratch;
+    const std::string configuration = scratch.Path("config");
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", configuration.c_str(), 1);
+    char* folder = nullptr;
+    EXPECT_EQ(GetUserAppDataFolder(folder), 0);
+    EXPECT_EQ(std::string(folder), configuration);
+    EXPECT_TRUE(std::filesystem::is_directory(configuration)); // created when missing
+    delete[] folder;
+
+    // A relative setting is ignored: the home folder's .config is used.
+    setenv("XDG_CONFIG_HOME", "relative", 1);
+    const std::string home = scratch.Path("home");
+    const char* previousHome = std::getenv("HOME");
+    const std::string savedHome = previousHome ? previousHome : "";
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(GetUserAppDataFolder(folder), 0);
+    EXPECT_EQ(std::string(folder), home + "/.config");
+    delete[] folder;
+
+    // Too long for the buffer: failure with an empty text.
+    setenv("XDG_CONFIG_HOME", ("/" + std::string(300, 'x')).c_str(), 1);
+    EXPECT_NE(GetUserAppDataFolder(folder), 0);
+    EXPECT_STREQ(folder, "");
+    delete[] folder;
+
+    if (previousHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+    if (previous)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(SystemHelpersTest, FontsAndShellAreNotOfferedHere)
+{
+    EXPECT_FALSE(RegisterPrivateFont("/nonexistent/font.ttf"));
+    EXPECT_FALSE(OpenDocument("/nonexistent/manual.pdf"));
+}
+
+#else
+
+TEST(SystemHelpersTest, MissingFontAndDocumentFail)
+{
+    EXPECT_FALSE(RegisterPrivateFont("C:\\nonexistent\\font.ttf"));
+    EXPECT_FALSE(RegisterPrivateFont(nullptr));
+    EXPECT_FALSE(OpenDocument(nullptr));
+}
+
+#endif

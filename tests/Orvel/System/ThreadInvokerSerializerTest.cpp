@@ -1,0 +1,307 @@
+#include "Orvel/System/AsyncCommand.h"
+#include "Orvel/System/MessageLoopThread.h"
+#include "Orvel/System/ThreadInvokerSerializer.h"
+
+#include "SystemTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace Orvel;
+using namespace Orvel::System;
+using SystemTest::CFunctionCommand;
+using SystemTest::CRecordingInvoker;
+using SystemTest::CRecordingProvider;
+using SystemTest::WaitLimitMs;
+using SystemTest::WaitUntil;
+
+TEST(ThreadInvokerSerializerTest, StartsStoppedWithTheDefaultRefreshTime)
+{
+    CRecordingInvoker target;
+    CRecordingProvider provider;
+    CThreadInvokerSerializer serializer(&target, &provider);
+    EXPECT_FALSE(serializer.IsStarted());
+    EXPECT_EQ(serializer.GetRefreshTime(), 50);
+    EXPECT_TRUE(provider.timers.empty());
+    serializer.Start();
+    EXPECT_EQ(provider.PeriodOf(&serializer), 50);
+    serializer.Start(); // already started: registered once
+    EXPECT_EQ(provider.calls.size(), 1u);
+    serializer.Stop();
+    EXPECT_TRUE(provider.timers.empty());
+}
+
+TEST(ThreadInvokerSerializerTest, CallsFromSeveralThreadsRunInCallOrderInOneDrain)
+{
+    CRecordingInvoker target;
+    CRecordingProvider provider;
+    CThreadInvokerSerializer serializer(&target, &provider);
+    std::vector<int> order;
+    for (int i = 0; i < 3; ++i)
+    {
+        // One thread per call, each joined before the next call.
+        std::thread(
+            [&, i] {
+                EXPECT_TRUE(
+                    serializer.InvokeAsync(new CFunctionCommand([&order, i] { order.push_back(i); }), true));
+            })
+            .join();
+    }
+    EXPECT_EQ(serializer.GetPendingCount(), 3);
+    serializer.Start();
+    provider.Tick();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(serializer.GetPendingCount(), 0);
+}
+
+TEST(ThreadInvokerSerializerTest, CommandQueuedByAQueuedCommandRunsInTheSameDrain)
+{
+    CRecordingInvoker target;
+    CRecordingProvider provider;
+    CThreadInvokerSerializer serializer(&target, &provider);
+    std::vector<std::string> order;
+    serializer.InvokeAsync(new CFunctionCommand(
+                               [&]
+                               {
+                                   order.push_back("first");
+                                   serializer.InvokeAsync(
+                                       new CFunctionCommand([&] { order.push_back("queued"); }), true);
+                               }),
+                           true);
+    serializer.InvokeAsync(new CFunctionCommand([&] { order.push_back("second"); }), true);
+    serializer.Start();
+    provider.Tick();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "queued"}));
+}
+
+TEST(ThreadInvokerSerializerTest, CommandThatStopsTheSerializerEndsTheDrain)
+{
+    CRecordingInvoker target;
+    CRecordingProvider provider;
+    CThreadInvokerSerializer serializer(&target, &provider);
+    int behind = 0;
+    serializer.InvokeAsync(new CFunctionCommand([&] { serializer.Stop(); }), true);
+    serializer.InvokeAsync(new CFunctionCommand([&] { ++behind; }), true);
+    serializer.Start();
+    provider.Tick();
+    EXPECT_EQ(behind, 0);
+    EXPECT_EQ(serializer.GetPendingCount(), 1);
+    serializer.Execute(); // a drain while stopped runs nothing
+    EXPECT_EQ(behind, 0);
+    serializer.Start();
+    provider.Tick();
+    EXPECT_EQ(behind, 1);
+}
+
+TEST(ThreadInvokerSerializerTest, RefreshTime)
+{
+    CRecordingInvoker target;
+    CRecordingProvider provider;
+    CThreadInvokerSerializer serializer(&target, &provider);
+    serializer.SetRefreshTime(50); // the current value: nothing
+    serializer.SetRefreshTime(20); // stopped: only stored
+    EXPECT_EQ(serializer.GetRefreshTime(), 20);
+    EXPECT_TRUE(provider.calls.empty());
+    serializer.Start();
+    EXPECT_EQ(provider.PeriodOf(&serializer), 20);
+    provider.calls.clear();
+    serializer.SetRefreshTime(20);
+    EXPECT_TRUE(provider.calls.empty());
+    serializer.SetRefreshTime(100); // started: registered again
+    EXPECT_EQ(provider.calls, (std::vector<std::string>{"remove", "add 100"}));
+    EXPECT_TRUE(serializer.IsStarted());
+    serializer.Stop();
+}
+
+TEST(ThreadInvokerSerializerTest, DiscardDestroysOwnedCommandsWithoutRunningThem)
+{
+    CRecordingInvoker target;
+    CRecordingProvider provider;
+    CThreadInvokerSerializer serializer(&target, &provider);
+    std::atomic<int> destroyed{0};
+    int runs = 0;
+    auto kept = std::make_unique<CFunctionCommand>([&] { ++runs; }, &destroyed);
+    serializer.InvokeAsync(new CFunctionCommand([&] { ++runs; }, &destroyed), true);
+    serializer.InvokeAsync(kept.get(), false);
+    serializer.InvokeAsync(nullptr, true); // a holder without command
+    serializer.Discard();
+    EXPECT_EQ(serializer.GetPendingCount(), 0);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(destroyed.load(), 1);
+    kept->Execute(); // still alive
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(ThreadInvokerSerializerTest, DestructorDiscardsAndDeregisters)
+{
+    CRecordingInvoker target;
+    CRecordingProvider provider;
+    std::atomic<int> destroyed{0};
+    {
+        CThreadInvokerSerializer serializer(&target, &provider);
+        serializer.InvokeAsync(new CFunctionCommand([] {}, &destroyed), true);
+        serializer.Start();
+    }
+    EXPECT_EQ(destroyed.load(), 1);
+    EXPECT_TRUE(provider.timers.empty());
+}
+
+TEST(ThreadInvokerSerializerTest, InvokeGoesStraightToTheTarget)
+{
+    CRecordingInvoker target;
+    CRecordingProvider provider;
+    CThreadInvokerSerializer serializer(&target, &provider);
+    int queued = 0;
+    int direct = 0;
+    serializer.InvokeAsync(new CFunctionCommand([&] { ++queued; }), true);
+    CFunctionCommand command([&] { ++direct; });
+    EXPECT_TRUE(serializer.Invoke(&command, false));
+    EXPECT_EQ(direct, 1);
+    EXPECT_EQ(queued, 0); // may overtake queued calls
+    target.result = false;
+    EXPECT_FALSE(serializer.Invoke(&command, false));
+    EXPECT_EQ(target.invokes.load(), 2);
+}
+
+TEST(ThreadInvokerSerializerTest, DrainsOnTheTimerThreadInOrderWithProducersOnManyThreads)
+{
+    CMessageLoopThread loop;
+    CThreadInvokerSerializer serializer(&loop, &loop);
+    serializer.SetRefreshTime(1);
+    serializer.Start();
+    const int producers = 4;
+    const int callsEach = 200;
+    std::vector<std::vector<int>> seen(producers); // written on the loop thread
+    std::atomic<int> total{0};
+    std::atomic<int> wrongThread{0};
+    std::vector<std::thread> threads;
+    for (int p = 0; p < producers; ++p)
+    {
+        threads.emplace_back(
+            [&, p]
+            {
+                for (int i = 0; i < callsEach; ++i)
+                {
+                    serializer.InvokeAsync(new CFunctionCommand(
+                                               [&, p, i]
+                                               {
+                                                   if (!loop.IsLoopThread())
+                                                   {
+                                                       ++wrongThread;
+                                                   }
+                                                   seen[p].push_back(i);
+                                                   ++total;
+                                               }),
+                                           true);
+                }
+            });
+    }
+    for (auto& thread : threads)
+    {
+        thread.join();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return total.load() == producers * callsEach; }));
+    serializer.Stop();
+    EXPECT_EQ(wrongThread.load(), 0);
+    for (int p = 0; p < producers; ++p)
+    {
+        ASSERT_EQ(seen[p].size(), static_cast<size_t>(callsEach));
+        for (int i = 0; i < callsEach; ++i)
+        {
+            EXPECT_EQ(seen[p][i], i);
+        }
+    }
+}
+
+TEST(ThreadInvokerSerializerTest, DestroyedWhileStartedOnALoop)
+{
+    CMessageLoopThread loop;
+    std::atomic<int> runs{0};
+    std::atomic<int> destroyed{0};
+    for (int round = 0; round < 20; ++round)
+    {
+        CThreadInvokerSerializer serializer(&loop, &loop);
+        serializer.SetRefreshTime(0);
+        serializer.Start();
+        for (int i = 0; i < 10; ++i)
+        {
+            serializer.InvokeAsync(new CFunctionCommand([&] { ++runs; }, &destroyed), true);
+        }
+    }
+    CFunctionCommand barrier([] {});
+    ASSERT_TRUE(loop.Invoke(&barrier, false));
+    EXPECT_EQ(destroyed.load(), 200); // every command run or discarded, once
+    EXPECT_LE(runs.load(), 200);
+    EXPECT_EQ(loop.GetTimerCount(), 0);
+}
+
+namespace
+{
+
+class CTarget
+{
+public:
+    void Run()
+    {
+        ++runs;
+        thread = CThread::GetCurrentThreadId();
+    }
+    std::atomic<int> runs{0};
+    std::atomic<uint32_t> thread{0};
+};
+
+} // namespace
+
+TEST(AsyncCommandTest, QueuesTheMemberFunctionOnTheInvoker)
+{
+    CRecordingInvoker invoker;
+    CTarget target;
+    TAsyncCommand<CTarget> command(&target, &CTarget::Run, &invoker);
+    command.Execute();
+    command.Execute();
+    EXPECT_EQ(target.runs.load(), 0);
+    EXPECT_EQ(invoker.QueuedCount(), 2);
+    invoker.RunQueued();
+    EXPECT_EQ(target.runs.load(), 2);
+}
+
+TEST(AsyncCommandTest, RunsLaterOnTheInvokersThread)
+{
+    CMessageLoopThread loop;
+    CTarget target;
+    CEvent release;
+    CEvent entered;
+    CFunctionCommand blocker(
+        [&]
+        {
+            entered.Set();
+            release.TryWait(WaitLimitMs);
+        });
+    loop.InvokeAsync(&blocker, false);
+    ASSERT_TRUE(entered.TryWait(WaitLimitMs));
+    TAsyncCommand<CTarget> command(&target, &CTarget::Run, &loop);
+    auto caller = std::async(std::launch::async, [&] { command.Execute(); });
+    // Returns although the loop is busy.
+    ASSERT_EQ(caller.wait_for(std::chrono::milliseconds(WaitLimitMs)), std::future_status::ready);
+    EXPECT_EQ(target.runs.load(), 0);
+    release.Set();
+    ASSERT_TRUE(WaitUntil([&] { return target.runs.load() == 1; }));
+    EXPECT_EQ(target.thread.load(), loop.GetLoopThreadId());
+}
+
+TEST(AsyncCommandTest, QueuedExecutionsOfADestroyedCommandDoNothing)
+{
+    CRecordingInvoker invoker;
+    CTarget target;
+    {
+        TAsyncCommand<CTarget> command(&target, &CTarget::Run, &invoker);
+        command.Execute();
+    }
+    invoker.RunQueued();
+    EXPECT_EQ(target.runs.load(), 0);
+}
