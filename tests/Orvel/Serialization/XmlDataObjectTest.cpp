@@ -1,0 +1,967 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <tinyxml.h>
+
+#include "Orvel/Serialization/XmlDataObject.h"
+
+using namespace Orvel::Serialization;
+
+namespace
+{
+
+const std::string Declaration = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>";
+
+std::string Take(char* text)
+{
+    std::string result = text ? std::string(text) : std::string("<null>");
+    delete[] text;
+    return result;
+}
+
+std::string ToText(CXmlDataObject& xml)
+{
+    char* text = nullptr;
+    if (!xml.SaveToText(text))
+        return "<failed>";
+    return Take(text);
+}
+
+std::string ReadStringField(const IReadDataStream& stream, const char* name)
+{
+    char* text = nullptr;
+    if (!stream.ReadString(name, text))
+        return "<absent>";
+    return Take(text);
+}
+
+bool LoadText(CXmlDataObject& xml, const std::string& text)
+{
+    return xml.LoadFromText(text.data(), static_cast<int32_t>(text.size()));
+}
+
+// Compact form of the element that a stream works on.
+std::string ElementText(const CXmlBaseDataObject& stream)
+{
+    std::ostringstream out;
+    out << *stream.GetElement();
+    return out.str();
+}
+
+// A nested object with two fields.
+class CPoint : public virtual ISerializable
+{
+public:
+    int32_t x = 0;
+    float y = 0.0f;
+    bool Serialize(IWriteDataStream& stream) const override
+    {
+        bool result = stream.WriteInt("x", x);
+        return stream.WriteFloat("y", y) && result;
+    }
+    bool DeSerialize(const IReadDataStream& stream) override
+    {
+        bool result = stream.ReadInt("x", x);
+        return stream.ReadFloat("y", y) && result;
+    }
+};
+
+// An object with a field of every kind.
+class CRecord : public virtual ISerializable
+{
+public:
+    int32_t version = 0;
+    std::string name;
+    bool flag = false;
+    double gain = 0.0;
+    std::vector<uint8_t> blob;
+    CPoint point;
+
+    bool Serialize(IWriteDataStream& stream) const override
+    {
+        bool result = stream.WriteInt("version", version);
+        result = stream.WriteString("name", name.c_str()) && result;
+        result = stream.WriteBool("flag", flag) && result;
+        result = stream.WriteDouble("gain", gain) && result;
+        result = stream.WriteData("blob", blob.data(), static_cast<uint32_t>(blob.size())) && result;
+        return stream.WriteObject("point", point) && result;
+    }
+    bool DeSerialize(const IReadDataStream& stream) override
+    {
+        bool result = stream.ReadInt("version", version);
+        char* text = nullptr;
+        if (stream.ReadString("name", text))
+            name = Take(text);
+        else
+            result = false;
+        result = stream.ReadBool("flag", flag) && result;
+        result = stream.ReadDouble("gain", gain) && result;
+        uint8_t* bytes = nullptr;
+        uint32_t size = 0;
+        if (stream.ReadData("blob", bytes, size))
+        {
+            blob.assign(bytes, bytes + (bytes ? size : 0));
+            delete[] bytes;
+        }
+        else
+            result = false;
+        return stream.ReadObject("point", point) && result;
+    }
+};
+
+// An object whose Serialize writes one field and reports a chosen result.
+class CReporting : public virtual ISerializable
+{
+public:
+    explicit CReporting(bool result) : result(result) {}
+    bool Serialize(IWriteDataStream& stream) const override { return stream.WriteInt("v", 3) && result; }
+    bool DeSerialize(const IReadDataStream&) override
+    {
+        ++deSerializeCalls;
+        return true;
+    }
+    bool result;
+    int deSerializeCalls = 0;
+};
+
+class CTempFolder
+{
+public:
+    CTempFolder()
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        path = std::filesystem::temp_directory_path() /
+               (std::string("orvel_xml_") + info->test_suite_name() + "_" + info->name());
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~CTempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string File(const char* name) const { return (path / name).string(); }
+    std::filesystem::path path;
+};
+
+std::string ReadFile(const std::string& path, bool binary)
+{
+    std::ifstream in(path, binary ? std::ios::binary : std::ios::in);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+}
+
+} // namespace
+
+// ---- document layout ---------------------------------------------------------
+
+TEST(XmlDataObject, NewObjectSavedAsText)
+{
+    CXmlDataObject xml("Preset");
+    char* text = nullptr;
+    ASSERT_TRUE(xml.SaveToText(text));
+    const std::string expected = Declaration + "<Preset />";
+    EXPECT_EQ(std::strlen(text), expected.size());
+    EXPECT_EQ(std::string(text), expected);
+    delete[] text;
+}
+
+TEST(XmlDataObject, FieldsSavedAsCompactText)
+{
+    CXmlDataObject xml("Preset");
+    EXPECT_TRUE(xml.WriteInt("version", 1));
+    EXPECT_TRUE(xml.WriteString("progName", "Default"));
+    EXPECT_EQ(ToText(xml), Declaration + "<Preset><version>1</version><progName>Default</progName></Preset>");
+}
+
+TEST(XmlDataObject, FieldsSavedAsIndentedFile)
+{
+    CTempFolder folder;
+    const std::string path = folder.File("preset.preset");
+    CXmlDataObject xml("Preset");
+    xml.WriteInt("version", 1);
+    xml.WriteString("progName", "Default");
+    ASSERT_TRUE(xml.SaveFile(path.c_str()));
+
+    EXPECT_EQ(ReadFile(path, false), Declaration + "\n"
+                                                   "<Preset>\n"
+                                                   "    <version>1</version>\n"
+                                                   "    <progName>Default</progName>\n"
+                                                   "</Preset>\n");
+#ifdef _WIN32
+    const std::string lineEnd = "\r\n";
+#else
+    const std::string lineEnd = "\n";
+#endif
+    const std::string raw = ReadFile(path, true);
+    EXPECT_EQ(raw.substr(raw.size() - lineEnd.size() - 9), "</Preset>" + lineEnd);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST(XmlDataObject, NestedObjectsAndEmptyValuesInAFile)
+{
+    CTempFolder folder;
+    const std::string path = folder.File("nested.xml");
+    CXmlDataObject xml("Root");
+    CRecord record;
+    record.version = 2;
+    record.name = "";
+    record.flag = true;
+    record.gain = -2.5;
+    record.blob = {'f', 'o', 'o'};
+    record.point.x = -7;
+    record.point.y = 0.1f;
+    ASSERT_TRUE(xml.WriteObject("record", record));
+    ASSERT_TRUE(xml.WriteObject("nothing", CPoint()));
+    ASSERT_TRUE(xml.SaveFile(path.c_str()));
+
+    EXPECT_EQ(ReadFile(path, false), Declaration + "\n"
+                                                   "<Root>\n"
+                                                   "    <record>\n"
+                                                   "        <version>2</version>\n"
+                                                   "        <name></name>\n"
+                                                   "        <flag>1</flag>\n"
+                                                   "        <gain>-2.5</gain>\n"
+                                                   "        <blob>Zm9v</blob>\n"
+                                                   "        <point>\n"
+                                                   "            <x>-7</x>\n"
+                                                   "            <y>0.10000000149</y>\n"
+                                                   "        </point>\n"
+                                                   "    </record>\n"
+                                                   "    <nothing>\n"
+                                                   "        <x>0</x>\n"
+                                                   "        <y>0</y>\n"
+                                                   "    </nothing>\n"
+                                                   "</Root>\n");
+
+    CXmlDataObject loaded("Root");
+    ASSERT_TRUE(loaded.LoadFile(path.c_str()));
+    CRecord back;
+    back.name = "old";
+    EXPECT_TRUE(loaded.ReadObject("record", back));
+    EXPECT_EQ(back.version, 2);
+    EXPECT_EQ(back.name, "");
+    EXPECT_TRUE(back.flag);
+    EXPECT_EQ(back.gain, -2.5);
+    EXPECT_EQ(back.blob, record.blob);
+    EXPECT_EQ(back.point.x, -7);
+    EXPECT_EQ(back.point.y, 0.1f);
+}
+
+TEST(XmlDataObject, RewrittenFieldMovesToTheEnd)
+{
+    CXmlDataObject xml("Preset");
+    xml.WriteInt("version", 1);
+    xml.WriteString("progName", "Default");
+    xml.WriteInt("version", 2);
+    EXPECT_EQ(ToText(xml), Declaration + "<Preset><progName>Default</progName><version>2</version></Preset>");
+    xml.WriteString("version", "text now");
+    EXPECT_EQ(ToText(xml),
+              Declaration + "<Preset><progName>Default</progName><version>text now</version></Preset>");
+}
+
+TEST(XmlDataObject, EmptyObjectLeavesAnEmptyField)
+{
+    CXmlDataObject xml("R");
+    struct CNothing : ISerializable
+    {
+        bool Serialize(IWriteDataStream&) const override { return true; }
+        bool DeSerialize(const IReadDataStream&) override
+        {
+            called = true;
+            return true;
+        }
+        bool called = false;
+    } nothing;
+    EXPECT_TRUE(xml.WriteObject("n", nothing));
+    EXPECT_TRUE(xml.HasField("n"));
+    EXPECT_EQ(ToText(xml), Declaration + "<R><n /></R>");
+    EXPECT_TRUE(xml.ReadObject("n", nothing));
+    EXPECT_TRUE(nothing.called);
+}
+
+TEST(XmlDataObject, WriteObjectReturnsTheObjectsResultAndKeepsTheField)
+{
+    CXmlDataObject xml("R");
+    CReporting failing(false);
+    EXPECT_FALSE(xml.WriteObject("obj", failing));
+    EXPECT_EQ(ToText(xml), Declaration + "<R><obj><v>3</v></obj></R>");
+    CReporting fine(true);
+    EXPECT_TRUE(xml.WriteObject("obj", fine));
+}
+
+TEST(XmlDataObject, NestedLevelsHaveTheirOwnNames)
+{
+    CXmlDataObject xml("R");
+    CPoint inner;
+    inner.x = 5;
+    xml.WriteInt("x", 1);
+    xml.WriteObject("p", inner);
+    int32_t x = 0;
+    EXPECT_TRUE(xml.ReadInt("x", x));
+    EXPECT_EQ(x, 1);
+    CPoint back;
+    EXPECT_TRUE(xml.ReadObject("p", back));
+    EXPECT_EQ(back.x, 5);
+}
+
+// ---- values ------------------------------------------------------------------
+
+TEST(XmlDataObject, BoolTexts)
+{
+    CXmlDataObject xml("R");
+    xml.WriteBool("t", true);
+    xml.WriteBool("f", false);
+    EXPECT_EQ(ToText(xml), Declaration + "<R><t>1</t><f>0</f></R>");
+    bool value = false;
+    EXPECT_TRUE(xml.ReadBool("t", value));
+    EXPECT_TRUE(value);
+    EXPECT_TRUE(xml.ReadBool("f", value));
+    EXPECT_FALSE(value);
+
+    // Only 0 and 1 are bools: other texts are reported and leave the value.
+    for (const char* text : {"true", "2", "-1", "yes"})
+    {
+        xml.WriteString("s", text);
+        value = true;
+        EXPECT_FALSE(xml.ReadBool("s", value)) << text;
+        EXPECT_TRUE(value);
+    }
+}
+
+TEST(XmlDataObject, FloatAndDoubleTexts)
+{
+    CXmlDataObject xml("R");
+    xml.WriteFloat("f", 0.1f);
+    xml.WriteDouble("d", 0.1);
+    xml.WriteFloat("rate", 44100.0f);
+    xml.WriteDouble("small", 1e-5);
+    EXPECT_EQ(ToText(xml), Declaration + "<R><f>0.10000000149</f><d>0.10000000000000001</d><rate>44100</rate>"
+                                         "<small>1.0000000000000001e-05</small></R>");
+    float f = 0;
+    EXPECT_TRUE(xml.ReadFloat("f", f));
+    EXPECT_EQ(f, 0.1f);
+    double d = 0;
+    EXPECT_TRUE(xml.ReadDouble("d", d));
+    EXPECT_EQ(d, 0.1);
+    EXPECT_TRUE(xml.ReadDouble("small", d));
+    EXPECT_EQ(d, 1e-5);
+}
+
+TEST(XmlDataObject, InfiniteDoubleIsWrittenButNotReadBack)
+{
+    CXmlDataObject xml("R");
+    EXPECT_TRUE(xml.WriteDouble("d", std::numeric_limits<double>::infinity()));
+    EXPECT_TRUE(xml.WriteFloat("n", -std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_EQ(ToText(xml), Declaration + "<R><d>inf</d><n>-nan</n></R>");
+    double d = 3.0;
+    EXPECT_FALSE(xml.ReadDouble("d", d));
+    EXPECT_EQ(d, 3.0);
+    float f = 4.0f;
+    EXPECT_FALSE(xml.ReadFloat("n", f));
+    EXPECT_EQ(f, 4.0f);
+}
+
+TEST(XmlDataObject, IntTexts)
+{
+    CXmlDataObject xml("R");
+    xml.WriteInt("min", std::numeric_limits<int32_t>::min());
+    xml.WriteString("frac", "12.7");
+    xml.WriteString("letters", "abc");
+    xml.WriteString("huge", "99999999999");
+    xml.WriteString("padded", "  42  ");
+    EXPECT_EQ(ToText(xml), Declaration + "<R><min>-2147483648</min><frac>12.7</frac><letters>abc</letters>"
+                                         "<huge>99999999999</huge><padded>  42  </padded></R>");
+    int32_t v = 0;
+    EXPECT_TRUE(xml.ReadInt("min", v));
+    EXPECT_EQ(v, std::numeric_limits<int32_t>::min());
+    EXPECT_TRUE(xml.ReadInt("frac", v));
+    EXPECT_EQ(v, 12);
+    EXPECT_TRUE(xml.ReadInt("padded", v));
+    EXPECT_EQ(v, 42);
+    v = 5;
+    EXPECT_FALSE(xml.ReadInt("letters", v));
+    EXPECT_FALSE(xml.ReadInt("huge", v));
+    EXPECT_FALSE(xml.ReadInt("absent", v));
+    EXPECT_EQ(v, 5);
+    // A number reads as a text too: every value is stored as text.
+    EXPECT_EQ(ReadStringField(xml, "min"), "-2147483648");
+}
+
+TEST(XmlDataObject, ByteBlocksAsBase64)
+{
+    CXmlDataObject xml("R");
+    const uint8_t bytes[] = {'f', 'o', 'o'};
+    xml.WriteData("three", bytes, 3);
+    xml.WriteData("two", bytes, 2);
+    xml.WriteData("one", bytes, 1);
+    xml.WriteData("zero", bytes, 0);
+    xml.WriteData("none", nullptr, 0);
+    EXPECT_FALSE(xml.WriteData("bad", nullptr, 4));
+    EXPECT_EQ(ToText(xml), Declaration + "<R><three>Zm9v</three><two>Zm8=</two><one>Zg==</one><zero></zero>"
+                                         "<none></none></R>");
+
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(xml.ReadData("two", data, size));
+    ASSERT_EQ(size, 2u);
+    EXPECT_EQ(std::memcmp(data, bytes, 2), 0);
+    delete[] data;
+
+    // Before a save the empty field holds an empty text: an empty block.
+    data = nullptr;
+    size = 9;
+    ASSERT_TRUE(xml.ReadData("zero", data, size));
+    EXPECT_NE(data, nullptr);
+    EXPECT_EQ(size, 0u);
+    delete[] data;
+
+    // After a save and a load it holds no text: null data, size untouched.
+    CXmlDataObject loaded("R");
+    ASSERT_TRUE(LoadText(loaded, ToText(xml)));
+    data = reinterpret_cast<uint8_t*>(&size);
+    size = 9;
+    EXPECT_TRUE(loaded.ReadData("zero", data, size));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 9u);
+    EXPECT_FALSE(loaded.ReadData("absent", data, size));
+}
+
+TEST(XmlDataObject, MalformedBase64IsReported)
+{
+    CXmlDataObject xml("R");
+    for (const char* text : {"Zm9", "Zm9*", "Zm 9v", "Zg==Zg=="})
+    {
+        xml.WriteString("b", text);
+        uint8_t sentinel = 0;
+        uint8_t* data = &sentinel;
+        uint32_t size = 77;
+        EXPECT_FALSE(xml.ReadData("b", data, size)) << text;
+        EXPECT_EQ(data, &sentinel);
+        EXPECT_EQ(size, 77u);
+    }
+}
+
+TEST(XmlDataObject, TextsKeepTheirWhiteSpaceAndMarkup)
+{
+    CTempFolder folder;
+    const std::string path = folder.File("texts.xml");
+    const char* texts[] = {"  leading, inner  double and trailing  ",
+                           "<&>\"'",
+                           "tab\there",
+                           "line\nbreak\r\nx",
+                           "Caf\xC3\xA9",
+                           "Caf\xE9 au lait",
+                           "&#x41;",
+                           "]]>"};
+    CXmlDataObject xml("R");
+    int i = 0;
+    for (const char* text : texts)
+        EXPECT_TRUE(xml.WriteString(("t" + std::to_string(i++)).c_str(), text)) << text;
+    xml.WriteString("spaces", "   ");
+    ASSERT_TRUE(xml.SaveFile(path.c_str()));
+
+    CXmlDataObject fromText("R");
+    ASSERT_TRUE(LoadText(fromText, ToText(xml)));
+    CXmlDataObject fromFile("R");
+    ASSERT_TRUE(fromFile.LoadFile(path.c_str()));
+    for (const CXmlDataObject* loaded : {&fromText, &fromFile})
+    {
+        i = 0;
+        for (const char* text : texts)
+            EXPECT_EQ(ReadStringField(*loaded, ("t" + std::to_string(i++)).c_str()), text);
+        EXPECT_EQ(ReadStringField(*loaded, "spaces"), "");
+    }
+}
+
+TEST(XmlDataObject, TextThatWouldBreakTheDocumentIsRefused)
+{
+    // An 8-bit text ending in a byte that the parser takes for the start of a
+    // UTF-8 sequence would swallow the end tag.
+    CXmlDataObject xml("R");
+    xml.WriteString("name", "kept");
+    for (const char* text : {"Caf\xE9", "\xF0", "ab\xE0z", "\xE0 ", "x\xC3"})
+    {
+        EXPECT_FALSE(xml.WriteString("name", text));
+        EXPECT_EQ(ReadStringField(xml, "name"), "kept");
+    }
+    EXPECT_TRUE(xml.WriteString("name", "\xE0<"));
+    EXPECT_TRUE(LoadText(xml, ToText(xml)));
+}
+
+TEST(XmlDataObject, NullTextIsWrittenEmpty)
+{
+    CXmlDataObject xml("R");
+    EXPECT_TRUE(xml.WriteString("s", nullptr));
+    EXPECT_EQ(ToText(xml), Declaration + "<R><s></s></R>");
+    EXPECT_EQ(ReadStringField(xml, "s"), "");
+}
+
+// ---- names -------------------------------------------------------------------
+
+TEST(XmlDataObject, NamesThatCannotBeReadBackAreRefused)
+{
+    CXmlDataObject xml("R");
+    CPoint point;
+    const uint8_t byte = 1;
+    for (const char* name : {"1", "", "a b", "<x", "-a", ".a", "a/b", "a\x7F", "a=b", "a&b"})
+    {
+        EXPECT_FALSE(xml.WriteInt(name, 1)) << name;
+        EXPECT_FALSE(xml.WriteString(name, "x")) << name;
+        EXPECT_FALSE(xml.WriteData(name, &byte, 1)) << name;
+        EXPECT_FALSE(xml.WriteObject(name, point)) << name;
+    }
+    EXPECT_FALSE(xml.WriteInt(nullptr, 1));
+    EXPECT_EQ(ToText(xml), Declaration + "<R />");
+
+    for (const char* name : {"a", "_a", "a-b.c:d_1", "\xC3\xA9t\xC3\xA9", "\xE9t\xE9", "Item0"})
+        EXPECT_TRUE(xml.WriteInt(name, 1)) << name;
+    CXmlDataObject loaded("R");
+    ASSERT_TRUE(LoadText(loaded, ToText(xml)));
+    int32_t v = 0;
+    EXPECT_TRUE(loaded.ReadInt("\xE9t\xE9", v));
+    EXPECT_TRUE(loaded.ReadInt("a-b.c:d_1", v));
+}
+
+TEST(XmlDataObject, RootThatCannotBeReadBackGivesNoStream)
+{
+    CXmlDataObject xml("2nd");
+    EXPECT_EQ(xml.GetElement(), nullptr);
+    EXPECT_FALSE(xml.WriteInt("a", 1));
+    char* text = nullptr;
+    EXPECT_FALSE(xml.SaveToText(text));
+    CXmlDataObject null(nullptr);
+    EXPECT_EQ(null.GetElement(), nullptr);
+}
+
+// ---- loading -----------------------------------------------------------------
+
+TEST(XmlDataObject, LoadedRootKeepsItsTag)
+{
+    CTempFolder folder;
+    const std::string path = folder.File("global.pref");
+    {
+        CXmlDataObject settings("GlobalSettings");
+        settings.WriteInt("midiChannel", 3);
+        ASSERT_TRUE(settings.SaveFile(path.c_str()));
+    }
+    CXmlDataObject xml("Root");
+    ASSERT_TRUE(xml.LoadFile(path.c_str()));
+    int32_t channel = 0;
+    EXPECT_TRUE(xml.ReadInt("midiChannel", channel));
+    EXPECT_EQ(channel, 3);
+    EXPECT_STREQ(xml.GetElement()->Value(), "GlobalSettings");
+    EXPECT_EQ(ToText(xml), Declaration + "<GlobalSettings><midiChannel>3</midiChannel></GlobalSettings>");
+}
+
+TEST(XmlDataObject, FailedLoadLeavesAnUnusableStream)
+{
+    CXmlDataObject xml("Preset");
+    xml.WriteInt("version", 1);
+    const std::string text = ToText(xml);
+    const std::string cut = text.substr(0, text.size() - 5);
+    EXPECT_FALSE(LoadText(xml, cut));
+
+    EXPECT_EQ(xml.GetElement(), nullptr);
+    int32_t v = 7;
+    EXPECT_FALSE(xml.ReadInt("version", v));
+    EXPECT_EQ(v, 7);
+    EXPECT_FALSE(xml.WriteInt("version", 2));
+    EXPECT_FALSE(xml.HasField("version"));
+    EXPECT_FALSE(xml.RemoveField("version"));
+    xml.Clear();
+    char* out = nullptr;
+    EXPECT_FALSE(xml.SaveToText(out));
+    EXPECT_EQ(out, nullptr);
+
+    // A later load makes it usable again.
+    EXPECT_TRUE(LoadText(xml, text));
+    EXPECT_TRUE(xml.ReadInt("version", v));
+    EXPECT_EQ(v, 1);
+}
+
+TEST(XmlDataObject, LoadFromTextReadsUpToTheEndOfTheRoot)
+{
+    CXmlDataObject xml("Preset");
+    // The state chunk carries the text with its NUL; what follows is ignored.
+    const std::string chunk = Declaration + "<Preset><a>1</a></Preset>" + std::string(1, '\0') + "<<garbage";
+    ASSERT_TRUE(LoadText(xml, chunk));
+    int32_t a = 0;
+    EXPECT_TRUE(xml.ReadInt("a", a));
+    EXPECT_EQ(a, 1);
+
+    ASSERT_TRUE(LoadText(xml, "<Preset><a>2</a></Preset> trailing <text <more"));
+    EXPECT_TRUE(xml.ReadInt("a", a));
+    EXPECT_EQ(a, 2);
+
+    // Only length characters are looked at.
+    const std::string text = "<P><a>3</a></P>";
+    EXPECT_FALSE(xml.LoadFromText(text.data(), static_cast<int32_t>(text.size() - 1)));
+    EXPECT_TRUE(xml.LoadFromText(text.data(), static_cast<int32_t>(text.size())));
+    EXPECT_FALSE(xml.LoadFromText(nullptr, 5));
+    EXPECT_FALSE(xml.LoadFromText(text.data(), -1));
+    EXPECT_FALSE(xml.LoadFromText(text.data(), 0));
+}
+
+TEST(XmlDataObject, LoadAcceptsCommonDocumentForms)
+{
+    const char* documents[] = {
+        "<R><a>1</a></R>",
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?><R><a>1</a></R>",
+        "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\r\n<!-- saved "
+        "-->\r\n<R>\r\n\t<a>1</a>\r\n</R>\r\n",
+        "<!DOCTYPE R><?pi x?><R><!-- c --><a>1</a><![CDATA[ <x> ]]></R><!-- after -->",
+        "<R ><a x=\"&quot;>\" y='<'>1</a ></R >",
+        "<R><b/><a>1</a><a>2</a></R>",
+        "<R><a>1&#x32;</a></R>",
+    };
+    CTempFolder folder;
+    const std::string path = folder.File("forms.xml");
+    for (const char* document : documents)
+    {
+        CXmlDataObject fromText("X");
+        ASSERT_TRUE(LoadText(fromText, document)) << document;
+        int32_t a = 0;
+        EXPECT_TRUE(fromText.ReadInt("a", a)) << document;
+        EXPECT_EQ(a, std::strstr(document, "&#x32;") ? 12 : 1) << document;
+
+        WriteFile(path, document);
+        CXmlDataObject fromFile("X");
+        ASSERT_TRUE(fromFile.LoadFile(path.c_str())) << document;
+        a = 0;
+        EXPECT_TRUE(fromFile.ReadInt("a", a)) << document;
+    }
+}
+
+TEST(XmlDataObject, BadDocumentsAreRefused)
+{
+    const std::string deep = []
+    {
+        std::string s;
+        for (int i = 0; i < 100000; ++i)
+            s += "<a>";
+        return s;
+    }();
+    const std::string deepClosed = []
+    {
+        std::string s;
+        for (int i = 0; i < 300; ++i)
+            s += "<a>";
+        for (int i = 0; i < 300; ++i)
+            s += "</a>";
+        return s;
+    }();
+    const std::string manyAttributes = []
+    {
+        std::string s = "<R";
+        for (int i = 0; i < 2000; ++i)
+            s += " a" + std::to_string(i) + "='1'";
+        return s + "/>";
+    }();
+    const std::string documents[] = {
+        "",
+        "   ",
+        "hello",
+        Declaration,
+        "<R>",
+        "<R><a>1</a>",
+        "<R><a>1</b></R>",
+        "<R></Rx>",
+        "<R x='1' x='2'/>",
+        "<R x=1/>",
+        "<R x='1/>",
+        "<R><!-- open </R>",
+        "<R><![CDATA[ open </R>",
+        "<R></ <![CDATA[x]]></R>",
+        "<R>\xC3",
+        "<R>ab\xF0</R>",
+        "<R x=\"\xE0\"/>",
+        "<R>\xE0</R>",
+        "<R \xEF\xBB\xBFx='1'/>",
+        "\xEF\xBB\xBF\xEF\xBB\xBF<R/>",
+        "<R><?xml version='1.0'?></R>",
+        "<R\x7F/>",
+        "<R><\x7F/></R>",
+        "<R>&#x41</R>",
+        std::string("<R>\0</R>", 8),
+        deep,
+        deepClosed,
+        manyAttributes,
+    };
+    CTempFolder folder;
+    const std::string path = folder.File("bad.xml");
+    for (const std::string& document : documents)
+    {
+        CXmlDataObject fromText("R");
+        EXPECT_FALSE(LoadText(fromText, document)) << document.substr(0, 60);
+        EXPECT_EQ(fromText.GetElement(), nullptr);
+        WriteFile(path, document);
+        CXmlDataObject fromFile("R");
+        EXPECT_FALSE(fromFile.LoadFile(path.c_str())) << document.substr(0, 60);
+        EXPECT_EQ(fromFile.GetElement(), nullptr);
+    }
+}
+
+TEST(XmlDataObject, ParserQuirksDoNotHarm)
+{
+    // Read by the parser as an unknown node: the document loads.
+    CXmlDataObject xml("R");
+    EXPECT_TRUE(LoadText(xml, "<R>< /<![CDATA[x]]><a>1</a></R>"));
+    int32_t a = 0;
+    EXPECT_TRUE(xml.ReadInt("a", a));
+    // Text after the root is not read, whatever it holds.
+    EXPECT_TRUE(LoadText(xml, "<R/>x\xC3"));
+}
+
+TEST(XmlDataObject, NestingUpToTheLimitLoads)
+{
+    std::string document;
+    for (int i = 0; i < 256; ++i)
+        document += "<a>";
+    document += "5";
+    for (int i = 0; i < 256; ++i)
+        document += "</a>";
+    CXmlDataObject xml("a");
+    ASSERT_TRUE(LoadText(xml, document));
+    const std::string tooDeep = "<r>" + document + "</r>";
+    EXPECT_FALSE(LoadText(xml, tooDeep));
+}
+
+TEST(XmlDataObject, LoadFileFailures)
+{
+    CTempFolder folder;
+    CXmlDataObject xml("R");
+    EXPECT_FALSE(xml.LoadFile(folder.File("missing.xml").c_str()));
+    EXPECT_FALSE(xml.LoadFile(nullptr));
+    EXPECT_FALSE(xml.LoadFile(folder.path.string().c_str()));
+    WriteFile(folder.File("empty.xml"), "");
+    EXPECT_FALSE(xml.LoadFile(folder.File("empty.xml").c_str()));
+    WriteFile(folder.File("decl.xml"), Declaration + "\n<!-- no element -->\n");
+    EXPECT_FALSE(xml.LoadFile(folder.File("decl.xml").c_str()));
+}
+
+TEST(XmlDataObject, SaveToTextStopsAfterTheRoot)
+{
+    CTempFolder folder;
+    const std::string path = folder.File("c.xml");
+    WriteFile(path, "<?xml version=\"1.0\" encoding=\"utf-8\"?><!--c--><R><a>1</a></R><!--after--><X/>");
+    CXmlDataObject xml("R");
+    ASSERT_TRUE(xml.LoadFile(path.c_str()));
+    EXPECT_EQ(ToText(xml), Declaration + "<!--c--><R><a>1</a></R>");
+}
+
+// ---- saving ------------------------------------------------------------------
+
+TEST(XmlDataObject, SaveReplacesAnExistingFile)
+{
+    CTempFolder folder;
+    const std::string path = folder.File("global.pref");
+    WriteFile(path, "old content that is much longer than the new document will be, to see truncation");
+    CXmlDataObject xml("GlobalSettings");
+    xml.WriteInt("a", 1);
+    ASSERT_TRUE(xml.SaveFile(path.c_str()));
+    CXmlDataObject loaded("X");
+    ASSERT_TRUE(loaded.LoadFile(path.c_str()));
+    EXPECT_EQ(ToText(loaded), Declaration + "<GlobalSettings><a>1</a></GlobalSettings>");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST(XmlDataObject, FailedSaveLeavesThePreviousFile)
+{
+    CTempFolder folder;
+    CXmlDataObject xml("GlobalSettings");
+    xml.WriteInt("a", 1);
+
+    // A folder that does not exist.
+    EXPECT_FALSE(xml.SaveFile(folder.File("missing/global.pref").c_str()));
+    EXPECT_FALSE(xml.SaveFile(nullptr));
+    EXPECT_FALSE(xml.SaveFile(""));
+
+    // The target cannot be replaced (it is a folder): nothing is left behind.
+    const std::string folderTarget = folder.File("target");
+    std::filesystem::create_directories(folderTarget + "/inside");
+    EXPECT_FALSE(xml.SaveFile(folderTarget.c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(folderTarget + "/inside"));
+    EXPECT_FALSE(std::filesystem::exists(folderTarget + ".tmp"));
+
+    // A stream without a document (failed load) does not overwrite the file.
+    const std::string path = folder.File("global.pref");
+    ASSERT_TRUE(xml.SaveFile(path.c_str()));
+    const std::string before = ReadFile(path, true);
+    CXmlDataObject broken("GlobalSettings");
+    EXPECT_FALSE(LoadText(broken, "<GlobalSettings>"));
+    EXPECT_FALSE(broken.SaveFile(path.c_str()));
+    EXPECT_EQ(ReadFile(path, true), before);
+}
+
+TEST(XmlDataObject, ByteOrderMarkIsKeptForFilesThatHadOne)
+{
+    CTempFolder folder;
+    const std::string path = folder.File("bom.xml");
+    WriteFile(path, "\xEF\xBB\xBF<R><a>1</a></R>");
+    CXmlDataObject xml("R");
+    ASSERT_TRUE(xml.LoadFile(path.c_str()));
+    ASSERT_TRUE(xml.SaveFile(path.c_str()));
+    EXPECT_EQ(ReadFile(path, true).substr(0, 3), "\xEF\xBB\xBF");
+
+    // A later load of a file without one does not inherit it.
+    WriteFile(path, "<R><a>1</a></R>");
+    ASSERT_TRUE(xml.LoadFile(path.c_str()));
+    ASSERT_TRUE(xml.SaveFile(path.c_str()));
+    EXPECT_EQ(ReadFile(path, false).substr(0, 4), "<R>\n");
+}
+
+// ---- field management ----------------------------------------------------------
+
+TEST(XmlDataObject, FieldManagement)
+{
+    CXmlDataObject xml("R");
+    xml.WriteInt("a", 1);
+    xml.WriteInt("b", 2);
+    EXPECT_TRUE(xml.HasField("a"));
+    EXPECT_FALSE(xml.HasField("c"));
+    EXPECT_FALSE(xml.HasField(nullptr));
+    EXPECT_TRUE(xml.RemoveField("a"));
+    EXPECT_TRUE(xml.RemoveField("a"));
+    EXPECT_FALSE(xml.HasField("a"));
+    xml.Clear();
+    EXPECT_EQ(ToText(xml), Declaration + "<R />");
+
+    // Of two fields of one name in a loaded document, the first is found and removed.
+    ASSERT_TRUE(LoadText(xml, "<R><a>1</a><a>2</a></R>"));
+    int32_t v = 0;
+    EXPECT_TRUE(xml.ReadInt("a", v));
+    EXPECT_EQ(v, 1);
+    xml.RemoveField("a");
+    EXPECT_TRUE(xml.ReadInt("a", v));
+    EXPECT_EQ(v, 2);
+}
+
+TEST(XmlDataObject, FieldWithoutTextChild)
+{
+    CXmlDataObject xml("R");
+    ASSERT_TRUE(LoadText(xml, "<R><c><!-- note -->5</c><e/><n><x>1</x></n></R>"));
+    int32_t v = 9;
+    EXPECT_FALSE(xml.ReadInt("c", v));
+    EXPECT_FALSE(xml.ReadInt("e", v));
+    EXPECT_EQ(v, 9);
+    EXPECT_EQ(ReadStringField(xml, "c"), "");
+    EXPECT_EQ(ReadStringField(xml, "n"), "");
+    uint8_t* data = nullptr;
+    uint32_t size = 4;
+    EXPECT_TRUE(xml.ReadData("e", data, size));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 4u);
+}
+
+TEST(XmlDataObject, ReadObjectOnAnAbsentFieldDoesNotCallTheObject)
+{
+    CXmlDataObject xml("R");
+    CReporting object(true);
+    EXPECT_FALSE(xml.ReadObject("absent", object));
+    EXPECT_EQ(object.deSerializeCalls, 0);
+}
+
+// ---- the other two layouts ---------------------------------------------------------
+
+TEST(XmlBaseDataObject, TypedElementMode)
+{
+    TiXmlElement root("r");
+    CXmlBaseDataObject stream(&root, CXmlBaseDataObject::TypedElements);
+    const uint8_t bytes[] = {'f', 'o'};
+    CPoint point;
+    point.x = 4;
+    EXPECT_TRUE(stream.WriteInt("i", 5));
+    EXPECT_TRUE(stream.WriteBool("b", true));
+    EXPECT_TRUE(stream.WriteFloat("f", 0.5f));
+    EXPECT_TRUE(stream.WriteDouble("d", 0.25));
+    EXPECT_TRUE(stream.WriteString("s", "x<y"));
+    EXPECT_TRUE(stream.WriteData("data", bytes, 2));
+    EXPECT_TRUE(stream.WriteObject("p", point));
+    // Any text can be a name here: it is an attribute value.
+    EXPECT_TRUE(stream.WriteInt("1 two", 2));
+    EXPECT_EQ(ElementText(stream),
+              "<r><INTEGER name=\"i\">5</INTEGER><BOOL name=\"b\">1</BOOL>"
+              "<FLOAT name=\"f\">0.5</FLOAT><DOUBLE name=\"d\">0.25</DOUBLE>"
+              "<STRING name=\"s\">x&lt;y</STRING><DATA name=\"data\">Zm8=</DATA>"
+              "<OBJECT name=\"p\"><INTEGER name=\"x\">4</INTEGER><FLOAT name=\"y\">0</FLOAT>"
+              "</OBJECT><INTEGER name=\"1 two\">2</INTEGER></r>");
+
+    // Found by name whatever kind it was written as.
+    EXPECT_EQ(ReadStringField(stream, "i"), "5");
+    int32_t v = 0;
+    EXPECT_TRUE(stream.ReadInt("1 two", v));
+    EXPECT_EQ(v, 2);
+    CPoint back;
+    EXPECT_TRUE(stream.ReadObject("p", back));
+    EXPECT_EQ(back.x, 4);
+    EXPECT_TRUE(stream.WriteString("i", "again"));
+    EXPECT_EQ(ReadStringField(stream, "i"), "again");
+    EXPECT_FALSE(stream.HasField("INTEGER"));
+
+    // A named-element reader finds only fields named like the tags.
+    CXmlBaseDataObject named(&root, CXmlBaseDataObject::NamedElements);
+    EXPECT_FALSE(named.HasField("b"));
+    EXPECT_TRUE(named.HasField("BOOL"));
+}
+
+TEST(XmlBaseDataObject, AttributeMode)
+{
+    TiXmlElement root("r");
+    CXmlBaseDataObject stream(&root, CXmlBaseDataObject::Attributes);
+    CPoint point;
+    point.x = 3;
+    EXPECT_TRUE(stream.WriteInt("a", 1));
+    EXPECT_TRUE(stream.WriteString("s", "say \"hi\""));
+    EXPECT_TRUE(stream.WriteObject("p", point));
+    EXPECT_FALSE(stream.WriteInt("not a name", 1));
+    EXPECT_EQ(ElementText(stream), "<r a=\"1\" s='say &quot;hi&quot;'><p x=\"3\" y=\"0\" /></r>");
+
+    int32_t v = 0;
+    EXPECT_TRUE(stream.ReadInt("a", v));
+    EXPECT_EQ(v, 1);
+    EXPECT_EQ(ReadStringField(stream, "s"), "say \"hi\"");
+    EXPECT_TRUE(stream.HasField("p"));
+    // A field that exists only as an element has no text.
+    EXPECT_EQ(ReadStringField(stream, "p"), "");
+    EXPECT_FALSE(stream.ReadInt("p", v));
+    CPoint back;
+    EXPECT_TRUE(stream.ReadObject("p", back));
+    EXPECT_EQ(back.x, 3);
+    EXPECT_FALSE(stream.ReadObject("a", back));
+
+    EXPECT_TRUE(stream.RemoveField("a"));
+    EXPECT_FALSE(stream.HasField("a"));
+    stream.Clear();
+    EXPECT_EQ(ElementText(stream), "<r />");
+}
+
+TEST(XmlBaseDataObject, WithoutElementEverythingFails)
+{
+    CXmlBaseDataObject stream(nullptr, CXmlBaseDataObject::NamedElements);
+    CPoint point;
+    int32_t v = 1;
+    EXPECT_FALSE(stream.WriteInt("a", 1));
+    EXPECT_FALSE(stream.WriteObject("a", point));
+    EXPECT_FALSE(stream.ReadInt("a", v));
+    EXPECT_FALSE(stream.ReadObject("a", point));
+    EXPECT_FALSE(stream.HasField("a"));
+    EXPECT_FALSE(stream.RemoveField("a"));
+    stream.Clear();
+}
