@@ -181,7 +181,7 @@ public:
     }
 
     TLookupTable(const TLookupTable& other)
-        : ICount(), IConstCount(), m_count(other.m_count), m_values(other.m_values),
+        : IConstCount(), ICount(), m_count(other.m_count), m_values(other.m_values),
           m_first(m_values.GetData()), m_xMin(other.m_xMin), m_xMax(other.m_xMax), m_scale(other.m_scale)
     {
     }
