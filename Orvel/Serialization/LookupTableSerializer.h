@@ -14,10 +14,10 @@
 //
 // The table type offers:
 //   int   GetCount() const            number of samples n
-//   float GetMin() const, GetMax() const
-//   void  SetMin(float), SetMax(float)   bound setters (they keep the index
+//   float GetXMin() const, GetXMax() const
+//   void  SetXMin(float), SetXMax(float) bound setters (they keep the index
 //                                        scale in step with the bounds)
-//   float GetSample(int k) const      sample k, 0 <= k < n
+//   float GetValue(int k) const       sample k, 0 <= k < n
 //   void  SetValues(const float* values, int n)   takes n samples and
 //                                        rebuilds the guard values
 
@@ -56,14 +56,14 @@ public:
         if (m_table == nullptr)
             return false;
         const int32_t count = m_table->GetCount() > 0 ? m_table->GetCount() : 0;
-        bool result = stream.WriteFloat("min", m_table->GetMin());
-        result = stream.WriteFloat("max", m_table->GetMax()) && result;
+        bool result = stream.WriteFloat("min", m_table->GetXMin());
+        result = stream.WriteFloat("max", m_table->GetXMax()) && result;
         result = stream.WriteInt("valuesCount", count) && result;
         std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size_t(count) * 4 + 1]);
         if (!bytes)
             return false;
         for (int32_t k = 0; k < count; ++k)
-            Detail::StoreFloatLE(m_table->GetSample(k), bytes.get() + size_t(k) * 4);
+            Detail::StoreFloatLE(m_table->GetValue(k), bytes.get() + size_t(k) * 4);
         result = stream.WriteData("values", bytes.get(), static_cast<uint32_t>(count) * 4u) && result;
         return result;
     }
@@ -75,8 +75,7 @@ private:
 // Absent bounds leave the table's bounds unchanged. The samples are replaced
 // only when "valuesCount" and "values" are both present and the byte block
 // holds exactly 4 * valuesCount bytes; otherwise they stay as they were. The
-// result is true when the four fields were present, whether the sizes matched
-// or not.
+// result is true when the four fields were read and the sizes matched.
 template <class Table> class TLookupTableDeSerializer : public virtual IDeSerialize
 {
 public:
@@ -90,10 +89,10 @@ public:
         float bound = 0;
         const bool min = stream.ReadFloat("min", bound);
         if (min)
-            m_table->SetMin(bound);
+            m_table->SetXMin(bound);
         const bool max = stream.ReadFloat("max", bound);
         if (max)
-            m_table->SetMax(bound);
+            m_table->SetXMax(bound);
 
         int32_t count = 0;
         const bool hasCount = stream.ReadInt("valuesCount", count);
@@ -101,7 +100,10 @@ public:
         uint32_t size = 0;
         const bool hasValues = hasCount && stream.ReadData("values", data, size);
         std::unique_ptr<uint8_t[]> bytes(data);
-        if (hasValues && count >= 0 && uint64_t(size) == uint64_t(count) * 4u && (bytes || count == 0))
+        const bool sizeMatches =
+            hasValues && count >= 0 && uint64_t(size) == uint64_t(count) * 4u && (bytes || count == 0);
+        bool taken = false;
+        if (sizeMatches)
         {
             std::unique_ptr<float[]> values(new (std::nothrow) float[size_t(count) + 1]);
             if (values)
@@ -109,9 +111,10 @@ public:
                 for (int32_t k = 0; k < count; ++k)
                     values[k] = Detail::LoadFloatLE(bytes.get() + size_t(k) * 4);
                 m_table->SetValues(values.get(), count);
+                taken = true;
             }
         }
-        return min && max && hasCount && hasValues;
+        return min && max && hasCount && hasValues && taken;
     }
 
 private:

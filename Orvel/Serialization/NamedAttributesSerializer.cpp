@@ -15,20 +15,20 @@ using TextIterator = Containers::TIConstValueIterator<const char*>;
 bool CNamedAttributesSerializer::Serialize(IWriteDataStream& stream) const
 {
     if (m_attributes == nullptr)
-        return true;
+        return false;
     TextIterator* names = m_attributes->CreateNameIterator();
     TextIterator* values = m_attributes->CreateValueIterator();
     if (names == nullptr || values == nullptr)
     {
         delete names;
         delete values;
-        return true;
+        return false;
     }
 
     int32_t count = 0;
     for (names->MoveFirst(); !names->IsEnd(); names->MoveNext())
         ++count;
-    stream.WriteInt("count", count);
+    bool result = stream.WriteInt("count", count);
 
     CItemName itemNames(nullptr);
     int32_t i = 0;
@@ -36,12 +36,12 @@ bool CNamedAttributesSerializer::Serialize(IWriteDataStream& stream) const
          names->MoveNext(), values->MoveNext(), ++i)
     {
         TextValue item(names->GetCurrent(), Core::CCharString(values->GetCurrent()));
-        stream.WriteObject(itemNames.GetItemName(i), item);
+        result = stream.WriteObject(itemNames.GetItemName(i), item) && result;
     }
 
     delete names;
     delete values;
-    return true;
+    return result;
 }
 
 bool CNamedAttributesDeSerializer::DeSerialize(const IReadDataStream& stream)

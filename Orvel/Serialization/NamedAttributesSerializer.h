@@ -19,7 +19,9 @@ public:
     {
     }
 
-    // Write failures are not reported: the result is always true.
+    // Every item is written; the result is false when any write failed (an XML
+    // data object refuses the item names "0", "1", ..., which are not element
+    // names) or when the list gives no iterators.
     bool Serialize(IWriteDataStream& stream) const override;
 
 private:

@@ -10,7 +10,7 @@ bool CTypeSerializer::Serialize(IWriteDataStream& stream) const
         return ok;
     const char* id = m_object->GetTypeId();
     if (id == nullptr)
-        return ok;
+        return false; // only "isNull" is written: the object could not be recreated
     if (!stream.WriteString("type", id))
         return false;
     return stream.WriteObject("content", *m_object);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FieldStreamFixture.h"
+#include "Orvel/Core/LookupTable.h"
 #include "Orvel/Serialization/LookupTableSerializer.h"
 
 namespace
@@ -18,19 +19,19 @@ class CTestTable
 {
 public:
     int GetCount() const { return static_cast<int>(samples.size()) - 1; }
-    float GetMin() const { return xMin; }
-    float GetMax() const { return xMax; }
-    void SetMin(float value)
+    float GetXMin() const { return xMin; }
+    float GetXMax() const { return xMax; }
+    void SetXMin(float value)
     {
         xMin = value;
         UpdateScale();
     }
-    void SetMax(float value)
+    void SetXMax(float value)
     {
         xMax = value;
         UpdateScale();
     }
-    float GetSample(int k) const { return samples[size_t(k) + 1]; }
+    float GetValue(int k) const { return samples[size_t(k) + 1]; }
     void SetValues(const float* values, int n)
     {
         samples.assign(size_t(n) + 1, 0.0f);
@@ -57,8 +58,8 @@ public:
 CTestTable MakeTable(float lo, float hi, std::vector<float> values)
 {
     CTestTable t;
-    t.SetMin(lo);
-    t.SetMax(hi);
+    t.SetXMin(lo);
+    t.SetXMax(hi);
     t.SetValues(values.data(), static_cast<int>(values.size()));
     t.setCalls = 0;
     return t;
@@ -126,9 +127,10 @@ TEST(LookupTableDeSerializer, SizeMismatchKeepsTheValues)
         const std::vector<uint8_t> bytes(c.bytes, 0x41);
         stream.WriteData("values", bytes.data(), static_cast<uint32_t>(bytes.size()));
         CTestTable table = MakeTable(0.0f, 1.0f, {7.0f, 8.0f});
-        EXPECT_TRUE(TLookupTableDeSerializer<CTestTable>(table).DeSerialize(stream)) << c.what;
+        // The mismatch is reported; the bounds are still taken.
+        EXPECT_FALSE(TLookupTableDeSerializer<CTestTable>(table).DeSerialize(stream)) << c.what;
         EXPECT_EQ(table.setCalls, 0) << c.what;
-        EXPECT_EQ(table.GetSample(1), 8.0f) << c.what;
+        EXPECT_EQ(table.GetValue(1), 8.0f) << c.what;
         EXPECT_EQ(table.xMin, 2.0f) << c.what;
         EXPECT_EQ(table.xMax, 4.0f) << c.what;
     }
@@ -161,9 +163,42 @@ TEST(LookupTableSerializer, SpecialFloatsKeepTheirBits)
     TLookupTableSerializer<CTestTable>(table).Serialize(stream);
     CTestTable back;
     ASSERT_TRUE(TLookupTableDeSerializer<CTestTable>(back).DeSerialize(stream));
-    EXPECT_TRUE(std::signbit(back.GetSample(0)));
-    EXPECT_EQ(back.GetSample(1), INFINITY);
-    EXPECT_TRUE(std::isnan(back.GetSample(2)));
+    EXPECT_TRUE(std::signbit(back.GetValue(0)));
+    EXPECT_EQ(back.GetValue(1), INFINITY);
+    EXPECT_TRUE(std::isnan(back.GetValue(2)));
+}
+
+TEST(LookupTableSerializer, FrameworkTablesKeepSamplesAndGuards)
+{
+    using Spline =
+        Orvel::Core::TLookupTable<float, Orvel::Core::TConstrainedSplineInterpolator<float, float>>;
+    using Linear = Orvel::Core::TLookupTable<float, Orvel::Core::TLinearInterpolator<float, float>>;
+    const float samples[] = {0.0f, 1.0f, 0.5f, 3.0f};
+
+    Spline spline;
+    spline.SetXMin(0.0f);
+    spline.SetXMax(3.0f);
+    spline.SetValues(samples, 4);
+    CFieldStream stream;
+    ASSERT_TRUE(TLookupTableSerializer<Spline>(spline).Serialize(stream));
+    EXPECT_EQ(stream.Find("values")->text.size(), 16u); // no guard values stored
+    Spline back;
+    ASSERT_TRUE(TLookupTableDeSerializer<Spline>(back).DeSerialize(stream));
+    ASSERT_EQ(back.GetArrayLength(), spline.GetArrayLength());
+    for (int i = 0; i < spline.GetArrayLength(); ++i)
+        EXPECT_EQ(back.GetArray()[i], spline.GetArray()[i]) << i;
+    EXPECT_EQ(back.GetScale(), spline.GetScale());
+
+    Linear linear;
+    linear.SetXMin(-1.0f);
+    linear.SetXMax(1.0f);
+    linear.SetValues(samples, 4);
+    CFieldStream linearStream;
+    ASSERT_TRUE(TLookupTableSerializer<Linear>(linear).Serialize(linearStream));
+    Linear linearBack;
+    ASSERT_TRUE(TLookupTableDeSerializer<Linear>(linearBack).DeSerialize(linearStream));
+    EXPECT_EQ(linearBack.GetCount(), 4);
+    EXPECT_EQ(linearBack.GetArray()[4], 3.0f); // guard rebuilt from the last sample
 }
 
 } // namespace

@@ -47,14 +47,18 @@ TEST(NamedAttributesSerializer, EmptyList)
     EXPECT_EQ(stream.Find("count")->number, 0);
 }
 
-TEST(NamedAttributesSerializer, WriteFailuresAreNotReported)
+TEST(NamedAttributesSerializer, WriteFailuresAreReported)
 {
     CNamedAttributes source;
     source.SetAttribute("a", "1");
-    CFieldStream stream;
-    stream.FailWritesOf("count");
-    EXPECT_TRUE(CNamedAttributesSerializer(&source).Serialize(stream));
-    EXPECT_TRUE(stream.HasField("0"));
+    source.SetAttribute("b", "2");
+    for (const char* failing : {"count", "0", "1"})
+    {
+        CFieldStream stream;
+        stream.FailWritesOf(failing);
+        EXPECT_FALSE(CNamedAttributesSerializer(&source).Serialize(stream)) << failing;
+        EXPECT_EQ(stream.GetFieldCount(), 2) << failing; // the other fields are still written
+    }
 }
 
 TEST(NamedAttributesDeSerializer, AbsentCountGivesAnEmptyList)

@@ -112,11 +112,12 @@ TEST(TypeSerializer, NullObjectWritesOnlyIsNull)
     EXPECT_EQ(reader.GetPointer(), nullptr);
 }
 
-TEST(TypeSerializer, ObjectWithoutTypeIdWritesOnlyIsNull)
+TEST(TypeSerializer, ObjectWithoutTypeIdIsAFailedWrite)
 {
+    // Only "isNull" can be written, and the object could not be recreated.
     CFieldStream stream;
     CNoTypeId object;
-    EXPECT_TRUE(CTypeSerializer(&object).Serialize(stream));
+    EXPECT_FALSE(CTypeSerializer(&object).Serialize(stream));
     EXPECT_EQ(stream.GetOrder(), (std::vector<std::string>{"isNull"}));
 }
 
