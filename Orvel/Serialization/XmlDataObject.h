@@ -28,10 +28,12 @@ namespace Orvel::Serialization
 // in Base64. A nested level has the layout of its parent.
 //
 // A stream without an element (after a failed load) fails every operation.
-// Writes under a name that cannot be read back (not an XML name: a letter, "_"
-// or a byte from 128 up, then letters, digits, "_", "-", "." or ":") fail and
-// change nothing. Reads of a value that cannot be parsed, or of Base64 that
-// cannot be decoded, fail and leave the outputs untouched.
+// Writes that would give a document that cannot be loaded again fail and change
+// nothing: a name that is not an XML name (a letter, "_" or a byte from 128 up,
+// then letters, digits, "_", "-", "." or ":"), and an 8-bit text ending in a
+// byte that the parser takes for the start of a UTF-8 sequence (0xC2 to 0xF4)
+// without room for the rest of it. Reads of a value that cannot be parsed, or
+// of Base64 that cannot be decoded, fail and leave the outputs untouched.
 class CXmlBaseDataObject : public virtual IReadWriteDataStream
 {
 public:
