@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -964,4 +965,62 @@ TEST(XmlBaseDataObject, WithoutElementEverythingFails)
     EXPECT_FALSE(stream.HasField("a"));
     EXPECT_FALSE(stream.RemoveField("a"));
     stream.Clear();
+}
+
+TEST(XmlDataObject, RandomlyDamagedDocumentsAreHandled)
+{
+    // Valid documents with bytes replaced, inserted and cut: every load either
+    // succeeds or fails cleanly, and a loaded document can be read and saved.
+    const std::string seeds[] = {
+        Declaration +
+            "<Preset><version>1</version><progName>Caf\xC3\xA9 &amp; co</progName><model><ItemsCount>1"
+            "</ItemsCount><Item0><type>3</type><value>AACAPw==</value></Item0></model></Preset>",
+        "<?xml version='1.0'?><!-- c --><R a=\"1\" b='x'><![CDATA[<>]]><e/><t>\xE9t\xE9 "
+        "\xF0\x9F\x8E\xB5</t></R>",
+    };
+    const char alphabet[] = "<>/=\"'!?-[]&#;x \t\r\n\xC3\xE0\xF0\xEF\xBB\xBF\x80\x7F\x01";
+    CTempFolder folder;
+    const std::string path = folder.File("damaged.xml");
+    std::mt19937 random(2024);
+    for (int round = 0; round < 4000; ++round)
+    {
+        std::string document = seeds[round % 2];
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits && !document.empty(); ++e)
+        {
+            const size_t at = random() % document.size();
+            const char c = alphabet[random() % (sizeof(alphabet) - 1)];
+            switch (random() % 3)
+            {
+            case 0:
+                document[at] = c;
+                break;
+            case 1:
+                document.insert(at, 1, c);
+                break;
+            default:
+                document.erase(at, 1 + random() % 8);
+                break;
+            }
+        }
+        CXmlDataObject xml("R");
+        if (LoadText(xml, document))
+        {
+            ASSERT_NE(xml.GetElement(), nullptr);
+            int32_t v = 0;
+            (void)xml.ReadInt("version", v);
+            char* text = nullptr;
+            ASSERT_TRUE(xml.SaveToText(text));
+            delete[] text;
+        }
+        else
+            ASSERT_EQ(xml.GetElement(), nullptr);
+        if (round % 8 == 0)
+        {
+            WriteFile(path, document);
+            CXmlDataObject fromFile("R");
+            if (fromFile.LoadFile(path.c_str()))
+                ASSERT_TRUE(fromFile.SaveFile(path.c_str()));
+        }
+    }
 }
