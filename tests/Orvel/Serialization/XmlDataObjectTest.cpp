@@ -1020,7 +1020,9 @@ TEST(XmlDataObject, RandomlyDamagedDocumentsAreHandled)
             WriteFile(path, document);
             CXmlDataObject fromFile("R");
             if (fromFile.LoadFile(path.c_str()))
+            {
                 ASSERT_TRUE(fromFile.SaveFile(path.c_str()));
+            }
         }
     }
 }
