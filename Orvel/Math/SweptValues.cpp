@@ -96,6 +96,9 @@ bool IsSweptRingConsistent(int32_t entrySlots, int32_t timeSlots, int32_t curren
 {
     if (entrySlots != timeSlots)
         return false;
+    // The state of a history whose capacity was never set.
+    if (entrySlots == 0)
+        return mask == 0 && current == -1 && count == 0;
     if (int64_t(mask) + 1 != int64_t(entrySlots))
         return false;
     if (entrySlots < 2 || (entrySlots & (entrySlots - 1)) != 0)

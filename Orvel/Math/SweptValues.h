@@ -53,7 +53,8 @@ bool WriteSweptFloatVector(Serialization::IWriteDataStream& stream, const char* 
 
 // The consistency rules of a stored ring: both rings have mask + 1 slots, a
 // power of two of at least 2; -1 <= current <= mask; 0 <= count <= slots; and
-// current is -1 exactly when count is 0.
+// current is -1 exactly when count is 0. The state of a history that was never
+// given a capacity (no slots, mask 0, no point) is consistent too.
 bool IsSweptRingConsistent(int32_t entrySlots, int32_t timeSlots, int32_t current, int32_t mask,
                            int32_t count);
 
