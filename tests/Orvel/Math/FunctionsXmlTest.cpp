@@ -65,7 +65,9 @@ template <class I> std::unique_ptr<I> RoundTrip(const I& object)
     std::unique_ptr<I> read = ReadDocument<I>(WriteDocument(&object), ok);
     EXPECT_TRUE(ok) << object.GetTypeId();
     if (read != nullptr)
+    {
         EXPECT_STREQ(read->GetTypeId(), object.GetTypeId());
+    }
     return read;
 }
 
