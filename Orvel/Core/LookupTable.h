@@ -133,8 +133,10 @@ public:
 
     static constexpr int kLeadingGuards = TInterpolator::kLeadingGuards;
     static constexpr int kGuardValues = TInterpolator::kLeadingGuards + TInterpolator::kTrailingGuards;
-    // Largest number of samples a table holds; larger counts are reduced to it.
-    static constexpr int kMaxCount = 1 << 22;
+    // Largest number of samples a table holds; larger counts are reduced to
+    // it. (Every table a stored block of 32-bit size can describe fits.)
+    static constexpr int kMaxCount = 1 << 30;
+    static_assert(kMaxCount <= 0x7FFFFFFF - kGuardValues, "the array length must fit the count type");
 
     TLookupTable() : m_count(0), m_first(nullptr), m_xMin(0), m_xMax(0), m_scale(0) { Resize(0); }
 

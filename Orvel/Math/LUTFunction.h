@@ -1,15 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <type_traits>
 
 #include "Orvel/Containers/Count.h"
-#include "Orvel/Core/DynamicVector.h"
 #include "Orvel/Core/LookupTable.h"
 #include "Orvel/Math/IFunction.h"
 #include "Orvel/Serialization/DataStream.h"
+#include "Orvel/Serialization/LookupTableSerializer.h"
 
 // Lookup-table functions: a lookup table (Orvel/Core/LookupTable.h) seen as a
 // curve. Each stores one nested field "table" holding
@@ -40,89 +39,6 @@ template <class TTable> constexpr const char* LUTFunctionClassGuid()
     else
         return nullptr;
 }
-
-// Writes the stored form of a float table.
-template <class TTable> class TLookupTableWriter : public virtual Serialization::ISerialize
-{
-public:
-    explicit TLookupTableWriter(const TTable& table) : m_table(table) {}
-
-    bool Serialize(Serialization::IWriteDataStream& stream) const override
-    {
-        const int32_t n = m_table.GetCount();
-        Core::TNCDynamicVector<uint8_t> bytes(n * 4);
-        const float* values = m_table.GetValues();
-        for (int32_t k = 0; k < n; ++k)
-        {
-            uint32_t bits = 0;
-            const float value = values[k];
-            std::memcpy(&bits, &value, sizeof(bits));
-            uint8_t* out = bytes.GetData() + 4 * k;
-            out[0] = uint8_t(bits);
-            out[1] = uint8_t(bits >> 8);
-            out[2] = uint8_t(bits >> 16);
-            out[3] = uint8_t(bits >> 24);
-        }
-        const bool hasMin = stream.WriteFloat("min", m_table.GetXMin());
-        const bool hasMax = stream.WriteFloat("max", m_table.GetXMax());
-        const bool hasCount = stream.WriteInt("valuesCount", n);
-        const bool hasValues = stream.WriteData("values", bytes.GetData(), uint32_t(n) * 4u);
-        return hasMin && hasMax && hasCount && hasValues;
-    }
-
-private:
-    const TTable& m_table;
-};
-
-// Reads the stored form of a float table. "min" and "max" are applied as the
-// bound setters do; the samples are taken only when "values" holds exactly
-// 4 "valuesCount" bytes (and no more samples than a table holds), otherwise
-// the table keeps its samples. The result is true only when all four fields
-// were read and agree.
-template <class TTable> class TLookupTableReader : public virtual Serialization::IDeSerialize
-{
-public:
-    explicit TLookupTableReader(TTable& table) : m_table(table) {}
-
-    bool DeSerialize(const Serialization::IReadDataStream& stream) override
-    {
-        float bound = 0.0f;
-        const bool hasMin = stream.ReadFloat("min", bound);
-        if (hasMin)
-            m_table.SetXMin(bound);
-        const bool hasMax = stream.ReadFloat("max", bound);
-        if (hasMax)
-            m_table.SetXMax(bound);
-        int32_t n = 0;
-        const bool hasCount = stream.ReadInt("valuesCount", n);
-        uint8_t* data = nullptr;
-        uint32_t size = 0;
-        const bool hasValues = stream.ReadData("values", data, size);
-        bool consistent = false;
-        if (hasCount && hasValues)
-        {
-            const int64_t stored = data != nullptr ? int64_t(size) : 0;
-            if (n >= 0 && n <= TTable::kMaxCount && stored == int64_t(n) * 4)
-            {
-                Core::TNCDynamicVector<float> values(n);
-                for (int32_t k = 0; k < n; ++k)
-                {
-                    const uint8_t* in = data + 4 * k;
-                    const uint32_t bits = uint32_t(in[0]) | (uint32_t(in[1]) << 8) | (uint32_t(in[2]) << 16) |
-                                          (uint32_t(in[3]) << 24);
-                    std::memcpy(&values[k], &bits, sizeof(bits));
-                }
-                m_table.SetValues(values.GetData(), n);
-                consistent = true;
-            }
-        }
-        delete[] data;
-        return hasMin && hasMax && hasCount && hasValues && consistent;
-    }
-
-private:
-    TTable& m_table;
-};
 
 } // namespace Detail
 
@@ -155,13 +71,13 @@ public:
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override
     {
-        return stream.WriteObject("table", Detail::TLookupTableWriter<TTable>(m_table));
+        return stream.WriteObject("table", Serialization::TLookupTableSerializer<TTable>(m_table));
     }
     // Reads "table"; false when a field is missing or the stored samples do not
     // match their count (the previous samples then stay).
     bool DeSerialize(const Serialization::IReadDataStream& stream) override
     {
-        Detail::TLookupTableReader<TTable> reader(m_table);
+        Serialization::TLookupTableDeSerializer<TTable> reader(m_table);
         return stream.ReadObject("table", reader);
     }
     const char* GetTypeId() const override { return ClassGuid; }

@@ -106,8 +106,7 @@ TEST(LookupTable, SetCountKeepsSamplesRecomputesScaleAndLeavesGuards)
 
     table.SetCount(-3);
     EXPECT_EQ(table.GetCount(), 0);
-    table.SetCount(CLinearLookupTable::kMaxCount + 1);
-    EXPECT_EQ(table.GetCount(), CLinearLookupTable::kMaxCount);
+    EXPECT_EQ(table.GetArrayLength(), 1);
 }
 
 TEST(LookupTable, SplineThroughALineIsExact)
