@@ -61,7 +61,8 @@ void BM_StepGrowthCharAppend(benchmark::State& state)
 }
 BENCHMARK(BM_StepGrowthCharAppend)->Arg(16)->Arg(256)->Arg(4096);
 
-// Format into a string reserved the way callers do (50 characters).
+// Format into a string reserved the way callers do (50 characters): a
+// parameter's value text of about 20 characters.
 void BM_CharStringFormat(benchmark::State& state)
 {
     CCharString text;
@@ -78,6 +79,24 @@ void BM_CharStringFormat(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CharStringFormat);
+
+// A short result (a few characters) into the same reserved string.
+void BM_CharStringFormatShort(benchmark::State& state)
+{
+    CCharString text;
+    text.SetSize(51, true);
+    text.SetSize(1, false);
+    int i = 0;
+    CAllocationsReport allocations(state);
+    for (auto _ : state)
+    {
+        text.Format("%d", i & 1023);
+        benchmark::DoNotOptimize(text.GetData());
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CharStringFormatShort);
 
 // The C library's formatting of the same text into a fixed array, as a
 // reference for the cost of Format.
