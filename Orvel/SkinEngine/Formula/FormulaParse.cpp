@@ -2,6 +2,7 @@
 
 #include "Orvel/SkinEngine/Formula/FormulaGenerated.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -69,16 +70,22 @@ int TreeDepth(pANTLR3_BASE_TREE tree, int limit)
 }
 
 CFormulaParse::CFormulaParse(const char* text)
-    : CFormulaParse(text, text ? static_cast<int>(std::strlen(text)) : 0)
 {
+    const size_t length = text ? std::strlen(text) : 0;
+    if (length > static_cast<size_t>(INT32_MAX))
+    {
+        m_SyntaxErrors = 1;
+        return;
+    }
+    Parse(text, static_cast<int>(length), text);
 }
 
 CFormulaParse::CFormulaParse(const char* text, int length)
 {
-    Parse(text, length);
+    Parse(text, length, kInputName);
 }
 
-void CFormulaParse::Parse(const char* text, int length)
+void CFormulaParse::Parse(const char* text, int length, const char* name)
 {
     static char empty[] = "";
     if (text == nullptr || length < 0)
@@ -86,6 +93,8 @@ void CFormulaParse::Parse(const char* text, int length)
         text = empty;
         length = 0;
     }
+    if (name == nullptr)
+        name = empty;
     if (MaxNesting(text, length) > kMaxNesting)
     {
         m_SyntaxErrors = 1;
@@ -93,7 +102,7 @@ void CFormulaParse::Parse(const char* text, int length)
     }
     m_Input = antlr3StringStreamNew(reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text)), ANTLR3_ENC_8BIT,
                                     static_cast<ANTLR3_UINT32>(length),
-                                    reinterpret_cast<pANTLR3_UINT8>(kInputName));
+                                    reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(name)));
     if (m_Input == nullptr)
     {
         m_SyntaxErrors = 1;

@@ -23,8 +23,10 @@ public:
     static constexpr int kMaxNesting = 64;
     static constexpr int kMaxTreeDepth = 512;
 
-    // Parses text (8-bit, length bytes; null text counts as empty).
+    // Parses text (8-bit, length bytes; null text counts as empty). Error
+    // messages name the input "formula".
     CFormulaParse(const char* text, int length);
+    // Parses a NUL-terminated text; error messages quote the text itself.
     explicit CFormulaParse(const char* text);
     ~CFormulaParse();
 
@@ -42,7 +44,7 @@ public:
     bool IsUsable() const { return m_Usable; }
 
 private:
-    void Parse(const char* text, int length);
+    void Parse(const char* text, int length, const char* name);
 
     pANTLR3_INPUT_STREAM m_Input = nullptr;
     ::FormulaLexer_Ctx_struct* m_Lexer = nullptr;
