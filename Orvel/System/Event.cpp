@@ -31,6 +31,7 @@ bool CEvent::Set()
     // sees the signal (a caller's done event on its stack).
     std::lock_guard<std::mutex> guard(m_mutex);
     m_signalled = true;
+    ++m_setCount;
     m_condition.notify_all();
     return true;
 }
@@ -44,14 +45,37 @@ bool CEvent::Reset()
 
 bool CEvent::Wait()
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return WaitForFlag(lock, m_condition, m_signalled, -1);
+    return TryWait(-1);
 }
 
 bool CEvent::TryWait(int timeoutMs)
 {
+    uint64_t since;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        since = m_setCount;
+    }
+    return WaitForSetSince(since, timeoutMs);
+}
+
+uint64_t CEvent::GetSetCount() const
+{
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_setCount;
+}
+
+bool CEvent::WaitForSetSince(uint64_t setCount, int timeoutMs)
+{
     std::unique_lock<std::mutex> lock(m_mutex);
-    return WaitForFlag(lock, m_condition, m_signalled, timeoutMs);
+    // A Set releases the threads that wait at that moment even when a Reset
+    // follows before they are scheduled.
+    auto released = [this, setCount] { return m_signalled || m_setCount != setCount; };
+    if (timeoutMs < 0)
+    {
+        m_condition.wait(lock, released);
+        return true;
+    }
+    return m_condition.wait_for(lock, std::chrono::milliseconds(timeoutMs), released);
 }
 
 bool CEvent::IsSet() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 namespace Orvel
@@ -9,7 +10,8 @@ namespace System
 {
 
 // A manual-reset event: once set it stays signalled, releasing every waiter,
-// until Reset. Not signalled after construction.
+// until Reset. A Set releases the threads waiting at that moment even when a
+// Reset follows at once. Not signalled after construction.
 class CEvent
 {
 public:
@@ -32,10 +34,18 @@ public:
     // Whether the event is signalled now.
     bool IsSet() const;
 
+    // The number of Set calls so far.
+    uint64_t GetSetCount() const;
+    // Waits until the event is signalled or has been set since GetSetCount
+    // returned setCount (even if it was reset again meanwhile), or until the
+    // time-out has passed (negative: no limit). False on time-out.
+    bool WaitForSetSince(uint64_t setCount, int timeoutMs);
+
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_condition;
     bool m_signalled = false;
+    uint64_t m_setCount = 0;
 };
 
 // An auto-reset event: a successful wait consumes the signal, so one Set

@@ -247,15 +247,22 @@ void CMessageLoop::RemoveTimer(Core::ICommand*& command, bool destroy)
 
 void CMessageLoop::Start()
 {
-    if (m_loopActive.load())
+    if (IsLoopThread())
+    {
+        // A command of this loop: cancels a stop it asked for, the loop goes on.
+        if (m_loopActive.load())
+        {
+            m_running = true;
+        }
+        return;
+    }
+    Core::CAutoLock control(m_controlLock);
+    if (m_loopActive.load() && m_running.load())
     {
         return;
     }
-    // The thread of an earlier run has left the loop body; let it end.
-    if (!IsLoopThread())
-    {
-        m_thread.Wait(-1);
-    }
+    // A loop that is ending (stopped by one of its commands) ends first.
+    m_thread.Wait(-1);
     m_running = true;
     {
         Core::CAutoLock lock(m_requestLock);
@@ -266,26 +273,34 @@ void CMessageLoop::Start()
         }
         m_accepting = true;
     }
+    // The loop may start and end again (stopped by one of its commands) before
+    // this thread waits: wait for a signal given since now, not for the state.
+    const uint64_t startedBefore = m_startedEvent.GetSetCount();
     if (!m_thread.Start())
     {
         m_running = false;
         EndLoop();
         return;
     }
-    m_startedEvent.Wait();
+    m_startedEvent.WaitForSetSince(startedBefore, -1);
 }
 
 void CMessageLoop::Stop()
 {
+    if (IsLoopThread())
+    {
+        // Never waits for itself: the loop ends once the running command returns.
+        m_running = false;
+        m_wakeEvent.Set();
+        return;
+    }
+    Core::CAutoLock control(m_controlLock);
     if (m_loopActive.load())
     {
         m_running = false;
         m_wakeEvent.Set();
     }
-    if (!IsLoopThread())
-    {
-        m_thread.Wait(-1);
-    }
+    m_thread.Wait(-1);
 }
 
 void CMessageLoop::EndLoop()

@@ -51,10 +51,12 @@ public:
     void AddTimer(int periodMs, Core::ICommand* command) override;
     void RemoveTimer(Core::ICommand*& command, bool destroy) override;
 
-    // Starts the loop thread and returns once it runs; nothing when it already runs.
+    // Starts the loop thread and returns once it runs; nothing when it already
+    // runs. Called by a command of the loop after Stop, the loop goes on.
     void Start();
-    // Ends the loop after the commands it is running; waits for the thread to end
-    // unless called on the loop thread itself.
+    // Ends the loop after the command it is running; waits for the thread to end
+    // unless called on the loop thread itself. A loop must not be destroyed on
+    // its own thread.
     void Stop();
     // Whether the loop body runs.
     bool IsActive() const { return m_loopActive.load(); }
@@ -102,6 +104,8 @@ private:
     // runs or is starting) and whether the loop is being destroyed.
     bool m_accepting;
     bool m_destroying;
+    // Serialises starting and stopping from threads other than the loop's.
+    CCriticalSection m_controlLock;
 };
 
 } // namespace System

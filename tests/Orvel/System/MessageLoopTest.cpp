@@ -238,6 +238,63 @@ TEST(MessageLoopTest, StoppingFromACommandEndsTheLoopWithoutRunningLaterRequests
     EXPECT_EQ(destroyed.load(), 1);
 }
 
+TEST(MessageLoopTest, StartFromACommandCancelsItsStop)
+{
+    CMessageLoopThread loop;
+    CFunctionCommand toggler(
+        [&]
+        {
+            loop.Stop();
+            loop.Start();
+        });
+    ASSERT_TRUE(loop.Invoke(&toggler, false));
+    EXPECT_TRUE(loop.IsActive());
+    bool ran = false;
+    CFunctionCommand command([&] { ran = true; });
+    EXPECT_TRUE(loop.Invoke(&command, false));
+    EXPECT_TRUE(ran);
+}
+
+TEST(MessageLoopTest, StartAndStopFromSeveralThreads)
+{
+    CMessageLoop loop;
+    std::atomic<int> runs{0};
+    std::atomic<int> accepted{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < 50; ++i)
+                {
+                    if ((i + t) % 2 == 0)
+                    {
+                        loop.Start();
+                    }
+                    else
+                    {
+                        loop.Stop();
+                    }
+                    CFunctionCommand command([&] { ++runs; });
+                    if (loop.Invoke(&command, false))
+                    {
+                        ++accepted;
+                    }
+                }
+            });
+    }
+    for (auto& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(runs.load(), accepted.load());
+    loop.Start();
+    CFunctionCommand last([&] { ++runs; });
+    EXPECT_TRUE(loop.Invoke(&last, false));
+    EXPECT_EQ(runs.load(), accepted.load() + 1);
+}
+
 TEST(MessageLoopTest, AfterAStopTheDueTimerOfTheSamePassStillRuns)
 {
     // Two timers of 0 ms are due together. The first one to run queues a request

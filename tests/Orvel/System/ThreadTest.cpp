@@ -1,5 +1,6 @@
 #include "Orvel/System/CommandThread.h"
 #include "Orvel/System/Event.h"
+#include "Orvel/System/MessageLoop.h"
 #include "Orvel/System/PreciseCPUWatch.h"
 #include "Orvel/System/Thread.h"
 
@@ -50,6 +51,38 @@ TEST(EventTest, ManualResetReleasesEveryWaiter)
         waiter.join();
     }
     EXPECT_EQ(released.load(), 3);
+}
+
+TEST(EventTest, ASetFollowedByAResetStillReleasesWhoWaitedForIt)
+{
+    CEvent event;
+    const uint64_t before = event.GetSetCount();
+    event.Set();
+    event.Reset();
+    EXPECT_EQ(event.GetSetCount(), before + 1);
+    auto waiter = std::async(std::launch::async, [&] { return event.WaitForSetSince(before, WaitLimitMs); });
+    ASSERT_EQ(waiter.wait_for(std::chrono::milliseconds(WaitLimitMs)), std::future_status::ready);
+    EXPECT_TRUE(waiter.get());
+    EXPECT_FALSE(event.WaitForSetSince(event.GetSetCount(), 0));
+}
+
+TEST(MessageLoopStartTest, LoopStoppedByItsFirstCommandStartsAndEnds)
+{
+    for (int round = 0; round < 200; ++round)
+    {
+        CMessageLoop loop;
+        std::atomic<int> runs{0};
+        CFunctionCommand stopper(
+            [&]
+            {
+                ++runs;
+                loop.Stop();
+            });
+        loop.InvokeAsync(&stopper, false);
+        loop.Start(); // must return although the loop may already have ended
+        ASSERT_TRUE(SystemTest::WaitUntil([&] { return !loop.IsActive(); }));
+        EXPECT_EQ(runs.load(), 1);
+    }
 }
 
 TEST(EventTest, AutoResetReleasesExactlyOneWait)

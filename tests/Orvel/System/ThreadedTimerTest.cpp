@@ -199,29 +199,29 @@ TEST(ThreadedTimerTest, CommandsRemoveTheirOwnTimersOnTheTargetThread)
 
 TEST(ThreadedTimerTest, DestroyedWhileEnabledLeavesNothingToRun)
 {
-    CMessageLoopThread target;
+    // Declared before the loop: they outlive the commands that run on it.
+    CEvent release;
+    CEvent entered;
     std::atomic<int> runs{0};
     CFunctionCommand command([&] { ++runs; });
-    {
-        // Holds the target's thread so that forwarded calls stay queued.
-        CEvent release;
-        CEvent entered;
-        CFunctionCommand blocker(
-            [&]
-            {
-                entered.Set();
-                release.TryWait(WaitLimitMs);
-            });
-        target.InvokeAsync(&blocker, false);
-        ASSERT_TRUE(entered.TryWait(WaitLimitMs));
+    CFunctionCommand blocker(
+        [&]
         {
-            CThreadedTimer timer(&target);
-            timer.AddTimer(1, &command);
-            timer.SetEnabled(true);
-            ASSERT_TRUE(WaitUntil([&] { return target.GetPendingRequestCount() >= 1; }));
-        }
-        release.Set();
+            entered.Set();
+            release.TryWait(WaitLimitMs);
+        });
+    CMessageLoopThread target;
+
+    // The blocker holds the target's thread so that forwarded calls stay queued.
+    target.InvokeAsync(&blocker, false);
+    ASSERT_TRUE(entered.TryWait(WaitLimitMs));
+    {
+        CThreadedTimer timer(&target);
+        timer.AddTimer(1, &command);
+        timer.SetEnabled(true);
+        ASSERT_TRUE(WaitUntil([&] { return target.GetPendingRequestCount() >= 1; }));
     }
+    release.Set();
     CFunctionCommand barrier([] {});
     ASSERT_TRUE(target.Invoke(&barrier, false));
     EXPECT_EQ(runs.load(), 0);
