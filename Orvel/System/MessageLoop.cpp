@@ -48,12 +48,16 @@ CMessageLoop::CMessageLoop()
 
 CMessageLoop::~CMessageLoop()
 {
+    // From now on nothing is queued and the loop cannot be started again.
+    {
+        Core::CAutoLock lock(m_requestLock);
+        m_destroying = true;
+    }
     Stop();
 
     std::deque<SRequest*> requests;
     {
         Core::CAutoLock lock(m_requestLock);
-        m_destroying = true;
         m_accepting = false;
         requests.swap(m_requests);
     }
