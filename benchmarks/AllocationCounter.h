@@ -4,13 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Support/CountingAllocator.h"
+
 namespace Orvel::Benchmarks
 {
 
-// Number of calls of the global operator new (every form) in this process so
-// far. The benchmark programs replace operator new with a counting version
-// that forwards to malloc.
-uint64_t GetAllocationsCount();
+// The benchmark programs link the counting operator new of tests/Support.
+using Orvel::Testing::GetAllocationsCount;
 
 // Counts the allocations of a benchmark's timed loop and reports them per
 // iteration as the counter "allocs".

@@ -98,6 +98,61 @@ void BM_CharStringFormatShort(benchmark::State& state)
 }
 BENCHMARK(BM_CharStringFormatShort);
 
+// A labelled value text of about 30 characters into the reserved string: the
+// result fits the buffer, so nothing should be allocated.
+void BM_CharStringFormatLabelledValue(benchmark::State& state)
+{
+    CCharString text;
+    text.SetSize(51, true);
+    text.SetSize(1, false);
+    int i = 0;
+    CAllocationsReport allocations(state);
+    for (auto _ : state)
+    {
+        text.Format("%s: %+.3f %s", "Low band output gain", -0.125 * (i & 1023), "dB");
+        benchmark::DoNotOptimize(text.GetData());
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CharStringFormatLabelledValue);
+
+// The same text into a new string each time: the buffer itself has to be
+// allocated.
+void BM_CharStringFormatIntoNewString(benchmark::State& state)
+{
+    int i = 0;
+    CAllocationsReport allocations(state);
+    for (auto _ : state)
+    {
+        CCharString text;
+        text.Format("%s: %+.3f %s", "Low band output gain", -0.125 * (i & 1023), "dB");
+        benchmark::DoNotOptimize(text.GetData());
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CharStringFormatIntoNewString);
+
+// The string's own text as an argument, which has to be read before the
+// buffer is written.
+void BM_CharStringFormatOwnText(benchmark::State& state)
+{
+    CCharString text;
+    text.Reserve(50);
+    int i = 0;
+    CAllocationsReport allocations(state);
+    for (auto _ : state)
+    {
+        text.Assign("gain", false);
+        text.Format("%s: %+.3f dB", text.GetText(), -0.125 * (i & 1023));
+        benchmark::DoNotOptimize(text.GetData());
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CharStringFormatOwnText);
+
 // The C library's formatting of the same text into a fixed array, as a
 // reference for the cost of Format.
 void BM_SnprintfReference(benchmark::State& state)

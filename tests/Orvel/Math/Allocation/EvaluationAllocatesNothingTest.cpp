@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/CountingAllocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,179 +38,13 @@
 #include <string>
 #include <vector>
 
-// ---- counting operator new and delete -------------------------------------------
-
-namespace
-{
-
-// Per thread, so that a thread left running by another test cannot disturb
-// a count. Plain trivially initialised values: reading them needs no
-// allocation on any platform.
-thread_local bool t_countAllocations = false;
-thread_local uint64_t t_allocations = 0;
-
-void* Allocate(std::size_t size) noexcept
-{
-    if (t_countAllocations)
-        ++t_allocations;
-    for (;;)
-    {
-        if (void* p = std::malloc(size != 0 ? size : 1))
-            return p;
-        std::new_handler handler = std::get_new_handler();
-        if (handler == nullptr)
-            return nullptr;
-        handler();
-    }
-}
-
-void* AllocateOrThrow(std::size_t size)
-{
-    if (void* p = Allocate(size))
-        return p;
-    throw std::bad_alloc();
-}
-
-// Over-aligned blocks: malloc'ed with room for the alignment and for the
-// malloc'ed pointer, which is kept just before the aligned block.
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept
-{
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    const std::size_t extra = align + sizeof(void*);
-    if (size > std::numeric_limits<std::size_t>::max() - extra)
-        return nullptr;
-    char* raw = static_cast<char*>(Allocate(size + extra));
-    if (raw == nullptr)
-        return nullptr;
-    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(raw + sizeof(void*));
-    char* aligned = reinterpret_cast<char*>((first + align - 1) & ~(std::uintptr_t(align) - 1));
-    reinterpret_cast<void**>(aligned)[-1] = raw;
-    return aligned;
-}
-
-void* AllocateAlignedOrThrow(std::size_t size, std::align_val_t alignment)
-{
-    if (void* p = AllocateAligned(size, alignment))
-        return p;
-    throw std::bad_alloc();
-}
-
-void FreeAligned(void* p) noexcept
-{
-    if (p != nullptr)
-        std::free(reinterpret_cast<void**>(p)[-1]);
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return AllocateOrThrow(size);
-}
-void* operator new[](std::size_t size)
-{
-    return AllocateOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment)
-{
-    return AllocateAlignedOrThrow(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment)
-{
-    return AllocateAlignedOrThrow(size, alignment);
-}
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
-{
-    return AllocateAligned(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
-{
-    return AllocateAligned(size, alignment);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    FreeAligned(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept
-{
-    FreeAligned(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    FreeAligned(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
-{
-    FreeAligned(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept
-{
-    FreeAligned(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept
-{
-    FreeAligned(p);
-}
-
 namespace
 {
 
 using namespace Orvel::Math;
 namespace FL = Orvel::Math::FunctionsLibrary;
 
-// Counts the allocations of the current thread from construction to Stop.
-// Nothing that may allocate (gtest assertions, strings) belongs inside.
-class CAllocationsCount
-{
-public:
-    CAllocationsCount()
-    {
-        t_allocations = 0;
-        t_countAllocations = true;
-    }
-    CAllocationsCount(const CAllocationsCount&) = delete;
-    CAllocationsCount& operator=(const CAllocationsCount&) = delete;
-    ~CAllocationsCount() { t_countAllocations = false; }
-
-    uint64_t Stop()
-    {
-        t_countAllocations = false;
-        return t_allocations;
-    }
-};
+using CAllocationsCount = Orvel::Testing::CThreadAllocationsCount;
 
 // Where evaluation results go, so that no evaluation is optimised away.
 volatile float g_sink = 0.0f;
@@ -358,11 +194,15 @@ TEST(EvaluationAllocatesNothing, CounterSeesEveryFormOfNewOnlyWhileCounting)
     }
     EXPECT_EQ(counted, 3u);
 
-    // Not counting: the same calls leave the count alone.
-    t_allocations = 0;
-    g_pointerSink = ::operator new(16);
-    ::operator delete(g_pointerSink);
-    EXPECT_EQ(t_allocations, 0u);
+    // Not counting: the same calls leave the thread's count alone.
+    {
+        CAllocationsCount count;
+        count.Stop();
+        g_pointerSink = ::operator new(16);
+        ::operator delete(g_pointerSink);
+        counted = count.Stop();
+    }
+    EXPECT_EQ(counted, 0u);
 
     // A clone is a counted allocation: the check is not blind to Clone.
     {

@@ -1,22 +1,29 @@
-// Counting replacement of the global operator new and delete for the
-// benchmark programs: every form forwards to malloc and free, and each
-// allocation increments one relaxed atomic counter.
+// Counting replacement of the global operator new and delete.
 
-#include "AllocationCounter.h"
+#include "Support/CountingAllocator.h"
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 namespace
 {
 
+// Per thread, so that a thread left running by another test cannot disturb
+// a count. Plain trivially initialised values: reading them needs no
+// allocation on any platform.
+thread_local bool t_countAllocations = false;
+thread_local uint64_t t_allocations = 0;
 std::atomic<uint64_t> g_allocations{0};
 
 void* Allocate(std::size_t size) noexcept
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (t_countAllocations)
+        ++t_allocations;
     for (;;)
     {
         if (void* p = std::malloc(size != 0 ? size : 1))
@@ -36,12 +43,12 @@ void* AllocateOrThrow(std::size_t size)
 }
 
 // Over-aligned blocks: malloc'ed with room for the alignment and for the
-// original pointer, which is kept just before the aligned block.
+// malloc'ed pointer, which is kept just before the aligned block.
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept
 {
     const std::size_t align = static_cast<std::size_t>(alignment);
     const std::size_t extra = align + sizeof(void*);
-    if (size > SIZE_MAX - extra)
+    if (size > std::numeric_limits<std::size_t>::max() - extra)
         return nullptr;
     char* raw = static_cast<char*>(Allocate(size + extra));
     if (raw == nullptr)
@@ -66,16 +73,6 @@ void FreeAligned(void* p) noexcept
 }
 
 } // namespace
-
-namespace Orvel::Benchmarks
-{
-
-uint64_t GetAllocationsCount()
-{
-    return g_allocations.load(std::memory_order_relaxed);
-}
-
-} // namespace Orvel::Benchmarks
 
 void* operator new(std::size_t size)
 {
@@ -158,3 +155,30 @@ void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcep
 {
     FreeAligned(p);
 }
+
+namespace Orvel::Testing
+{
+
+uint64_t GetAllocationsCount()
+{
+    return g_allocations.load(std::memory_order_relaxed);
+}
+
+CThreadAllocationsCount::CThreadAllocationsCount()
+{
+    t_allocations = 0;
+    t_countAllocations = true;
+}
+
+CThreadAllocationsCount::~CThreadAllocationsCount()
+{
+    t_countAllocations = false;
+}
+
+uint64_t CThreadAllocationsCount::Stop()
+{
+    t_countAllocations = false;
+    return t_allocations;
+}
+
+} // namespace Orvel::Testing
