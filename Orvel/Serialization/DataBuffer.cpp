@@ -14,9 +14,6 @@ namespace Orvel::Serialization
 namespace
 {
 
-// Size marker of a cell holding a nested object.
-constexpr uint64_t ObjectMarker = 1;
-
 // Nesting depth of the DeSerialize calls running on this thread: stored data is
 // untrusted and a hostile tree must not exhaust the stack.
 thread_local int32_t deSerializeDepth = 0;
@@ -85,96 +82,44 @@ bool IsValidContent(int32_t type, const uint8_t* bytes, uint32_t n)
 
 } // namespace
 
-CDataBuffer::CDataBuffer() : size(0), type(eEmpty), data(nullptr) {}
+CDataBuffer::CDataBuffer() = default;
 
-CDataBuffer::~CDataBuffer()
-{
-    ReleaseValue();
-}
-
-void CDataBuffer::ReleaseValue()
-{
-    if (data)
-    {
-        if (type == eObject)
-            delete static_cast<CMemDataObject*>(data);
-        else
-            delete[] static_cast<uint8_t*>(data);
-    }
-    data = nullptr;
-    size = 0;
-}
-
-const uint8_t* CDataBuffer::Bytes() const
-{
-    return type == eObject ? nullptr : static_cast<const uint8_t*>(data);
-}
+CDataBuffer::~CDataBuffer() = default;
 
 const CMemDataObject* CDataBuffer::GetNestedObject() const
 {
-    return (type == eObject && size != 0) ? static_cast<const CMemDataObject*>(data) : nullptr;
-}
-
-bool CDataBuffer::HasScalar(int32_t expectedType, uint64_t expectedSize) const
-{
-    return type == expectedType && size == expectedSize && data != nullptr;
-}
-
-bool CDataBuffer::StoreBytes(const uint8_t* bytes, uint64_t count, int32_t newType)
-{
-    // Released under the old tag, so that a held nested object goes as an object.
-    ReleaseValue();
-    type = newType;
-    if (count != 0)
-    {
-        uint8_t* copy = new uint8_t[count];
-        std::memcpy(copy, bytes, count);
-        data = copy;
-        size = count;
-    }
-    return true;
+    return cell.Nested();
 }
 
 // ---- comparisons -----------------------------------------------------------
 
 bool CDataBuffer::EqualsData(const uint8_t* candidate, int32_t candidateSize) const
 {
-    if (type != eData)
+    if (cell.type != eData)
         return false;
-    const uint8_t* held = Bytes();
+    const uint8_t* held = cell.Bytes();
     if (!candidate && !held)
         return true;
-    if (candidateSize < 0 || static_cast<uint64_t>(candidateSize) != size || !candidate || !held)
+    if (candidateSize < 0 || static_cast<uint64_t>(candidateSize) != cell.size || !candidate || !held)
         return false;
-    return std::memcmp(candidate, held, size) == 0;
+    return std::memcmp(candidate, held, cell.size) == 0;
 }
 
 bool CDataBuffer::EqualsString(const char* text) const
 {
-    if (type != eString)
-        return false;
-    const uint8_t* held = Bytes();
-    if (!text && !held)
-        return true;
-    if (!text || !held)
-        return false;
-    return std::strcmp(text, reinterpret_cast<const char*>(held)) == 0;
+    return cell.TextEquals(text);
 }
 
 bool CDataBuffer::EqualsDouble(const double& value) const
 {
     double held = 0.0;
-    if (!GetDouble(held))
-        return false;
-    return !(held < value) && !(held > value);
+    return GetDouble(held) && DataCell::ValuesEqual(held, value);
 }
 
 bool CDataBuffer::EqualsFloat(const float& value) const
 {
     float held = 0.0f;
-    if (!GetFloat(held))
-        return false;
-    return !(held < value) && !(held > value);
+    return GetFloat(held) && DataCell::ValuesEqual(held, value);
 }
 
 bool CDataBuffer::EqualsInt(const int32_t& value) const
@@ -198,88 +143,60 @@ const char* CDataBuffer::GetClassId() const
 
 bool CDataBuffer::GetObject(IDeSerialize& object) const
 {
-    if (type != eObject || !data || size == 0)
+    const CMemDataObject* nested = cell.Nested();
+    if (!nested)
         return false;
-    return object.DeSerialize(*static_cast<const CMemDataObject*>(data));
+    return object.DeSerialize(*nested);
 }
 
 bool CDataBuffer::GetData(uint8_t*& out, uint32_t& outSize) const
 {
-    if (type != eData)
-        return false;
-    if (data && size != 0)
-    {
-        uint8_t* copy = new uint8_t[size];
-        std::memcpy(copy, data, size);
-        out = copy;
-        outSize = static_cast<uint32_t>(size);
-    }
-    else
-    {
-        out = nullptr;
-        outSize = 0;
-    }
-    return true;
+    return cell.CopyData(out, outSize);
 }
 
 bool CDataBuffer::GetString(char*& text) const
 {
-    if (type != eString)
-        return false;
-    if (data && size != 0)
-    {
-        char* copy = new char[size];
-        std::memcpy(copy, data, size);
-        text = copy;
-    }
-    else
-        text = nullptr;
-    return true;
+    return cell.CopyText(text);
 }
 
 bool CDataBuffer::GetDouble(double& value) const
 {
-    if (!HasScalar(eDouble, 8))
+    if (!cell.HasScalar(eDouble, 8))
         return false;
-    value = std::bit_cast<double>(LoadLE64(Bytes()));
+    value = std::bit_cast<double>(LoadLE64(cell.Bytes()));
     return true;
 }
 
 bool CDataBuffer::GetFloat(float& value) const
 {
-    if (!HasScalar(eFloat, 4))
+    if (!cell.HasScalar(eFloat, 4))
         return false;
-    value = std::bit_cast<float>(LoadLE32(Bytes()));
+    value = std::bit_cast<float>(LoadLE32(cell.Bytes()));
     return true;
 }
 
 bool CDataBuffer::GetInt(int32_t& value) const
 {
-    if (!HasScalar(eInt, 4))
+    if (!cell.HasScalar(eInt, 4))
         return false;
-    value = static_cast<int32_t>(LoadLE32(Bytes()));
+    value = static_cast<int32_t>(LoadLE32(cell.Bytes()));
     return true;
 }
 
 bool CDataBuffer::GetBool(bool& value) const
 {
-    if (!HasScalar(eBool, 1))
-        return false;
-    value = Bytes()[0] != 0;
-    return true;
+    return cell.GetBool(value);
 }
 
 // ---- stores ----------------------------------------------------------------
 
 bool CDataBuffer::SetObject(const ISerialize& object)
 {
-    ReleaseValue();
+    cell.Release();
     CMemDataObject* nested = new CMemDataObject();
     // What the object managed to write is kept even when it reports a failure.
     (void)object.Serialize(*nested);
-    data = nested;
-    size = ObjectMarker;
-    type = eObject;
+    cell.HoldNested(nested);
     return true;
 }
 
@@ -287,54 +204,57 @@ bool CDataBuffer::SetData(const uint8_t* bytes, int32_t count)
 {
     if (count < 0 || (count > 0 && !bytes))
         return false;
-    return StoreBytes(bytes, static_cast<uint64_t>(count), eData);
+    cell.Store(bytes, static_cast<uint64_t>(count), eData);
+    return true;
 }
 
 bool CDataBuffer::SetString(const char* text)
 {
-    if (!text)
-        return StoreBytes(nullptr, 0, eString);
-    return StoreBytes(reinterpret_cast<const uint8_t*>(text), std::strlen(text) + 1, eString);
+    cell.StoreText(text);
+    return true;
 }
 
 bool CDataBuffer::SetDouble(const double& value)
 {
     uint8_t bytes[8];
     StoreLE64(bytes, std::bit_cast<uint64_t>(value));
-    return StoreBytes(bytes, 8, eDouble);
+    cell.Store(bytes, 8, eDouble);
+    return true;
 }
 
 bool CDataBuffer::SetFloat(const float& value)
 {
     uint8_t bytes[4];
     StoreLE32(bytes, std::bit_cast<uint32_t>(value));
-    return StoreBytes(bytes, 4, eFloat);
+    cell.Store(bytes, 4, eFloat);
+    return true;
 }
 
 bool CDataBuffer::SetInt(const int32_t& value)
 {
     uint8_t bytes[4];
     StoreLE32(bytes, static_cast<uint32_t>(value));
-    return StoreBytes(bytes, 4, eInt);
+    cell.Store(bytes, 4, eInt);
+    return true;
 }
 
 bool CDataBuffer::SetBool(const bool& value)
 {
-    const uint8_t byte = value ? 1 : 0;
-    return StoreBytes(&byte, 1, eBool);
+    cell.StoreBool(value);
+    return true;
 }
 
 // ---- persistence -----------------------------------------------------------
 
 bool CDataBuffer::Serialize(IWriteDataStream& stream) const
 {
-    const bool typeOk = stream.WriteInt("type", type);
-    if (type != eObject)
+    const bool typeOk = stream.WriteInt("type", cell.type);
+    if (cell.type != eObject)
     {
-        const bool valueOk = stream.WriteData("value", Bytes(), static_cast<uint32_t>(size));
+        const bool valueOk = stream.WriteData("value", cell.Bytes(), static_cast<uint32_t>(cell.size));
         return typeOk && valueOk;
     }
-    if (const CMemDataObject* nested = GetNestedObject())
+    if (const CMemDataObject* nested = cell.Nested())
         (void)stream.WriteObject("value", *nested);
     else
     {
@@ -348,8 +268,8 @@ bool CDataBuffer::Serialize(IWriteDataStream& stream) const
 
 bool CDataBuffer::DeSerialize(const IReadDataStream& stream)
 {
-    ReleaseValue();
-    type = eEmpty;
+    cell.Release();
+    cell.type = eEmpty;
 
     CDepthGuard depth;
     if (depth.TooDeep())
@@ -369,9 +289,7 @@ bool CDataBuffer::DeSerialize(const IReadDataStream& stream)
             delete nested;
             return false;
         }
-        data = nested;
-        size = ObjectMarker;
-        type = eObject;
+        cell.HoldNested(nested);
         return true;
     }
 
@@ -386,11 +304,11 @@ bool CDataBuffer::DeSerialize(const IReadDataStream& stream)
         delete[] bytes;
         return false;
     }
-    type = storedType;
+    cell.type = storedType;
     if (count != 0)
     {
-        data = bytes;
-        size = count;
+        cell.data = bytes;
+        cell.size = count;
     }
     else
         delete[] bytes;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Orvel/Serialization/DataCell.h"
 #include "Orvel/Serialization/DataHolder.h"
 #include "Orvel/Serialization/Serializable.h"
 
@@ -20,18 +21,10 @@ class CMemDataObject;
 class CDataBuffer : public virtual IDataHolder, public virtual ISerializable
 {
 public:
-    // Kind tags, as stored under "type".
-    enum EType : int32_t
-    {
-        eEmpty = -1,
-        eObject = 0,
-        eBool = 1,
-        eInt = 2,
-        eFloat = 3,
-        eDouble = 4,
-        eString = 5,
-        eData = 6
-    };
+    // Kind tags, as stored under "type": eEmpty (-1), eObject (0), eBool (1),
+    // eInt (2), eFloat (3), eDouble (4), eString (5), eData (6).
+    using EType = DataCell::EType;
+    using enum DataCell::EType;
 
     // The class GUID string of CDataBuffer (registered with the object factory
     // as itself only).
@@ -79,20 +72,13 @@ public:
     bool Serialize(IWriteDataStream& stream) const override;
     bool DeSerialize(const IReadDataStream& stream) override;
 
-    int32_t GetType() const { return type; }
-    uint64_t GetSize() const { return size; }
+    int32_t GetType() const { return cell.type; }
+    uint64_t GetSize() const { return cell.size; }
     // The held nested memory data object (tag 0), else null.
     const CMemDataObject* GetNestedObject() const;
 
 private:
-    void ReleaseValue();
-    bool StoreBytes(const uint8_t* bytes, uint64_t count, int32_t newType);
-    const uint8_t* Bytes() const;
-    bool HasScalar(int32_t expectedType, uint64_t expectedSize) const;
-
-    uint64_t size;
-    int32_t type;
-    void* data;
+    DataCell::TContent<CMemDataObject> cell;
 };
 
 } // namespace Orvel::Serialization

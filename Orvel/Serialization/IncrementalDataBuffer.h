@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "Orvel/Serialization/DataCell.h"
 #include "Orvel/Serialization/Serializable.h"
 
 namespace Orvel::Serialization
@@ -18,18 +19,10 @@ class CIncrementalMemDataObject;
 class CIncrementalDataBuffer final
 {
 public:
-    // Kind tags.
-    enum EType : int32_t
-    {
-        eEmpty = -1,
-        eObject = 0,
-        eBool = 1,
-        eInt = 2,
-        eFloat = 3,
-        eDouble = 4,
-        eString = 5,
-        eData = 6
-    };
+    // Kind tags: eEmpty (-1), eObject (0), eBool (1), eInt (2), eFloat (3),
+    // eDouble (4), eString (5), eData (6).
+    using EType = DataCell::EType;
+    using enum DataCell::EType;
 
     CIncrementalDataBuffer();
     CIncrementalDataBuffer(const CIncrementalDataBuffer&) = delete;
@@ -74,17 +67,11 @@ public:
     // Releases the content; the kind stays.
     void Free();
 
-    int32_t GetType() const { return type; }
-    uint64_t GetSize() const { return size; }
+    int32_t GetType() const { return cell.type; }
+    uint64_t GetSize() const { return cell.size; }
 
 private:
-    void StoreBytes(const void* bytes, uint64_t count, int32_t newType);
-    const uint8_t* Bytes() const;
-    bool HasScalar(int32_t expectedType, uint64_t expectedSize) const;
-
-    uint64_t size;
-    int32_t type;
-    void* data;
+    DataCell::TContent<CIncrementalMemDataObject> cell;
 };
 
 } // namespace Orvel::Serialization
