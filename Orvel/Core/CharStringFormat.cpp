@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <string>
+#include <functional>
+#include <memory>
 #include <system_error>
 #include <type_traits>
 
@@ -28,15 +29,88 @@ constexpr size_t MaxFormattedLength = size_t(1) << 24;
 // Largest precision honoured for floating-point conversions.
 constexpr int MaxFloatPrecision = 1000;
 
+// Texts that cannot be formatted straight into the string's buffer are
+// formatted on the stack first when they are at most this long.
+constexpr size_t LocalFormatLength = 256;
+
+// Where formatted text goes: up to 'room' characters are stored at the
+// destination, the rest is only counted, so that a caller can learn the full
+// length of a text that did not fit and format it again into a larger buffer.
+// The length is capped at MaxFormattedLength.
+class CSink
+{
+public:
+    CSink(char* destination, size_t room) : m_destination(destination), m_room(room) {}
+
+    void Put(char c, size_t n)
+    {
+        n = Accept(n);
+        const size_t stored = Storable(n);
+        if (stored > 0)
+            std::memset(m_destination + m_length, c, stored);
+        m_length += n;
+    }
+    void Put(const char* text, size_t n)
+    {
+        n = Accept(n);
+        const size_t stored = Storable(n);
+        if (stored > 0)
+            std::memcpy(m_destination + m_length, text, stored);
+        m_length += n;
+    }
+
+    // Length of the whole text, stored or not.
+    size_t GetLength() const { return m_length; }
+    bool IsFull() const { return m_length >= MaxFormattedLength; }
+
+private:
+    // How many of n further characters the text takes before reaching its cap.
+    size_t Accept(size_t n) const
+    {
+        const size_t left = MaxFormattedLength - m_length;
+        return n < left ? n : left;
+    }
+    // How many of n further characters still fit the destination.
+    size_t Storable(size_t n) const
+    {
+        if (m_length >= m_room)
+            return 0;
+        const size_t left = m_room - m_length;
+        return n < left ? n : left;
+    }
+
+    char* m_destination;
+    size_t m_room;
+    size_t m_length = 0;
+};
+
+// True when p lies in [first, last).
+bool PointsInto(const void* p, const char* first, const char* last)
+{
+    const std::less<const char*> less;
+    const char* c = static_cast<const char*>(p);
+    return p && !less(c, first) && less(c, last);
+}
+
 class CFormatter
 {
 public:
-    CFormatter(std::string& out, va_list args) : m_out(out) { va_copy(m_args, args); }
+    CFormatter(CSink& out, va_list args) : m_out(out) { va_copy(m_args, args); }
     ~CFormatter() { va_end(m_args); }
     CFormatter(const CFormatter&) = delete;
     CFormatter& operator=(const CFormatter&) = delete;
 
     void Run(const char* format);
+
+    // Makes Run only walk the arguments, without formatting anything, and
+    // note whether a text argument points into [first, last).
+    void ScanForTextsIn(const char* first, const char* last)
+    {
+        m_scanFirst = first;
+        m_scanLast = last;
+        m_scanOnly = true;
+    }
+    bool FoundTextIn() const { return m_found; }
 
 private:
     struct CConversion
@@ -52,16 +126,8 @@ private:
         char conversion = 0;
     };
 
-    void Put(char c, size_t n = 1)
-    {
-        const size_t room = MaxFormattedLength - m_out.size();
-        m_out.append(n < room ? n : room, c);
-    }
-    void Put(const char* text, size_t n)
-    {
-        const size_t room = MaxFormattedLength - m_out.size();
-        m_out.append(text, n < room ? n : room);
-    }
+    void Put(char c, size_t n = 1) { m_out.Put(c, n); }
+    void Put(const char* text, size_t n) { m_out.Put(text, n); }
 
     // Writes prefix (sign, 0x), then zeros, then body, padded to the width.
     void Emit(const CConversion& conv, const char* prefix, size_t prefixLength, size_t zeros,
@@ -94,19 +160,18 @@ private:
     void FormatChar(const CConversion& conv);
     void FormatString(const CConversion& conv);
 
-    std::string& m_out;
+    CSink& m_out;
     va_list m_args;
+    const char* m_scanFirst = nullptr;
+    const char* m_scanLast = nullptr;
+    bool m_scanOnly = false;
+    bool m_found = false;
 };
-
-bool IsFull(const std::string& s)
-{
-    return s.size() >= MaxFormattedLength;
-}
 
 void CFormatter::Run(const char* format)
 {
     const char* p = format;
-    while (*p && !IsFull(m_out))
+    while (*p && !m_out.IsFull())
     {
         if (*p != '%')
         {
@@ -353,6 +418,8 @@ void CFormatter::FormatInteger(const CConversion& conv)
             break;
         }
     }
+    if (m_scanOnly)
+        return;
 
     unsigned base = 10;
     const char* digitSet = "0123456789abcdef";
@@ -430,6 +497,8 @@ int DecimalExponent(double value, int precision)
 void CFormatter::FormatFloat(const CConversion& conv)
 {
     double value = conv.length == 'D' ? double(va_arg(m_args, long double)) : va_arg(m_args, double);
+    if (m_scanOnly)
+        return;
     const char c = conv.conversion;
     const bool upper = c == 'F' || c == 'E' || c == 'G' || c == 'A';
     const char lower = char(upper ? c - 'A' + 'a' : c);
@@ -456,9 +525,9 @@ void CFormatter::FormatFloat(const CConversion& conv)
         precision = MaxFloatPrecision;
 
     // Large enough for the longest fixed form: 309 integral digits, the point
-    // and the precision.
+    // and the precision, with one byte kept free for a point that '#' adds.
     char buffer[MaxFloatPrecision + 400];
-    char* const end = buffer + sizeof(buffer);
+    char* const end = buffer + sizeof(buffer) - 1;
     std::to_chars_result result{buffer, std::errc()};
     bool trimZeros = false;
     switch (lower)
@@ -498,28 +567,36 @@ void CFormatter::FormatFloat(const CConversion& conv)
         return;
     }
 
-    std::string body(buffer, result.ptr);
+    // The digits are adjusted in place: trailing zeros of %g dropped, or a
+    // point added for '#'.
+    size_t length = size_t(result.ptr - buffer);
     const char exponentMark = lower == 'a' ? 'p' : 'e';
-    const size_t exponentAt = lower == 'f' ? std::string::npos : body.find(exponentMark);
-    const size_t mantissaEnd = exponentAt == std::string::npos ? body.size() : exponentAt;
-    const size_t point = body.find('.');
-    const bool hasPoint = point != std::string::npos && point < mantissaEnd;
-    if (trimZeros && hasPoint)
+    const void* exponent = lower == 'f' ? nullptr : std::memchr(buffer, exponentMark, length);
+    const size_t mantissaEnd = exponent ? size_t(static_cast<const char*>(exponent) - buffer) : length;
+    const void* pointAt = std::memchr(buffer, '.', mantissaEnd);
+    if (trimZeros && pointAt)
     {
+        const size_t point = size_t(static_cast<const char*>(pointAt) - buffer);
         size_t cut = mantissaEnd;
-        while (cut > point + 1 && body[cut - 1] == '0')
+        while (cut > point + 1 && buffer[cut - 1] == '0')
             --cut;
         if (cut == point + 1)
             --cut;
-        body.erase(cut, mantissaEnd - cut);
+        std::memmove(buffer + cut, buffer + mantissaEnd, length - mantissaEnd);
+        length -= mantissaEnd - cut;
     }
-    else if (conv.alternate && !hasPoint)
-        body.insert(mantissaEnd, 1, '.');
+    else if (conv.alternate && !pointAt)
+    {
+        // 'end' left a byte free for this.
+        std::memmove(buffer + mantissaEnd + 1, buffer + mantissaEnd, length - mantissaEnd);
+        buffer[mantissaEnd] = '.';
+        ++length;
+    }
     if (upper)
-        for (char& ch : body)
-            if (ch >= 'a' && ch <= 'z')
-                ch = char(ch - 'a' + 'A');
-    Emit(conv, prefix, prefixLength, 0, body.data(), body.size(), true);
+        for (size_t i = 0; i < length; ++i)
+            if (buffer[i] >= 'a' && buffer[i] <= 'z')
+                buffer[i] = char(buffer[i] - 'a' + 'A');
+    Emit(conv, prefix, prefixLength, 0, buffer, length, true);
 }
 
 void CFormatter::FormatChar(const CConversion& conv)
@@ -537,6 +614,8 @@ void CFormatter::FormatChar(const CConversion& conv)
     }
     else
         ch = char(va_arg(m_args, int));
+    if (m_scanOnly)
+        return;
     Emit(conv, "", 0, 0, &ch, 1, false);
 }
 
@@ -546,15 +625,40 @@ void CFormatter::FormatString(const CConversion& conv)
     if (conv.length == 'l')
     {
         const wchar_t* wide = va_arg(m_args, const wchar_t*);
+        if (m_scanOnly)
+        {
+            m_found = m_found || PointsInto(wide, m_scanFirst, m_scanLast);
+            return;
+        }
         if (!wide)
             wide = L"(null)";
-        std::string narrow;
-        for (size_t i = 0; wide[i] && i < limit && narrow.size() < MaxFormattedLength; ++i)
-            narrow.push_back(unsigned(wide[i]) < 0x80 ? char(wide[i]) : '?');
-        Emit(conv, "", 0, 0, narrow.data(), narrow.size(), false);
+        size_t n = 0;
+        while (n < limit && n < MaxFormattedLength && wide[n])
+            ++n;
+        // Each wide character becomes one byte ('?' outside ASCII), passed on
+        // in small pieces.
+        const size_t width = conv.width > 0 ? size_t(conv.width) : 0;
+        const size_t pad = width > n ? width - n : 0;
+        if (!conv.left)
+            Put(' ', pad);
+        char piece[64];
+        for (size_t i = 0; i < n;)
+        {
+            size_t k = 0;
+            for (; k < sizeof(piece) && i < n; ++k, ++i)
+                piece[k] = unsigned(wide[i]) < 0x80 ? char(wide[i]) : '?';
+            Put(piece, k);
+        }
+        if (conv.left)
+            Put(' ', pad);
         return;
     }
     const char* text = va_arg(m_args, const char*);
+    if (m_scanOnly)
+    {
+        m_found = m_found || PointsInto(text, m_scanFirst, m_scanLast);
+        return;
+    }
     if (!text)
         text = "(null)";
     size_t n = 0;
@@ -618,6 +722,31 @@ double OutOfRangeValue(const char* first, const char* last, bool hex)
     return magnitude > 0 ? HUGE_VAL : 0.0;
 }
 
+// Formats into destination, storing at most room characters (no
+// terminator); returns the length of the whole text.
+size_t FormatText(char* destination, size_t room, const char* format, va_list args)
+{
+    CSink sink(destination, room);
+    if (format)
+        CFormatter(sink, args).Run(format);
+    return sink.GetLength();
+}
+
+// True when the format, or a text that it formats, lies in [first, last).
+bool ReadsFrom(const char* first, const char* last, const char* format, va_list args)
+{
+    if (PointsInto(format, first, last))
+        return true;
+    // Only %s and %ls read through an argument.
+    if (!std::strchr(format, 's'))
+        return false;
+    CSink nowhere(nullptr, 0);
+    CFormatter scan(nowhere, args);
+    scan.ScanForTextsIn(first, last);
+    scan.Run(format);
+    return scan.FoundTextIn();
+}
+
 } // namespace
 
 void CCharString::Format(const char* format, ...)
@@ -630,16 +759,46 @@ void CCharString::Format(const char* format, ...)
 
 void CCharString::FormatV(const char* format, va_list args)
 {
-    std::string result;
-    if (format)
-        CFormatter(result, args).Run(format);
-    const int32_t count = int32_t(result.size()) + 1;
     // The text is replaced: the buffer only grows when the result would not
-    // fit, and nothing needs to survive a reallocation.
-    if (count > m_capacity)
-        CNonCopyingBuffer::SetSize(count, false);
-    std::memcpy(m_data, result.c_str(), size_t(count));
-    SetSize(count, false);
+    // fit, and nothing of it needs to survive a reallocation.
+    //
+    // Usually the text is formatted straight into the buffer, which allocates
+    // nothing when it fits. When the format or a text argument lies in the
+    // buffer, the text is formatted elsewhere first (on the stack when short)
+    // and copied in; so it is too when there is no room at all, which spares
+    // a formatting pass that could only measure.
+    const size_t room = m_capacity > 1 ? size_t(m_capacity) - 1 : 0;
+    const bool direct = room > 0 && !(format && ReadsFrom(m_data, m_data + m_capacity, format, args));
+    size_t length = 0;
+    if (direct)
+    {
+        length = FormatText(m_data, room, format, args);
+        if (length > room)
+        {
+            CNonCopyingBuffer::SetSize(int32_t(length) + 1, false);
+            FormatText(m_data, length, format, args);
+        }
+    }
+    else
+    {
+        char local[LocalFormatLength];
+        const char* text = local;
+        std::unique_ptr<char[]> heap;
+        length = FormatText(local, sizeof(local), format, args);
+        if (length > sizeof(local))
+        {
+            heap.reset(new char[length]);
+            FormatText(heap.get(), length, format, args);
+            text = heap.get();
+        }
+        // Everything is read: the old buffer may go.
+        if (int64_t(length) + 1 > m_capacity)
+            CNonCopyingBuffer::SetSize(int32_t(length) + 1, false);
+        if (length > 0)
+            std::memcpy(m_data, text, length);
+    }
+    m_data[length] = 0;
+    SetSize(int32_t(length) + 1, false);
 }
 
 bool CCharString::ToDouble(double& value) const
