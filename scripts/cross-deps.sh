@@ -67,18 +67,8 @@ if [ ! -f "$prefix/lib/libantlr3c.a" ]; then
   # the header hard-codes ANTLR3_API as dllexport on Windows: let us define it
   defs="$d/include/antlr3defs.h"
   if ! grep -q 'ORVEL_GUARDED_ANTLR3_API' "$defs"; then
-    python3 - "$defs" <<'PY'
-import re, sys
-p = sys.argv[1]
-t = open(p).read()
-t = re.sub(r'^(\s*)#define\s+ANTLR3_API\s+__declspec\(dllexport\)\s*$',
-           r'\1#ifndef ANTLR3_API /* ORVEL_GUARDED_ANTLR3_API */\n\1#define ANTLR3_API __declspec(dllexport)\n\1#endif',
-           t, flags=re.M)
-t = re.sub(r'^(\s*)#define\s+ANTLR3_API\s+__declspec\(dllimport\)\s*$',
-           r'\1#ifndef ANTLR3_API /* ORVEL_GUARDED_ANTLR3_API */\n\1#define ANTLR3_API __declspec(dllimport)\n\1#endif',
-           t, flags=re.M)
-open(p, 'w').write(t)
-PY
+    # (perl is part of every Debian system; python may not be)
+    perl -0pi -e 's/^([ \t]*)#define[ \t]+ANTLR3_API[ \t]+__declspec\((dllexport|dllimport)\)[ \t]*$/$1#ifndef ANTLR3_API \/* ORVEL_GUARDED_ANTLR3_API *\/\n$1#define ANTLR3_API __declspec($2)\n$1#endif/mg' "$defs"
   fi
   b="$deps/build-antlr3c"; rm -rf "$b"; mkdir -p "$b"
   flags=(-O2 -DANTLR3_NODEBUGGER -DANTLR3_API= -I"$d/include" -I"$d")
