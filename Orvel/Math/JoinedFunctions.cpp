@@ -74,13 +74,6 @@ void CJoinedFunctions::SetJoinPointAt(int index, float value)
         m_joinPoints[index] = value;
 }
 
-bool CJoinedFunctions::DeSerialize(const Serialization::IReadDataStream& stream)
-{
-    // Join points are not part of the stored form.
-    m_joinPoints.SetSize(0, true);
-    return Base::DeSerialize(stream);
-}
-
 } // namespace Orvel::Math
 
 ORVEL_REGISTER_CLASS_AND_INTERFACE(Orvel::Math::CJoinedFunctions, Orvel::Math::IFunction);

@@ -10,7 +10,9 @@ namespace Orvel::Math
 // ascending order, and operand i serves the piece between join point i - 1
 // and join point i (a value equal to a join point belongs to the lower
 // piece). Only the operands are stored, not the join points: a joined
-// function read back has none and evaluates as its first operand.
+// function made by the object factory and read back has none and evaluates
+// as its first operand; reading into an existing object leaves its join
+// points as they were.
 //
 // When the pieces do not match the operands (fewer operands than join points
 // plus one, or a null slot where x falls) the value is 0.
@@ -47,8 +49,6 @@ public:
     // Replaces join point index; nothing outside the list. Keeping the
     // points in ascending order is the caller's business.
     void SetJoinPointAt(int index, float value);
-
-    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
 private:
     Core::TDynamicVector<float> m_joinPoints;

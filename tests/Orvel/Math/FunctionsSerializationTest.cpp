@@ -307,14 +307,26 @@ TEST(FunctionsSerializationTest, JoinedFunctionsReadBackWithoutJoinPoints)
     EXPECT_EQ(read->Evaluate(0.75f), 1.0f);
     EXPECT_EQ(read->Evaluate(-10.0f), 1.0f);
 
-    // Reading into an object that had join points drops them.
+    // Reading replaces the operands only: an existing object keeps its join
+    // points, whatever the number of operands read.
+    const CConstantFunction three(3.0f);
     CJoinedFunctions target;
     target.SetCount(3);
+    target.SetFunction(0, &three);
+    target.SetJoinPointAt(0, 0.25f);
+    target.SetJoinPointAt(1, 0.75f);
     CMemDataObject stream;
     EXPECT_TRUE(joined.Serialize(stream));
     EXPECT_TRUE(target.DeSerialize(stream));
+    EXPECT_EQ(target.GetOwned(), 1);
     EXPECT_EQ(target.GetCount(), 2);
-    EXPECT_EQ(target.GetJoinPointsCount(), 0);
+    ASSERT_EQ(target.GetJoinPointsCount(), 2);
+    EXPECT_EQ(target.GetJoinPointAt(0), 0.25f);
+    EXPECT_EQ(target.GetJoinPointAt(1), 0.75f);
+    EXPECT_EQ(target.Evaluate(0.0f), 1.0f); // operand 0
+    EXPECT_EQ(target.Evaluate(0.5f), 2.0f); // operand 1
+    EXPECT_EQ(target.Evaluate(1.0f), 0.0f); // no operand for the third piece
+    EXPECT_EQ(three.Evaluate(0.0f), 3.0f);  // the borrowed operand survives
 }
 
 TEST(FunctionsSerializationTest, NestedTreeRoundTrips)

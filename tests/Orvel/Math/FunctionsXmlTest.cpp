@@ -225,6 +225,60 @@ TEST(FunctionsXmlTest, TreeOfCombinatorsRoundTrips)
         EXPECT_EQ(read->Evaluate(x), quotient->Evaluate(x)) << x;
 }
 
+// Every class, written to a document and read back, is the same class, keeps
+// its class GUID byte for byte and writes back exactly the same text.
+TEST(FunctionsXmlTest, EveryClassWritesBackTheTextItWasReadFrom)
+{
+    const CConstantFunction half(0.5f);
+    const IFunction& square = TFunction<&FL::Square>::GetSharedInstance();
+    auto fill = [&](TNFunctionsAggregate<IFunction>& list)
+    {
+        list.SetCount(3);
+        list.SetFunction(0, &square);
+        list.SetFunction(2, &half);
+        return &list;
+    };
+    CFunctionsSum sum;
+    CFunctionsProduct product;
+    CFunctionsDifference difference;
+    CFunctionsDivision division;
+    CFunctionsComposition composition;
+    CJoinedFunctions joined;
+    const CConstantFunction constantFunction(-1.25f);
+    const CAffineFunction affine(3.0f, -0.5f);
+    const IFunction* const functions[] = {fill(sum),         fill(product), fill(difference),  fill(division),
+                                          fill(composition), fill(joined),  &constantFunction, &affine};
+    for (const IFunction* function : functions)
+    {
+        const std::string text = WriteDocument(function);
+        EXPECT_NE(text.find(std::string("<type>") + function->GetTypeId() + "</type>"), std::string::npos)
+            << function->GetTypeId();
+        bool ok = false;
+        std::unique_ptr<IFunction> read = ReadDocument<IFunction>(text, ok);
+        EXPECT_TRUE(ok) << function->GetTypeId();
+        ASSERT_NE(read, nullptr) << function->GetTypeId();
+        EXPECT_STREQ(read->GetTypeId(), function->GetTypeId());
+        EXPECT_EQ(WriteDocument(read.get()), text);
+        if (function != &joined) // a joined function loses its join points
+        {
+            for (float x : {-2.0f, 0.0f, 0.5f, 3.0f})
+            {
+                EXPECT_TRUE(SameValue(read->Evaluate(x), function->Evaluate(x))) << function->GetTypeId();
+            }
+        }
+    }
+
+    const CConstant constant(7.75f);
+    const std::string text = WriteDocument(&static_cast<const IConstant&>(constant));
+    bool ok = false;
+    std::unique_ptr<IConstant> read = ReadDocument<IConstant>(text, ok);
+    EXPECT_TRUE(ok);
+    ASSERT_NE(read, nullptr);
+    EXPECT_STREQ(read->GetTypeId(), "{8794ACBA-1CC8-4ab8-902F-3A2C352E66CE}");
+    EXPECT_EQ(read->GetValue(), 7.75f);
+    EXPECT_EQ(WriteDocument(read.get()), text);
+}
+
 // ---- damaged documents ----------------------------------------------------------
 
 std::string Tagged(const std::string& type, const std::string& content)
