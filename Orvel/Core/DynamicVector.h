@@ -65,12 +65,13 @@ public:
 
     // Sets the number of elements in use. The array is reallocated when the
     // growth strategy asks for more room, or for less room and 'shrink' is
-    // true. A negative count counts as 0.
+    // true. A negative count counts as 0; a count of 0 with 'shrink' frees
+    // the array whatever its capacity.
     virtual void SetSize(int count, bool shrink)
     {
         if (count < 0)
             count = 0;
-        const int32_t capacity = m_growth.GetCapacity(m_capacity, count);
+        const int32_t capacity = WantedCapacity(count, shrink);
         if (capacity > m_capacity || (capacity < m_capacity && shrink))
         {
             T* data = capacity > 0 ? new T[size_t(capacity)] : nullptr;
@@ -112,6 +113,16 @@ public:
     const T* end() const { return m_data + m_count; }
 
 protected:
+    // The capacity for 'count' elements. The strategy tolerates a margin
+    // before shrinking, which would keep a one-element array for a count of
+    // 0; emptying with 'shrink' always releases the array.
+    int32_t WantedCapacity(int32_t count, bool shrink) const
+    {
+        if (count == 0 && shrink)
+            return 0;
+        return m_growth.GetCapacity(m_capacity, count);
+    }
+
     void Free()
     {
         delete[] m_data;
@@ -171,7 +182,7 @@ public:
         if (count < 0)
             count = 0;
         const int32_t oldCount = this->m_count;
-        const int32_t capacity = this->m_growth.GetCapacity(this->m_capacity, count);
+        const int32_t capacity = this->WantedCapacity(count, shrink);
         if (capacity > this->m_capacity || (capacity < this->m_capacity && shrink))
         {
             T* data = capacity > 0 ? new T[size_t(capacity)] : nullptr;

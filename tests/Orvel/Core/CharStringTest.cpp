@@ -66,6 +66,34 @@ TEST(CharString, AssignRecomputesCapacity)
     EXPECT_STREQ("ab", t.GetText());
 }
 
+TEST(CharString, EmptyingReleasesAOneByteBuffer)
+{
+    // An attached empty text leaves a buffer of capacity 1; emptying
+    // operations still return the string to the state without a buffer.
+    struct Case
+    {
+        const char* name;
+        void (*empty)(CCharString&);
+    };
+    const Case cases[] = {
+        {"Assign(null)", [](CCharString& s) { s.Assign(static_cast<const char*>(nullptr)); }},
+        {"Assign(null, false)", [](CCharString& s) { s.Assign(static_cast<const char*>(nullptr), false); }},
+        {"AssignMid past the end", [](CCharString& s) { s.AssignMid(CCharString("ab"), 5, 9); }},
+        {"AssignLeft of 0", [](CCharString& s) { s.AssignLeft(CCharString("ab"), 0); }},
+    };
+    for (const Case& c : cases)
+    {
+        CCharString s;
+        s.Attach(CCharString("").GetTextCopy());
+        ASSERT_EQ(1, s.GetCapacity());
+        c.empty(s);
+        EXPECT_EQ(nullptr, s.GetData()) << c.name;
+        EXPECT_EQ(0, s.GetCapacity()) << c.name;
+        EXPECT_EQ(0, s.GetCount()) << c.name;
+        EXPECT_STREQ("", s.GetText()) << c.name;
+    }
+}
+
 TEST(CharString, CopyAndMove)
 {
     CCharString a("hello");
@@ -451,6 +479,129 @@ TEST(CharString, FormatMatchesPrintf)
     EXPECT_EQ(std::string(reference), f("%f", 1e300));
     std::snprintf(reference, sizeof(reference), "%.17g|%.3e|%10.4f", 0.1, 6.02214076e23, -2.5);
     EXPECT_EQ(std::string(reference), f("%.17g|%.3e|%10.4f", 0.1, 6.02214076e23, -2.5));
+}
+
+TEST(CharString, FormatNearTheCapacityBoundary)
+{
+    // Results of every length around the capacity of strings in every state
+    // the text operations leave behind: no buffer, the reserved buffer of the
+    // callers, attached buffers whose capacity is not a multiple of 4, and a
+    // count below the capacity. Nothing may be written past the buffer (the
+    // sanitizers watch) and the result must be whole and terminated.
+    struct State
+    {
+        const char* name;
+        void (*prepare)(CCharString&, int);
+    };
+    const State states[] = {
+        {"no buffer", [](CCharString& s, int) { s.Assign(static_cast<const char*>(nullptr)); }},
+        {"reserved",
+         [](CCharString& s, int size)
+         {
+             s.Assign(static_cast<const char*>(nullptr));
+             s.Reserve(size);
+         }},
+        {"attached", [](CCharString& s, int size)
+         { s.Attach(CCharString(std::string(size, 'z').c_str()).GetTextCopy()); }},
+        {"attached, count 0",
+         [](CCharString& s, int size)
+         {
+             s.Attach(CCharString(std::string(size, 'z').c_str()).GetTextCopy());
+             s.CCharBuffer::SetSize(0, false);
+         }},
+        {"attached, count 1",
+         [](CCharString& s, int size)
+         {
+             s.Attach(CCharString(std::string(size, 'z').c_str()).GetTextCopy());
+             s.CCharBuffer::SetSize(1, false);
+         }},
+    };
+    struct Format
+    {
+        const char* name;
+        void (*format)(CCharString&, int);
+        std::string (*expected)(int);
+    };
+    const Format formats[] = {
+        {"literal", [](CCharString& s, int n) { s.Format(std::string(size_t(n), 'a').c_str()); },
+         [](int n) { return std::string(size_t(n), 'a'); }},
+        {"%*d", [](CCharString& s, int n) { s.Format("%*d", n, 7); },
+         [](int n) { return std::string(size_t(n > 1 ? n - 1 : 0), ' ') + "7"; }},
+        {"%-*d|", [](CCharString& s, int n) { s.Format("%-*d|", n, -7); },
+         [](int n) { return "-7" + std::string(size_t(n > 2 ? n - 2 : 0), ' ') + "|"; }},
+        {"%.*d", [](CCharString& s, int n) { s.Format("%.*d", n, 12); },
+         [](int n) { return std::string(size_t(n > 2 ? n - 2 : 0), '0') + "12"; }},
+        {"%0*.2f", [](CCharString& s, int n) { s.Format("%0*.2f", n, -1.5); },
+         [](int n) { return "-" + std::string(size_t(n > 5 ? n - 5 : 0), '0') + "1.50"; }},
+        {"%.*f", [](CCharString& s, int n) { s.Format("%.*f", n, 1.0); },
+         [](int n) { return n == 0 ? std::string("1") : "1." + std::string(size_t(n), '0'); }},
+        {"%#*.*e", [](CCharString& s, int n) { s.Format("%#*.*e", n, 0, 2.0); },
+         [](int n) { return std::string(size_t(n > 6 ? n - 6 : 0), ' ') + "2.e+00"; }},
+        {"%.*s%c", [](CCharString& s, int n) { s.Format("%.*s%c", n, std::string(200, 'q').c_str(), '!'); },
+         [](int n) { return std::string(size_t(n), 'q') + "!"; }},
+        {"", [](CCharString& s, int) { s.Format("%s", ""); }, [](int) { return std::string(); }},
+    };
+    for (const State& state : states)
+        for (int size = 0; size < 70; ++size)
+            for (const Format& format : formats)
+                for (int n = size > 3 ? size - 3 : 0; n <= size + 3; ++n)
+                {
+                    CCharString s;
+                    state.prepare(s, size);
+                    format.format(s, n);
+                    const std::string expected = format.expected(n);
+                    const int length = int(expected.size());
+                    ASSERT_EQ(expected, s.GetText())
+                        << state.name << " " << size << " " << format.name << " " << n;
+                    ASSERT_EQ(length + 1, s.GetCount()) << state.name << " " << size << " " << format.name;
+                    ASSERT_GE(s.GetCapacity(), s.GetCount())
+                        << state.name << " " << size << " " << format.name;
+                    ASSERT_NE(nullptr, s.GetData());
+                    ASSERT_EQ('\0', s.GetData()[length]) << state.name << " " << size << " " << format.name;
+                }
+}
+
+TEST(CharString, FormatLongPrecisions)
+{
+    // Digits that no double has are zeros, also beyond the precision that is
+    // computed exactly.
+    struct Case
+    {
+        std::string expected;
+        std::string actual;
+    };
+    auto f = [](const char* format, int precision, double value)
+    {
+        CCharString s;
+        s.Format(format, precision, value);
+        return std::string(s.GetText());
+    };
+    const Case cases[] = {
+        {"1." + std::string(1500, '0'), f("%.*f", 1500, 1.0)},
+        {"1." + std::string(1200, '0') + "e+00", f("%.*e", 1200, 1.0)},
+        {"-2.5" + std::string(2999, '0') + "E-01", f("%.*E", 3000, -0.25)},
+        {"0.5" + std::string(1299, '0'), f("%#.*g", 1300, 0.5)},
+        {"0.5", f("%.*g", 1300, 0.5)},
+        {"0x1." + std::string(1200, '0') + "p+0", f("%.*a", 1200, 1.0)},
+        {"3." + std::string(1100, '0'), f("%.*f", 1100, 3.0)},
+        {"3." + std::string(1101, '0'), f("%.*f", 1101, 3.0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, c.actual);
+
+    // The smallest double has 1074 digits after the point, ending in ...625.
+    const std::string tiny = f("%.*f", 1080, 5e-324);
+    ASSERT_EQ(size_t(1082), tiny.size());
+    EXPECT_EQ("0.000", tiny.substr(0, 5));
+    EXPECT_EQ("3447265625000000", tiny.substr(tiny.size() - 16));
+    EXPECT_EQ(tiny.substr(0, 1076), f("%.*f", 1074, 5e-324));
+
+    CCharString padded;
+    padded.Format("[%-*.*f]", 1210, 1200, 1.0);
+    EXPECT_EQ("[1." + std::string(1200, '0') + std::string(8, ' ') + "]", std::string(padded.GetText()));
+    padded.Format("[%0*.*f]", 1210, 1200, -1.0);
+    EXPECT_EQ("[-" + std::string(7, '0') + "1." + std::string(1200, '0') + "]",
+              std::string(padded.GetText()));
 }
 
 TEST(CharString, FormatIgnoresUserLocale)

@@ -139,6 +139,32 @@ TEST(DynamicVector, SetSizeZeroFreesTheArray)
     EXPECT_EQ(0, text.GetCapacity());
 }
 
+TEST(DynamicVector, SetSizeZeroFreesEvenAOneElementArray)
+{
+    // The strategies keep a one-element array for a count of 0 (the margin
+    // before shrinking); emptying with shrink still releases it.
+    CIntVector v(1);
+    v.SetSize(0, true);
+    EXPECT_EQ(nullptr, v.GetData());
+    EXPECT_EQ(0, v.GetCapacity());
+
+    CIntNCVector nc(1);
+    nc.SetSize(0, true);
+    EXPECT_EQ(nullptr, nc.GetData());
+    EXPECT_EQ(0, nc.GetCapacity());
+
+    CTextVector text(1);
+    text.SetSize(0, true);
+    EXPECT_EQ(nullptr, text.GetData());
+    EXPECT_EQ(0, text.GetCapacity());
+
+    // Without shrink the array stays.
+    CIntVector kept(1);
+    kept.SetSize(0, false);
+    EXPECT_NE(nullptr, kept.GetData());
+    EXPECT_EQ(1, kept.GetCapacity());
+}
+
 TEST(DynamicVector, StepMarginAndKeptValues)
 {
     CIntVector v(6);
