@@ -26,8 +26,12 @@ typedef TNCDynamicVector<char, CExpGrowthStrategy> CNonCopyingBuffer;
 // It keeps an absurd field width or precision from allocating without bound.
 constexpr size_t MaxFormattedLength = size_t(1) << 24;
 
-// Largest precision honoured for floating-point conversions.
-constexpr int MaxFloatPrecision = 1000;
+// Largest number of digits after the point that floating-point conversions
+// compute. Every further digit is a zero for every double (the exact decimal
+// expansion of a double has at most 1074 digits after the point, its
+// hexadecimal one at most 13), so a larger precision is computed at this one
+// and padded with zeros.
+constexpr int MaxFloatPrecision = 1100;
 
 // Texts that cannot be formatted straight into the string's buffer are
 // formatted on the stack first when they are at most this long.
@@ -129,11 +133,14 @@ private:
     void Put(char c, size_t n = 1) { m_out.Put(c, n); }
     void Put(const char* text, size_t n) { m_out.Put(text, n); }
 
-    // Writes prefix (sign, 0x), then zeros, then body, padded to the width.
+    // Writes prefix (sign, 0x), then zeros, then body, then trailing zeros
+    // and the suffix (the digits of a long precision that are not computed,
+    // and the exponent after them), padded to the width.
     void Emit(const CConversion& conv, const char* prefix, size_t prefixLength, size_t zeros,
-              const char* body, size_t bodyLength, bool zeroPadAllowed)
+              const char* body, size_t bodyLength, bool zeroPadAllowed, size_t trailingZeros = 0,
+              const char* suffix = "", size_t suffixLength = 0)
     {
-        const size_t content = prefixLength + zeros + bodyLength;
+        const size_t content = prefixLength + zeros + bodyLength + trailingZeros + suffixLength;
         const size_t width = conv.width > 0 ? size_t(conv.width) : 0;
         size_t pad = width > content ? width - content : 0;
         if (conv.left)
@@ -141,6 +148,8 @@ private:
             Put(prefix, prefixLength);
             Put('0', zeros);
             Put(body, bodyLength);
+            Put('0', trailingZeros);
+            Put(suffix, suffixLength);
             Put(' ', pad);
             return;
         }
@@ -153,6 +162,8 @@ private:
         Put(prefix, prefixLength);
         Put('0', zeros);
         Put(body, bodyLength);
+        Put('0', trailingZeros);
+        Put(suffix, suffixLength);
     }
 
     void FormatInteger(const CConversion& conv);
@@ -520,12 +531,22 @@ void CFormatter::FormatFloat(const CConversion& conv)
         return;
     }
 
-    int precision = conv.precision;
-    if (precision > MaxFloatPrecision)
-        precision = MaxFloatPrecision;
+    const int precision = conv.precision;
+
+    // Digits after the point beyond MaxFloatPrecision are not computed but
+    // added as zeros.
+    size_t extraZeros = 0;
+    auto computed = [&extraZeros](int digits)
+    {
+        if (digits <= MaxFloatPrecision)
+            return digits;
+        extraZeros = size_t(digits - MaxFloatPrecision);
+        return MaxFloatPrecision;
+    };
 
     // Large enough for the longest fixed form: 309 integral digits, the point
-    // and the precision, with one byte kept free for a point that '#' adds.
+    // and the computed digits, with one byte kept free for a point that '#'
+    // adds.
     char buffer[MaxFloatPrecision + 400];
     char* const end = buffer + sizeof(buffer) - 1;
     std::to_chars_result result{buffer, std::errc()};
@@ -533,30 +554,35 @@ void CFormatter::FormatFloat(const CConversion& conv)
     switch (lower)
     {
     case 'f':
-        result = std::to_chars(buffer, end, value, std::chars_format::fixed, precision < 0 ? 6 : precision);
+        result = std::to_chars(buffer, end, value, std::chars_format::fixed,
+                               computed(precision < 0 ? 6 : precision));
         break;
     case 'e':
-        result =
-            std::to_chars(buffer, end, value, std::chars_format::scientific, precision < 0 ? 6 : precision);
+        result = std::to_chars(buffer, end, value, std::chars_format::scientific,
+                               computed(precision < 0 ? 6 : precision));
         break;
     case 'g':
     {
         int p = precision < 0 ? 6 : precision;
         if (p == 0)
             p = 1;
-        const int x = DecimalExponent(value, p - 1);
+        // Rounding to more digits than a double has changes nothing, so the
+        // exponent is exact also for a capped precision.
+        const int x = DecimalExponent(value, p - 1 < MaxFloatPrecision ? p - 1 : MaxFloatPrecision);
         if (p > x && x >= -4)
-            result = std::to_chars(buffer, end, value, std::chars_format::fixed, p - 1 - x);
+            result = std::to_chars(buffer, end, value, std::chars_format::fixed, computed(p - 1 - x));
         else
-            result = std::to_chars(buffer, end, value, std::chars_format::scientific, p - 1);
+            result = std::to_chars(buffer, end, value, std::chars_format::scientific, computed(p - 1));
         trimZeros = !conv.alternate;
+        if (trimZeros)
+            extraZeros = 0; // they would be dropped with the other trailing zeros
         break;
     }
     default: // 'a'
         if (precision < 0)
             result = std::to_chars(buffer, end, value, std::chars_format::hex);
         else
-            result = std::to_chars(buffer, end, value, std::chars_format::hex, precision);
+            result = std::to_chars(buffer, end, value, std::chars_format::hex, computed(precision));
         prefix[prefixLength++] = '0';
         prefix[prefixLength++] = upper ? 'X' : 'x';
         break;
@@ -596,7 +622,15 @@ void CFormatter::FormatFloat(const CConversion& conv)
         for (size_t i = 0; i < length; ++i)
             if (buffer[i] >= 'a' && buffer[i] <= 'z')
                 buffer[i] = char(buffer[i] - 'a' + 'A');
-    Emit(conv, prefix, prefixLength, 0, buffer, length, true);
+    if (extraZeros == 0)
+    {
+        Emit(conv, prefix, prefixLength, 0, buffer, length, true);
+        return;
+    }
+    // The zeros go between the computed digits and the exponent. A precision
+    // this long always has a point, so nothing above moved the exponent.
+    Emit(conv, prefix, prefixLength, 0, buffer, mantissaEnd, true, extraZeros, buffer + mantissaEnd,
+         length - mantissaEnd);
 }
 
 void CFormatter::FormatChar(const CConversion& conv)
@@ -797,8 +831,12 @@ void CCharString::FormatV(const char* format, va_list args)
         if (length > 0)
             std::memcpy(m_data, text, length);
     }
+    // The buffer holds the whole text now. The count is set before the
+    // strategy has its say, because a capacity that is not a multiple of 4
+    // can still move the buffer, which keeps the count's elements.
     m_data[length] = 0;
-    SetSize(int32_t(length) + 1, false);
+    m_count = int32_t(length) + 1;
+    SetSize(m_count, false);
 }
 
 bool CCharString::ToDouble(double& value) const
