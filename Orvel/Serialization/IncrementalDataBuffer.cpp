@@ -1,11 +1,28 @@
 #include "Orvel/Serialization/IncrementalDataBuffer.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "Orvel/Serialization/IncrementalMemDataObject.h"
 
 namespace Orvel::Serialization
 {
+
+namespace
+{
+
+// A snapshot reads back exactly what was written, so a value is shared with the
+// previous snapshot only when it is the same bit for bit: a NaN against a number,
+// or -0 against +0, is a change. Two NaNs count as the same value whatever their
+// payloads.
+template <class V> bool SameValue(const V& held, const V& candidate)
+{
+    if (std::isnan(held) || std::isnan(candidate))
+        return std::isnan(held) && std::isnan(candidate);
+    return std::memcmp(&held, &candidate, sizeof(V)) == 0;
+}
+
+} // namespace
 
 CIncrementalDataBuffer::CIncrementalDataBuffer() = default;
 
@@ -154,13 +171,13 @@ bool CIncrementalDataBuffer::IsEqual(const char* text) const
 bool CIncrementalDataBuffer::IsEqual(const double& value) const
 {
     double held = 0.0;
-    return GetDouble(held) && DataCell::ValuesEqual(held, value);
+    return GetDouble(held) && SameValue(held, value);
 }
 
 bool CIncrementalDataBuffer::IsEqual(const float& value) const
 {
     float held = 0.0f;
-    return GetFloat(held) && DataCell::ValuesEqual(held, value);
+    return GetFloat(held) && SameValue(held, value);
 }
 
 bool CIncrementalDataBuffer::IsEqual(const int32_t& value) const

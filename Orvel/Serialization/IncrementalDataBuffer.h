@@ -52,9 +52,10 @@ public:
     virtual bool SetInt(const int32_t& value);
     virtual bool SetBool(const bool& value);
 
-    // Comparisons with a candidate value; false when the kind differs. NaN on
-    // either side counts as equal for floats and doubles; two empty byte blocks
-    // are equal.
+    // Comparisons with a candidate value; false when the kind differs. Floats and
+    // doubles are equal when they are the same bit for bit or both NaN (a NaN
+    // against a number, or -0 against +0, is unequal); two empty byte blocks are
+    // equal.
     virtual bool IsEqual(const uint8_t* data, uint32_t size) const;
     virtual bool IsEqual(const char* text) const;
     virtual bool IsEqual(const double& value) const;

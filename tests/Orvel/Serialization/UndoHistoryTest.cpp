@@ -1,3 +1,5 @@
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -340,4 +342,164 @@ TEST(UndoHistoryReentrancyTest, CallsFromInsideTheObjectAreIgnored)
     EXPECT_TRUE(history.CanRedo());
     history.Redo();
     EXPECT_EQ(state.i, 1);
+}
+
+namespace
+{
+bool SameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof(double)) == 0;
+}
+} // namespace
+
+TEST(UndoHistoryValuesTest, EveryChangeOfAFloatOrDoubleIsRecorded)
+{
+    // A NaN against a number, or a zero changing its sign, is a change: undo and
+    // redo give back exactly the values that were recorded.
+    const float nanF = std::numeric_limits<float>::quiet_NaN();
+    const double nanD = std::numeric_limits<double>::quiet_NaN();
+    struct SCase
+    {
+        const char* what;
+        float fromF, toF;
+        double fromD, toD;
+    };
+    const SCase cases[] = {
+        {"float NaN to 1", nanF, 1.0f, 0.0, 0.0},   {"float 1 to NaN", 1.0f, nanF, 0.0, 0.0},
+        {"float 0 to -0", 0.0f, -0.0f, 0.0, 0.0},   {"double NaN to 2", 0.0f, 0.0f, nanD, 2.0},
+        {"double 2 to NaN", 0.0f, 0.0f, 2.0, nanD}, {"double -0 to 0", 0.0f, 0.0f, -0.0, 0.0},
+    };
+    for (const SCase& test : cases)
+    {
+        CState state = MakeSampleState();
+        CIncrementalHistoryManager history(&state);
+        state.f = test.fromF;
+        state.d = test.fromD;
+        history.TakeSnapshot();
+        state.f = test.toF;
+        state.d = test.toD;
+        history.TakeSnapshot();
+        EXPECT_EQ(history.GetSnapshotsCount(), 2) << test.what;
+        ASSERT_TRUE(history.CanUndo()) << test.what;
+        history.Undo();
+        EXPECT_TRUE(SameBits(state.f, test.fromF) && SameBits(state.d, test.fromD)) << test.what;
+        history.Redo();
+        EXPECT_TRUE(SameBits(state.f, test.toF) && SameBits(state.d, test.toD)) << test.what;
+
+        // With another field changing as well, the value is not taken from the
+        // previous step either.
+        state.f = test.fromF;
+        state.d = test.fromD;
+        history.Clear();
+        history.TakeSnapshot();
+        state.f = test.toF;
+        state.d = test.toD;
+        state.i += 1;
+        history.TakeSnapshot();
+        state.f = 5.0f;
+        state.d = 5.0;
+        history.Undo();
+        history.Redo();
+        EXPECT_TRUE(SameBits(state.f, test.toF) && SameBits(state.d, test.toD)) << test.what;
+    }
+    // A NaN recorded twice is no change.
+    CState state = MakeSampleState();
+    CIncrementalHistoryManager history(&state);
+    state.f = nanF;
+    history.TakeSnapshot();
+    history.TakeSnapshot();
+    EXPECT_EQ(history.GetSnapshotsCount(), 1);
+}
+
+TEST(UndoHistoryWalkTest, UndoAndRedoGiveBackEveryRecordedStateUnderALimit)
+{
+    // Many steps changing fields of every kind (the nested object included) with
+    // the oldest steps dropped, undone and redone part of the way and then
+    // recorded over: every step reached is exactly the state recorded for it.
+    const uint32_t maximum = 6;
+    CState state = MakeSampleState();
+    CIncrementalHistoryManager history(&state);
+    history.SetMaxSnapshots(maximum);
+    std::vector<CState> recorded; // the states the history should hold, oldest first
+    size_t position = 0;          // index of the current state in recorded
+    uint32_t seed = 12345;
+    auto next = [&seed]()
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+
+    history.TakeSnapshot();
+    recorded.push_back(state);
+    for (int step = 0; step < 300; ++step)
+    {
+        const uint32_t action = next() % 10;
+        if (action < 2 && history.CanUndo())
+        {
+            history.Undo();
+            ASSERT_GT(position, 0u);
+            --position;
+        }
+        else if (action < 4 && history.CanRedo())
+        {
+            history.Redo();
+            ++position;
+        }
+        else
+        {
+            state = recorded[position];
+            switch (next() % 7)
+            {
+            case 0:
+                state.i = static_cast<int32_t>(next());
+                break;
+            case 1:
+                state.f = static_cast<float>(next()) / 7.0f;
+                break;
+            case 2:
+                state.hasText = true;
+                state.text = "t" + std::to_string(next() % 5);
+                break;
+            case 3:
+                state.bytes.resize(next() % 4, static_cast<uint8_t>(next()));
+                break;
+            case 4:
+                state.inner.a = static_cast<int32_t>(next() % 3);
+                break;
+            case 5:
+                state.inner.b = static_cast<float>(next() % 3);
+                break;
+            default:
+                // A null text reads back as an empty one.
+                state.hasText = !state.hasText;
+                if (!state.hasText)
+                    state.text.clear();
+                break;
+            }
+            const bool changed = !(state == recorded[position]);
+            history.TakeSnapshot();
+            if (changed)
+            {
+                recorded.resize(position + 1);
+                recorded.push_back(state);
+                if (recorded.size() > maximum)
+                    recorded.erase(recorded.begin());
+                position = recorded.size() - 1;
+            }
+        }
+        ASSERT_EQ(history.GetSnapshotsCount(), static_cast<int32_t>(recorded.size())) << step;
+        ASSERT_EQ(history.CanUndo(), position > 0) << step;
+        ASSERT_EQ(history.CanRedo(), position + 1 < recorded.size()) << step;
+        ASSERT_TRUE(state == recorded[position]) << step;
+    }
+    while (history.CanUndo())
+        history.Undo();
+    EXPECT_TRUE(state == recorded.front());
+    while (history.CanRedo())
+        history.Redo();
+    EXPECT_TRUE(state == recorded.back());
 }
