@@ -21,16 +21,29 @@ template <class T> struct TPointerToRefConverter
 };
 
 // The element is a pointer to an ownership holder (TOwnership of T); the
-// result is the object that the holder holds (null for a null holder).
+// result is the object that the holder holds (null for a null holder). A
+// holder with a typed Get() is read through it, so that a holder of a class
+// derived from T gives a correctly adjusted T pointer; only a holder with
+// nothing but the untyped accessors is read through them.
 template <class T> struct TOwnershipToRefConverter
 {
     template <class E> static const T* ConvertConst(const E& holder)
     {
-        return holder ? static_cast<const T*>(holder->GetConstPointer()) : nullptr;
+        if (!holder)
+            return nullptr;
+        if constexpr (requires { holder->Get(); })
+            return holder->Get();
+        else
+            return static_cast<const T*>(holder->GetConstPointer());
     }
     template <class E> static T* Convert(E& holder)
     {
-        return holder ? static_cast<T*>(holder->GetPointer()) : nullptr;
+        if (!holder)
+            return nullptr;
+        if constexpr (requires { holder->Get(); })
+            return holder->Get();
+        else
+            return static_cast<T*>(holder->GetPointer());
     }
 };
 

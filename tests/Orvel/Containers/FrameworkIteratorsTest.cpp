@@ -72,3 +72,45 @@ TEST(FrameworkIteratorsTest, ListOfOwnershipHoldersGivesTheHeldObjects)
     for (TOwnership<IPart>* holder : holders)
         delete holder;
 }
+
+namespace
+{
+
+class CPadding
+{
+public:
+    virtual ~CPadding() {}
+    int padding = 9;
+};
+
+// The IPart face of this class does not start at the object's address.
+class COffsetPart : public CPadding, public virtual IPart
+{
+public:
+    explicit COffsetPart(int n) : number(n) {}
+    int GetNumber() const override { return number; }
+    int number;
+};
+
+} // namespace
+
+TEST(FrameworkIteratorsTest, HoldersOfDerivedClassesGiveTheirBaseFace)
+{
+    std::list<TOwnership<COffsetPart>*> holders;
+    holders.push_back(new TOwnership<COffsetPart>(new COffsetPart(7), 1));
+    holders.push_back(new TOwnership<COffsetPart>(nullptr, 1));
+    {
+        TStdIterator<IPart, std::list<TOwnership<COffsetPart>*>, TOwnershipToRefConverter<IPart>> it(
+            &holders);
+        it.MoveFirst();
+        ASSERT_FALSE(it.IsEnd());
+        EXPECT_EQ(it.GetCurrent(), static_cast<IPart*>(holders.front()->Get()));
+        EXPECT_EQ(it.GetCurrent()->GetNumber(), 7);
+        const auto& constIt = it;
+        EXPECT_EQ(constIt.GetCurrent(), static_cast<const IPart*>(holders.front()->Get()));
+        it.MoveNext();
+        EXPECT_EQ(it.GetCurrent(), nullptr);
+    }
+    for (TOwnership<COffsetPart>* holder : holders)
+        delete holder;
+}
