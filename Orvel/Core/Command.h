@@ -126,6 +126,11 @@ public:
         // never to a temporary.
         static_assert(!std::is_reference_v<ArgumentType> || std::is_lvalue_reference_v<V>,
                       "a reference argument must be bound to an lvalue");
+        // Nor to a temporary made by converting an lvalue of another type.
+        static_assert(
+            !std::is_reference_v<ArgumentType> ||
+                std::is_convertible_v<std::remove_reference_t<V>*, std::remove_reference_t<ArgumentType>*>,
+            "a reference argument must be bound to an object of the referenced type");
     }
 
     void Execute() override { command.Execute(argument); }

@@ -49,7 +49,8 @@ public:
     {
         if (!command)
             return;
-        listeners.Remove(command);
+        // Through the virtual face, as CEventProvider does.
+        this->RemoveListener(command);
         if (destroy)
         {
             delete command;

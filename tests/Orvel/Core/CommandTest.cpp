@@ -209,6 +209,19 @@ TEST(CommandTest, VirtualMemberThroughInterfaceCallsMostDerivedOverride)
     EXPECT_EQ(13, square.size);
 }
 
+TEST(CommandTest, WrapperWithBaseReferencePassesTheDerivedObjectItself)
+{
+    struct CShapeUser
+    {
+        IShape* seen = nullptr;
+        void Use(IShape& shape) { seen = &shape; }
+    } user;
+    CSquare square;
+    std::unique_ptr<ICommand> command(NewArgCommandWrapper(&user, &CShapeUser::Use, square));
+    command->Execute();
+    EXPECT_EQ(static_cast<IShape*>(&square), user.seen);
+}
+
 TEST(CommandTest, ArgCommandForwardsArgument)
 {
     CTarget target;
