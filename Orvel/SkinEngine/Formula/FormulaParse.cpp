@@ -13,8 +13,9 @@ namespace
 {
 char kInputName[] = "formula";
 
-// Nesting of parentheses, counted on the raw text (outside strings and
-// dates, as the lexer sees them, closely enough to bound the recursion).
+// Nesting of parentheses, counted on the raw text, strings and dates
+// included: never less than the nesting the parser will see, so it bounds
+// the parser's recursion.
 int MaxNesting(const char* text, int length)
 {
     int depth = 0;

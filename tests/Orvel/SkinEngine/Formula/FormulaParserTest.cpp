@@ -218,3 +218,413 @@ TEST(FormulaParser, HostileTextsAreRejectedWithoutCrashing)
     CFormulaParse null(nullptr);
     EXPECT_FALSE(null.IsUsable());
 }
+
+namespace
+{
+struct SToken
+{
+    int type;
+    int channel;
+    std::string text;
+};
+
+// Every token of the lexer, hidden ones included, and its error count. The
+// text is taken with its length, so it may hold any byte but NUL.
+std::vector<SToken> AllTokens(const std::string& text, int* lexErrors)
+{
+    std::vector<SToken> out;
+    pANTLR3_INPUT_STREAM input = antlr3StringStreamNew(
+        reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>(text.c_str())), ANTLR3_ENC_8BIT,
+        static_cast<ANTLR3_UINT32>(text.size()), reinterpret_cast<pANTLR3_UINT8>(const_cast<char*>("t")));
+    pFormulaLexer lexer = FormulaLexerNew(input);
+    pANTLR3_COMMON_TOKEN_STREAM tokens =
+        antlr3CommonTokenStreamSourceNew(ANTLR3_SIZE_HINT, TOKENSOURCE(lexer));
+    // fills the buffer up to the end of the input
+    tokens->tstream->istream->_LA(tokens->tstream->istream, 1);
+    pANTLR3_VECTOR all = tokens->getTokens(tokens);
+    for (ANTLR3_UINT32 i = 0; all != nullptr && i < all->size(all); ++i)
+    {
+        auto token = static_cast<pANTLR3_COMMON_TOKEN>(all->get(all, i));
+        pANTLR3_STRING s = token->getText(token);
+        out.push_back({static_cast<int>(token->getType(token)), static_cast<int>(token->getChannel(token)),
+                       s ? std::string(reinterpret_cast<const char*>(s->chars), s->len) : std::string()});
+    }
+    *lexErrors = static_cast<int>(lexer->pLexer->rec->state->errorCount);
+    tokens->free(tokens);
+    lexer->free(lexer);
+    input->close(input);
+    return out;
+}
+
+std::vector<int> VisibleTypes(const std::vector<SToken>& tokens)
+{
+    std::vector<int> types;
+    for (const SToken& t : tokens)
+        if (t.channel == 0 && t.type != static_cast<int>(ANTLR3_TOKEN_EOF))
+            types.push_back(t.type);
+    return types;
+}
+
+template <class F> void Quietly(F body)
+{
+    testing::internal::CaptureStderr();
+    body();
+    testing::internal::GetCapturedStderr();
+}
+
+bool IsIdentifierCharacter(int c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '$' || c == '.';
+}
+} // namespace
+
+TEST(FormulaParser, WhitespaceIsOneHiddenTokenPerCharacter)
+{
+    int lexErrors = 0;
+    const std::vector<SToken> tokens = AllTokens("1 \t\n\f\r2", &lexErrors);
+    EXPECT_EQ(lexErrors, 0);
+    ASSERT_EQ(tokens.size(), 7u);
+    for (size_t i = 1; i < 6; ++i)
+    {
+        EXPECT_EQ(tokens[i].type, WS) << i;
+        EXPECT_EQ(tokens[i].channel, HIDDEN) << i;
+        EXPECT_EQ(tokens[i].text.size(), 1u) << i;
+    }
+    EXPECT_EQ(VisibleTypes(tokens), (std::vector<int>{INTEGER, INTEGER}));
+}
+
+// Every byte value that starts no token is a lexical error of its own,
+// dropped alone: "1 c 2" still lexes as two integers.
+TEST(FormulaParser, EveryCharacterThatStartsNoTokenIsDroppedAlone)
+{
+    const std::string starters = "\t\n\f\r ()+-*/%^!<>=&|,'#._$";
+    int dropped = 0;
+    Quietly(
+        [&]
+        {
+            for (int c = 1; c < 256; ++c)
+            {
+                if (IsIdentifierCharacter(c) || starters.find(static_cast<char>(c)) != std::string::npos)
+                    continue;
+                ++dropped;
+                int lexErrors = 0;
+                const std::string text = std::string("1 ") + static_cast<char>(c) + " 2";
+                EXPECT_EQ(VisibleTypes(AllTokens(text, &lexErrors)), (std::vector<int>{INTEGER, INTEGER}))
+                    << c;
+                EXPECT_EQ(lexErrors, 1) << c;
+                // and the formula still parses when the rest is sound
+                const std::string sum = std::string("1 +") + static_cast<char>(c) + "2";
+                CFormulaParse parse(sum.c_str());
+                EXPECT_EQ(parse.GetSyntaxErrorCount(), 0) << c;
+                EXPECT_EQ(parse.GetLexicalErrorCount(), 1) << c;
+                ASSERT_TRUE(parse.IsUsable()) << c;
+                EXPECT_EQ(Show(parse.GetTree()), "[+ 1 2]") << c;
+            }
+        });
+    // 255 codes minus whitespace (5), letters (52), digits (10), "_$." and
+    // the 17 characters that start strings, dates, operators and punctuation
+    EXPECT_EQ(dropped, 255 - 5 - 52 - 10 - 3 - 17);
+}
+
+TEST(FormulaParser, KeywordsOnlyBeforeANonIdentifierCharacter)
+{
+    const struct
+    {
+        const char* keyword;
+        int type;
+    } keywords[] = {{"or", OR}, {"and", AND}, {"not", NOT}, {"true", BOOLEAN}, {"false", BOOLEAN}};
+    for (const auto& k : keywords)
+    {
+        // a keyword followed by a character that cannot continue a name
+        for (const char* after : {"", " ", "(", ")", ",", "+", "'", "#", "!", "<"})
+        {
+            int lexErrors = 0;
+            const std::string text = std::string(k.keyword) + after;
+            const std::vector<SToken> tokens = AllTokens(text, &lexErrors);
+            ASSERT_FALSE(tokens.empty()) << text;
+            EXPECT_EQ(tokens[0].type, k.type) << text;
+            EXPECT_EQ(tokens[0].text, k.keyword) << text;
+        }
+        // a keyword run on by any identifier character is one identifier
+        for (const char* after : {"x", "Z", "1", "_", "$", ".", ".y"})
+        {
+            int lexErrors = 0;
+            const std::string text = std::string(k.keyword) + after;
+            const std::vector<SToken> tokens = AllTokens(text, &lexErrors);
+            EXPECT_EQ(lexErrors, 0) << text;
+            ASSERT_EQ(VisibleTypes(tokens), std::vector<int>{IDENT}) << text;
+            EXPECT_EQ(tokens[0].text, text) << text;
+        }
+        // any capital letter makes an identifier, and so does any prefix
+        std::string upper = k.keyword;
+        upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+        std::string allUpper = k.keyword;
+        for (char& ch : allUpper)
+            ch = static_cast<char>(ch - 'a' + 'A');
+        std::vector<std::string> names = {upper, allUpper};
+        for (size_t n = 1; n < std::string(k.keyword).size(); ++n)
+            names.push_back(std::string(k.keyword, n));
+        for (const std::string& name : names)
+        {
+            int lexErrors = 0;
+            EXPECT_EQ(VisibleTypes(AllTokens(name, &lexErrors)), std::vector<int>{IDENT}) << name;
+        }
+    }
+}
+
+TEST(FormulaParser, TokenChoiceOfRunsWithoutSpaces)
+{
+    const struct
+    {
+        const char* text;
+        std::vector<int> types;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"a||b", {IDENT, OR, IDENT}, {"a", "||", "b"}},
+        {"a&&b", {IDENT, AND, IDENT}, {"a", "&&", "b"}},
+        {"a<=b", {IDENT, LTEQ, IDENT}, {"a", "<=", "b"}},
+        {"a<>b", {IDENT, NOTEQUALS, IDENT}, {"a", "<>", "b"}},
+        {"a<b", {IDENT, LTH, IDENT}, {"a", "<", "b"}},
+        {"a>=b", {IDENT, GTEQ, IDENT}, {"a", ">=", "b"}},
+        {"a>b", {IDENT, GT, IDENT}, {"a", ">", "b"}},
+        {"a!=b", {IDENT, NOTEQUALS, IDENT}, {"a", "!=", "b"}},
+        {"!a", {NOT, IDENT}, {"!", "a"}},
+        {"a==b", {IDENT, EQUALS, IDENT}, {"a", "==", "b"}},
+        {"a=b", {IDENT, EQUALS, IDENT}, {"a", "=", "b"}},
+        {"=<", {EQUALS, LTH}, {"=", "<"}},
+        {"<<", {LTH, LTH}, {"<", "<"}},
+        {"!==", {NOTEQUALS, EQUALS}, {"!=", "="}},
+        {"<>=", {NOTEQUALS, EQUALS}, {"<>", "="}},
+        {"===", {EQUALS, EQUALS}, {"==", "="}},
+        {"1e3", {INTEGER, IDENT}, {"1", "e3"}},
+        {"12abc", {INTEGER, IDENT}, {"12", "abc"}},
+        {"1.5.5", {FLOAT, FLOAT}, {"1.5", ".5"}},
+        {"007.250", {FLOAT}, {"007.250"}},
+        {"x.5", {IDENT}, {"x.5"}},
+        {"a.b.c", {IDENT}, {"a.b.c"}},
+        {"_", {IDENT}, {"_"}},
+        {"$", {IDENT}, {"$"}},
+        {"x-1", {IDENT, MINUS, INTEGER}, {"x", "-", "1"}},
+        {"-1", {MINUS, INTEGER}, {"-", "1"}},
+        {"f(x,y)", {IDENT, 31, IDENT, 33, IDENT, 32}, {"f", "(", "x", ",", "y", ")"}},
+        {"''", {STRING}, {"''"}},
+        {"'\\n\\r\\t\\'\\\\\\u09AF\\uabcd'", {STRING}, {"'\\n\\r\\t\\'\\\\\\u09AF\\uabcd'"}},
+        {"'\"#(;\x7f\x80\xe9\xff'", {STRING}, {"'\"#(;\x7f\x80\xe9\xff'"}},
+        {"##", {DATETIME}, {"##"}},
+        {"#a'b(\n\t#", {DATETIME}, {"#a'b(\n\t#"}},
+        {"#1##2#", {DATETIME, DATETIME}, {"#1#", "#2#"}},
+    };
+    for (const auto& c : cases)
+    {
+        int lexErrors = 0;
+        std::vector<SToken> tokens = AllTokens(c.text, &lexErrors);
+        EXPECT_EQ(lexErrors, 0) << c.text;
+        EXPECT_EQ(VisibleTypes(tokens), c.types) << c.text;
+        std::vector<std::string> texts;
+        for (const SToken& t : tokens)
+            if (t.channel == 0 && t.type != static_cast<int>(ANTLR3_TOKEN_EOF))
+                texts.push_back(t.text);
+        EXPECT_EQ(texts, c.texts) << c.text;
+    }
+}
+
+TEST(FormulaParser, LexicalErrorsInsideStringsAndNumbers)
+{
+    // each is at least one lexical error; none is a STRING, FLOAT or DATETIME
+    // token of the whole text
+    const char* const failing[] = {"'a\nb'", "'\x01'", "'\x1f'", "'\\x'", "'\\u'",    "'\\u12g4'", "'\\'",
+                                   "'abc",   "#abc",   "5.",     "5.x",   ".",        "1 . 2",     "|",
+                                   "&",      "a |b",   "a &b",   "\\",    "'\\U0041'"};
+    Quietly(
+        [&]
+        {
+            for (const char* text : failing)
+            {
+                int lexErrors = 0;
+                const std::vector<SToken> tokens = AllTokens(text, &lexErrors);
+                EXPECT_GE(lexErrors, 1) << text;
+                for (const SToken& t : tokens)
+                    EXPECT_FALSE((t.type == STRING || t.type == FLOAT || t.type == DATETIME) &&
+                                 t.text == text)
+                        << text;
+            }
+        });
+}
+
+TEST(FormulaParser, MoreTrees)
+{
+    const TreeCase cases[] = {
+        // every two-operand level is left-associative
+        {"a or b or c", "[or [or a b] c]"},
+        {"a and b && c", "[&& [and a b] c]"},
+        {"a == b != c", "[!= [== a b] c]"},
+        {"a < b <= c > d >= e", "[>= [> [<= [< a b] c] d] e]"},
+        {"a - b + c - d", "[- [+ [- a b] c] d]"},
+        {"a * b / c % d", "[% [/ [* a b] c] d]"},
+        {"a ^ b ^ c ^ d", "[^ [^ [^ a b] c] d]"},
+        // each level binds tighter than the one before
+        {"a or b and c == d < e + f * g ^ h", "[or a [and b [== c [< d [+ e [* f [^ g h]]]]]]]"},
+        {"a ^ b * c + d < e == f and g or h", "[or [and [== [< [+ [* [^ a b] c] d] e] f] g] h]"},
+        // prefix operators bind tighter than every two-operand operator
+        {"-a * b", "[* [NEGATE a] b]"},
+        {"not a and b", "[and [not a] b]"},
+        {"!a == !b", "[== [! a] [! b]]"},
+        {"2*-3", "[* 2 [NEGATE 3]]"},
+        {"1+!x", "[+ 1 [! x]]"},
+        {"a and not b", "[and a [not b]]"},
+        {"a or -b", "[or a [NEGATE b]]"},
+        {"-(1+2)", "[NEGATE [+ 1 2]]"},
+        {"!(a)", "[! a]"},
+        {"-f(x)", "[NEGATE [f x]]"},
+        {"-(-x)", "[NEGATE [NEGATE x]]"},
+        // parentheses leave no node
+        {"((1))", "1"},
+        {"(a or b) and c", "[and [or a b] c]"},
+        {"a * (b + c)", "[* a [+ b c]]"},
+        // calls
+        {"f(1, 2, 3)", "[f 1 2 3]"},
+        {"f(g(x), h(), -y)", "[f [g x] h [NEGATE y]]"},
+        {"f((x))", "[f x]"},
+        {"f (x)", "[f x]"}, // white space is hidden from the parser
+        {"f(a or b, c)", "[f [or a b] c]"},
+        {"not(a)", "[not a]"},
+        {"a or(b)", "[or a b]"},
+        // leaves keep their text as written
+        {"007", "007"},
+        {"1.50", "1.50"},
+        {"false", "false"},
+        {"''", "''"},
+        {"'\\u00E9'", "'\\u00E9'"},
+        {"##", "##"},
+        {"x || 'a' + #d#", "[|| x [+ 'a' #d#]]"},
+        // a parameter before every operator, ")", "," and the end of the input
+        {"x || 1", "[|| x 1]"},
+        {"x && 1", "[&& x 1]"},
+        {"x = 1", "[= x 1]"},
+        {"x <> 1", "[<> x 1]"},
+        {"x < 1", "[< x 1]"},
+        {"x <= 1", "[<= x 1]"},
+        {"x > 1", "[> x 1]"},
+        {"x >= 1", "[>= x 1]"},
+        {"x + 1", "[+ x 1]"},
+        {"x - 1", "[- x 1]"},
+        {"x * 1", "[* x 1]"},
+        {"x / 1", "[/ x 1]"},
+        {"x % 1", "[% x 1]"},
+        {"x ^ 1", "[^ x 1]"},
+        {"(x)", "x"},
+        {"f(x, y)", "[f x y]"},
+    };
+    for (const TreeCase& c : cases)
+    {
+        CFormulaParse parse(c.formula);
+        ASSERT_EQ(parse.GetSyntaxErrorCount(), 0) << c.formula;
+        ASSERT_TRUE(parse.IsUsable()) << c.formula;
+        EXPECT_EQ(Show(parse.GetTree()), c.tree) << c.formula;
+    }
+
+    // The types of the nodes, root first.
+    CFormulaParse call("f(x, 1.5, 'a', #d#, true, -2)");
+    ASSERT_TRUE(call.IsUsable());
+    pANTLR3_BASE_TREE root = call.GetTree();
+    EXPECT_EQ(root->getType(root), IDENT);
+    const int childTypes[] = {PARAM, FLOAT, STRING, DATETIME, BOOLEAN, NEGATE};
+    ASSERT_EQ(root->getChildCount(root), std::size(childTypes));
+    for (ANTLR3_UINT32 i = 0; i < std::size(childTypes); ++i)
+    {
+        auto child = static_cast<pANTLR3_BASE_TREE>(root->getChild(root, i));
+        EXPECT_EQ(child->getType(child), childTypes[i]) << i;
+    }
+}
+
+TEST(FormulaParser, MoreSyntaxErrors)
+{
+    const char* const bad[] = {
+        // a parameter followed by a token that cannot follow a value
+        "x z",
+        "x 1",
+        "x 1.5",
+        "x 'a'",
+        "x #d#",
+        "x true",
+        "x !y",
+        "x not y",
+        // two prefix operators, or a prefix operator without an operand
+        "!!x",
+        "not not x",
+        "!not x",
+        "- - 1",
+        "-",
+        "!",
+        "1 + -",
+        // operators without operands
+        "a +* b",
+        "* 2",
+        "2 *",
+        "a or",
+        "and b",
+        "1 ^",
+        "= 1",
+        // parentheses and calls
+        "()",
+        "(",
+        ")",
+        "(1))",
+        "((1)",
+        "f(1 2)",
+        "f(1,)",
+        "f(,)",
+        "f(",
+        "f)",
+        "1(2)",
+        "(1)(2)",
+        "true(1)",
+        "'a'(1)",
+        "f(1)(2)",
+        "1 , 2",
+        ",",
+        // two values in a row
+        "1 2",
+        "'a' 'b'",
+        "true false",
+        "#a# 1",
+        "1.5 .5",
+        "f(x) y",
+    };
+    Quietly(
+        [&]
+        {
+            for (const char* formula : bad)
+            {
+                CFormulaParse parse(formula);
+                EXPECT_GT(parse.GetSyntaxErrorCount(), 0) << formula;
+                EXPECT_FALSE(parse.IsUsable()) << formula;
+            }
+        });
+}
+
+TEST(FormulaParser, TokenNamesAndGrammarFileName)
+{
+    char text[] = "1";
+    pANTLR3_INPUT_STREAM input = antlr3StringStreamNew(reinterpret_cast<pANTLR3_UINT8>(text), ANTLR3_ENC_8BIT,
+                                                       1, reinterpret_cast<pANTLR3_UINT8>(text));
+    pFormulaLexer lexer = FormulaLexerNew(input);
+    pANTLR3_COMMON_TOKEN_STREAM tokens =
+        antlr3CommonTokenStreamSourceNew(ANTLR3_SIZE_HINT, TOKENSOURCE(lexer));
+    pFormulaParser parser = FormulaParserNew(tokens);
+    EXPECT_STREQ(parser->getGrammarFileName(), "Orvel/SkinEngine/Formula/Formula.g");
+    EXPECT_STREQ(lexer->getGrammarFileName(), "Orvel/SkinEngine/Formula/Formula.g");
+    pANTLR3_UINT8* names = parser->pParser->rec->state->tokenNames;
+    const char* const expected[] = {
+        "PARAM",         "NEGATE",   "STRING",  "OR",    "AND",      "EQUALS",  "NOTEQUALS", "LTH",
+        "LTEQ",          "GT",       "GTEQ",    "PLUS",  "MINUS",    "MULT",    "DIV",       "MOD",
+        "POW",           "NOT",      "INTEGER", "FLOAT", "DATETIME", "BOOLEAN", "IDENT",     "EscapeSequence",
+        "UnicodeEscape", "HexDigit", "WS",      "'('",   "')'",      "','"};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_STREQ(reinterpret_cast<const char*>(names[i + 4]), expected[i]) << i + 4;
+    parser->free(parser);
+    tokens->free(tokens);
+    lexer->free(lexer);
+    input->close(input);
+}
