@@ -192,10 +192,11 @@ bool CDataBuffer::GetBool(bool& value) const
 
 bool CDataBuffer::SetObject(const ISerialize& object)
 {
-    cell.Release();
     CMemDataObject* nested = new CMemDataObject();
     // What the object managed to write is kept even when it reports a failure.
+    // The object may be (part of) the held value: that is released only afterwards.
     (void)object.Serialize(*nested);
+    cell.Release();
     cell.HoldNested(nested);
     return true;
 }
@@ -268,41 +269,22 @@ bool CDataBuffer::Serialize(IWriteDataStream& stream) const
 
 bool CDataBuffer::DeSerialize(const IReadDataStream& stream)
 {
-    cell.Release();
-    cell.type = eEmpty;
-
-    CDepthGuard depth;
-    if (depth.TooDeep())
-        return false;
-
-    // Starts outside the valid tags: a stream that reports success without
-    // assigning (an unparsable text) must not pass for an empty cell.
-    int32_t storedType = INT32_MIN;
-    if (!stream.ReadInt("type", storedType) || storedType < eEmpty || storedType > eData)
-        return false;
-
-    if (storedType == eObject)
-    {
-        CMemDataObject* nested = new CMemDataObject();
-        if (!stream.ReadObject("value", *nested))
-        {
-            delete nested;
-            return false;
-        }
-        cell.HoldNested(nested);
-        return true;
-    }
-
+    // The stream may be (part of) the held nested object: everything is read
+    // before the held value is released.
+    int32_t storedType = eEmpty;
+    CMemDataObject* nested = nullptr;
     uint8_t* bytes = nullptr;
     uint32_t count = 0;
-    if (!stream.ReadData("value", bytes, count))
+    const bool ok = ReadContent(stream, storedType, nested, bytes, count);
+
+    cell.Release();
+    cell.type = eEmpty;
+    if (!ok)
         return false;
-    if (!bytes)
-        count = 0; // some streams leave the size untouched when there are no bytes
-    if (!IsValidContent(storedType, bytes, count))
+    if (storedType == eObject)
     {
-        delete[] bytes;
-        return false;
+        cell.HoldNested(nested);
+        return true;
     }
     cell.type = storedType;
     if (count != 0)
@@ -312,6 +294,47 @@ bool CDataBuffer::DeSerialize(const IReadDataStream& stream)
     }
     else
         delete[] bytes;
+    return true;
+}
+
+bool CDataBuffer::ReadContent(const IReadDataStream& stream, int32_t& storedType, CMemDataObject*& nested,
+                              uint8_t*& bytes, uint32_t& count)
+{
+    CDepthGuard depth;
+    if (depth.TooDeep())
+        return false;
+
+    // Starts outside the valid tags: a stream that reports success without
+    // assigning (an unparsable text) must not pass for an empty cell.
+    storedType = INT32_MIN;
+    if (!stream.ReadInt("type", storedType) || storedType < eEmpty || storedType > eData)
+        return false;
+
+    if (storedType == eObject)
+    {
+        nested = new CMemDataObject();
+        if (!stream.ReadObject("value", *nested))
+        {
+            delete nested;
+            nested = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    bytes = nullptr;
+    count = 0;
+    if (!stream.ReadData("value", bytes, count))
+        return false;
+    if (!bytes)
+        count = 0; // some streams leave the size untouched when there are no bytes
+    if (!IsValidContent(storedType, bytes, count))
+    {
+        delete[] bytes;
+        bytes = nullptr;
+        count = 0;
+        return false;
+    }
     return true;
 }
 

@@ -78,6 +78,12 @@ public:
     const CMemDataObject* GetNestedObject() const;
 
 private:
+    // Reads the stored tag and content without touching the cell; on success
+    // nested (tag 0) or bytes and count (other tags) receive the content, owned
+    // by the caller.
+    static bool ReadContent(const IReadDataStream& stream, int32_t& storedType, CMemDataObject*& nested,
+                            uint8_t*& bytes, uint32_t& count);
+
     DataCell::TContent<CMemDataObject> cell;
 };
 

@@ -445,3 +445,39 @@ TEST(DataBufferTest, RegisteredWithTheFactoryAsItselfOnly)
     EXPECT_EQ(factory.Create(CDataBuffer::ClassGuid, "{00000000-0000-0000-0000-000000000000}"), nullptr);
     EXPECT_EQ(factory.Create(CDataBuffer::ClassGuid, nullptr), nullptr);
 }
+
+TEST(DataBufferTest, CellCanBeStoredFromAndReadFromItsOwnValue)
+{
+    // The held nested object handed back to the cell itself: it is read before
+    // it is released.
+    CDataBuffer cell;
+    ASSERT_TRUE(cell.SetObject(MakeSampleState()));
+    ASSERT_TRUE(cell.SetObject(*cell.GetNestedObject()));
+    // The cell now holds the stored form of the memory data object.
+    CMemDataObject copy;
+    EXPECT_TRUE(cell.GetObject(copy));
+    CState restored;
+    EXPECT_TRUE(restored.DeSerialize(copy));
+    EXPECT_TRUE(restored == MakeSampleState());
+
+    // A nested object holding the stored form of an int cell.
+    CDataBuffer intCell;
+    intCell.SetInt(7);
+    CDataBuffer holder;
+    ASSERT_TRUE(holder.SetObject(intCell));
+    ASSERT_NE(holder.GetNestedObject(), nullptr);
+    EXPECT_TRUE(holder.DeSerialize(*holder.GetNestedObject()));
+    int32_t value = 0;
+    EXPECT_TRUE(holder.GetInt(value));
+    EXPECT_EQ(value, 7);
+
+    // Its own nested object holding the stored form of an object cell.
+    CDataBuffer objectCell;
+    objectCell.SetObject(MakeSampleState());
+    CDataBuffer outer;
+    ASSERT_TRUE(outer.SetObject(objectCell));
+    EXPECT_TRUE(outer.DeSerialize(*outer.GetNestedObject()));
+    CState fromOuter;
+    EXPECT_TRUE(outer.GetObject(fromOuter));
+    EXPECT_TRUE(fromOuter == MakeSampleState());
+}
