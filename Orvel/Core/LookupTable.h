@@ -159,7 +159,9 @@ public:
         }
         m_xMin = xMin;
         m_xMax = xMax;
-        UpdateScale();
+        // Equal bounds leave the scale of a new table, 0.
+        if (m_xMax != m_xMin)
+            UpdateScale();
         if (m_count == 1)
             m_first[0] = function->Evaluate(xMin);
         else if (m_count > 1)

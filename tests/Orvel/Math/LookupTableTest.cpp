@@ -259,6 +259,24 @@ TEST(LookupTable, FunctionConstructorEdgeCounts)
     EXPECT_EQ(negative.GetCount(), 0);
 }
 
+// Equal bounds give no scale. With a function the table keeps the scale 0 of
+// a new table and reads its first sample; without one the bounds go through
+// the setters one after the other, so xMin alone (against xMax 0) sets the
+// scale that then stays.
+TEST(LookupTable, FunctionConstructorWithEqualBoundsKeepsTheScale)
+{
+    const Orvel::Math::CAffineFunction f(2.0f, 1.0f);
+    const CLinearLookupTable sampled(3, &f, 2.0f, 2.0f);
+    EXPECT_EQ(sampled.GetScale(), 0.0f);
+    EXPECT_EQ(sampled.GetXMin(), 2.0f);
+    EXPECT_EQ(sampled.GetXMax(), 2.0f);
+    EXPECT_EQ(Array(sampled), std::vector<float>({5, 5, 5, 5}));
+    for (float x : {-1.0f, 2.0f, 7.0f, kNaN})
+        EXPECT_EQ(sampled.Evaluate(x), 5.0f) << x;
+    const CLinearLookupTable empty(3, nullptr, 2.0f, 2.0f);
+    EXPECT_EQ(empty.GetScale(), (3.0f - 1.0f) / (0.0f - 2.0f));
+}
+
 TEST(LookupTable, FunctionConstructorWithoutAFunctionLeavesZeros)
 {
     const CLinearLookupTable table(3, nullptr, -1.0f, 1.0f);
