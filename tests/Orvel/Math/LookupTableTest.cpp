@@ -150,6 +150,52 @@ TEST(LookupTable, SplinePassesThroughEverySampleAndStaysMonotonic)
     }
 }
 
+// The spline read, step by step in single precision, against the table.
+float SplineReference(const std::vector<float>& samples, float xMin, float xMax, float x)
+{
+    const int n = static_cast<int>(samples.size());
+    std::vector<float> v(size_t(n) + 3);
+    v[0] = samples[0];
+    for (int k = 0; k < n; ++k)
+        v[size_t(k) + 1] = samples[size_t(k)];
+    v[size_t(n) + 1] = v[size_t(n) + 2] = samples[size_t(n) - 1];
+    const float scale = float(n - 1) / (xMax - xMin);
+    const float clamped = x > xMax ? xMax : (x >= xMin ? x : xMin);
+    const float t = (clamped - xMin) * scale + 1.0f;
+    const int i = static_cast<int>(t);
+    const float f = t - float(i);
+    const float p0 = v[size_t(i) - 1], p1 = v[size_t(i)], p2 = v[size_t(i) + 1], p3 = v[size_t(i) + 2];
+    const float d = p2 - p1;
+    float m1 = (p3 - p2) * d;
+    m1 = m1 > 0 ? m1 * 0.6666667f / (p3 - p1) : 0.0f;
+    float m0 = (p1 - p0) * d;
+    m0 = m0 > 0 ? m0 * 0.6666667f / (p2 - p0) : 0.0f;
+    const float a = d - (2.0f * m0 + m1);
+    const float b = (2.0f * m1 + m0 - d) - a;
+    return (d - 3.0f * a - b) * f + (b * f + 3.0f * a) * f * f + p1;
+}
+
+TEST(LookupTable, SplineReadsFollowTheStepsExactly)
+{
+    const struct
+    {
+        std::vector<float> samples;
+        float xMin, xMax;
+    } cases[] = {
+        {{0, 1, 4, 9, 16}, 0, 4},    {{3, -1, 2, -5, 0.5f, 7}, -2, 3}, {{1, 1, 1, 2, 2}, 10, 11},
+        {{-4, -2, -2.5f, 8}, -1, 1}, {{0.1f, 0.7f, 0.3f}, 0, 0.5f},    {{5, 4, 3, 2.5f, 0}, 100, 300},
+    };
+    for (const auto& c : cases)
+    {
+        const CSplineLookupTable table = MakeTable<CSplineLookupTable>(c.samples, c.xMin, c.xMax);
+        for (int i = -10; i <= 110; ++i)
+        {
+            const float x = c.xMin + (c.xMax - c.xMin) * 0.01f * float(i);
+            EXPECT_EQ(table.Evaluate(x), SplineReference(c.samples, c.xMin, c.xMax, x)) << c.xMin << " " << x;
+        }
+    }
+}
+
 TEST(LookupTable, LinearInterpolatesAndClamps)
 {
     const CLinearLookupTable table = MakeTable<CLinearLookupTable>({0, 10}, 0, 1);
