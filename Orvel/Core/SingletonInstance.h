@@ -70,7 +70,13 @@ public:
         return instance;
     }
 
-    bool IsAcquired() const { return m_acquired; }
+    bool IsAcquired() const
+    {
+        m_holderLock.Lock();
+        const bool acquired = m_acquired;
+        m_holderLock.Unlock();
+        return acquired;
+    }
 
     // The number of acquired holders of this T and L.
     static int GetReferenceCount()
@@ -94,7 +100,7 @@ private:
     }
 
     bool m_acquired;
-    L m_holderLock;
+    mutable L m_holderLock;
 
     static inline int s_count = 0;
     static inline T* s_instance = nullptr;

@@ -141,8 +141,11 @@ bool CMessageLoop::Invoke(Core::ICommand* command, bool owned)
             return false;
         }
         m_requests.push_back(request);
+        // Woken under the request lock: once the lock is released this call no
+        // longer touches the loop, which may then be destroyed at any moment
+        // (the destructor takes this lock first).
+        m_wakeEvent.Set();
     }
-    m_wakeEvent.Set();
     done.Wait();
     return ran;
 }
@@ -162,8 +165,9 @@ bool CMessageLoop::InvokeAsync(Core::ICommand* command, bool owned)
             return false;
         }
         m_requests.push_back(request);
+        // Under the lock, as in Invoke.
+        m_wakeEvent.Set();
     }
-    m_wakeEvent.Set();
     return true;
 }
 
@@ -207,8 +211,9 @@ void CMessageLoop::AddTimer(int periodMs, Core::ICommand* command)
                 existing.queued = false;
             }
         }
+        // The loop recomputes its wait at once (set under the lock, as in Invoke).
+        m_wakeEvent.Set();
     }
-    m_wakeEvent.Set();
 }
 
 void CMessageLoop::RemoveTimer(Core::ICommand*& command, bool destroy)

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <link.h>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #endif
 
 namespace Orvel
@@ -325,6 +327,26 @@ bool CreateNativeFolder(const std::string& path)
     return IsFolder(path);
 }
 
+// The user's home folder: $HOME, else the account's entry; empty when neither
+// names an absolute folder.
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+    {
+        return home;
+    }
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+    {
+        return found->pw_dir;
+    }
+    return std::string();
+}
+
 } // namespace
 
 bool RegisterPrivateFont(const char*)
@@ -365,12 +387,11 @@ int GetUserAppDataFolder(char*& folder)
     }
     else
     {
-        const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/')
+        path = HomeFolder();
+        if (path.empty())
         {
             return failure;
         }
-        path = home;
         if (path.back() != '/')
         {
             path += '/';

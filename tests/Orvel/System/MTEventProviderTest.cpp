@@ -180,3 +180,49 @@ TEST(MTEventProviderTest, ConcurrentUseKeepsEveryRegistration)
     provider.Notify();
     EXPECT_EQ(kThreads * kRounds, counter.runs.load());
 }
+
+TEST(MTEventProviderTest, ListenerRemovingItselfAndAnotherWhileNotified)
+{
+    std::string log;
+    CMTEventProvider provider;
+    CLogCommand later('B', log);
+    CLogCommand last('C', log);
+    struct CRemover : public virtual ICommand
+    {
+        CRemover(CMTEventProvider& provider, ICommand* other, std::string& log)
+            : provider(provider), other(other), log(log)
+        {
+        }
+        void Execute() override
+        {
+            log += 'A';
+            provider.RemoveListener(this);
+            provider.RemoveListener(other);
+        }
+        CMTEventProvider& provider;
+        ICommand* other;
+        std::string& log;
+    } remover(provider, &later, log);
+    provider.AddListener(&remover);
+    provider.AddListener(&later);
+    provider.AddListener(&last);
+
+    // Notified on a helper thread, while this thread registers and removes
+    // listeners of its own: a deadlock fails the test instead of hanging it.
+    auto done = std::async(std::launch::async,
+                           [&]
+                           {
+                               provider.Notify();
+                               provider.Notify();
+                           });
+    std::string ownLog;
+    CLogCommand own('x', ownLog);
+    for (int i = 0; i < 100; ++i)
+    {
+        provider.AddListener(&own);
+        provider.RemoveListener(&own);
+    }
+    ASSERT_EQ(std::future_status::ready, done.wait_for(kTimeout));
+    done.get();
+    EXPECT_EQ("ACC", log);
+}

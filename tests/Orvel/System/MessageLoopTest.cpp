@@ -758,3 +758,161 @@ TEST(SingletonInstanceTest, SharedMessageLoopThread)
     first.reset();
     EXPECT_EQ(CMessageLoopThreadSingleton::GetReferenceCount(), 0);
 }
+
+TEST(MessageLoopTest, WaitersAreReleasedAndLateCallsRefusedWhileTheLoopIsDestroyed)
+{
+    for (int round = 0; round < 10; ++round)
+    {
+        CMessageLoopThread* loop = new CMessageLoopThread;
+        CEvent entered;
+        CEvent release;
+        CFunctionCommand blocker(
+            [&]
+            {
+                entered.Set();
+                release.TryWait(WaitLimitMs);
+            });
+        loop->InvokeAsync(&blocker, false);
+        ASSERT_TRUE(entered.TryWait(WaitLimitMs));
+
+        // Synchronous callers queued behind the blocked command.
+        const int callers = 6;
+        std::atomic<int> runs{0};
+        std::atomic<int> destroyed{0};
+        std::vector<std::future<bool>> waiting;
+        for (int c = 0; c < callers; ++c)
+        {
+            waiting.push_back(std::async(
+                std::launch::async,
+                [&] { return loop->Invoke(new CFunctionCommand([&] { ++runs; }, &destroyed), true); }));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return loop->GetPendingRequestCount() == callers; }));
+
+        // The destructor stops the loop and waits for the blocked command.
+        auto destroyer = std::async(std::launch::async, [loop] { delete loop; });
+        ASSERT_TRUE(WaitUntil([&] { return !loop->IsRunning(); }));
+
+        // Calls made while the loop is being destroyed are refused at once; owned
+        // commands are destroyed without running.
+        auto late = std::async(
+            std::launch::async,
+            [&]
+            {
+                const bool sync = loop->Invoke(new CFunctionCommand([&] { ++runs; }, &destroyed), true);
+                const bool async = loop->InvokeAsync(new CFunctionCommand([&] { ++runs; }, &destroyed), true);
+                return sync || async;
+            });
+        ASSERT_EQ(late.wait_for(std::chrono::milliseconds(WaitLimitMs)), std::future_status::ready);
+        EXPECT_FALSE(late.get());
+
+        release.Set();
+        ASSERT_EQ(destroyer.wait_for(std::chrono::milliseconds(WaitLimitMs)), std::future_status::ready);
+        for (auto& caller : waiting)
+        {
+            ASSERT_EQ(caller.wait_for(std::chrono::milliseconds(WaitLimitMs)), std::future_status::ready);
+            EXPECT_FALSE(caller.get());
+        }
+        EXPECT_EQ(runs.load(), 0);
+        EXPECT_EQ(destroyed.load(), callers + 2);
+    }
+}
+
+TEST(SingletonInstanceTest, OneHolderAcquiredFromSeveralThreadsAtOnce)
+{
+    ASSERT_EQ(s_countedInstances.load(), 0);
+    auto holder = std::make_unique<CCountedSingleton>();
+    const int threadCount = 8;
+    std::atomic<int> ready{0};
+    CEvent go;
+    std::vector<SCounted*> seen(threadCount, nullptr);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                ++ready;
+                go.TryWait(WaitLimitMs);
+                seen[t] = holder->Acquire();
+            });
+    }
+    ASSERT_TRUE(WaitUntil([&] { return ready.load() == threadCount; }));
+    go.Set();
+    for (auto& thread : threads)
+    {
+        thread.join();
+    }
+    ASSERT_NE(seen[0], nullptr);
+    for (SCounted* instance : seen)
+    {
+        EXPECT_EQ(instance, seen[0]);
+    }
+    EXPECT_TRUE(holder->IsAcquired());
+    EXPECT_EQ(CCountedSingleton::GetReferenceCount(), 1); // one holder counts once
+    EXPECT_EQ(s_countedInstances.load(), 1);
+    holder.reset();
+    EXPECT_EQ(CCountedSingleton::GetReferenceCount(), 0);
+    EXPECT_EQ(s_countedInstances.load(), 0);
+}
+
+TEST(SingletonInstanceTest, InstanceCreatedAndDestroyedAgainFromSeveralThreads)
+{
+    // Without a holder that keeps it, the instance comes and goes while threads
+    // acquire and release holders; none is lost or leaked.
+    ASSERT_EQ(s_countedInstances.load(), 0);
+    std::atomic<int> nulls{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+    {
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < 300; ++i)
+                {
+                    CCountedSingleton holder;
+                    if (!holder.Acquire())
+                    {
+                        ++nulls;
+                    }
+                }
+            });
+    }
+    for (auto& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(nulls.load(), 0);
+    EXPECT_EQ(CCountedSingleton::GetReferenceCount(), 0);
+    EXPECT_EQ(s_countedInstances.load(), 0);
+}
+
+TEST(SingletonInstanceTest, SharedMessageLoopThreadFromSeveralThreads)
+{
+    std::atomic<int> failures{0};
+    std::atomic<int> runs{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < 25; ++i)
+                {
+                    CMessageLoopThreadSingleton holder;
+                    CMessageLoopThread* loop = holder.Acquire();
+                    CFunctionCommand command([&] { ++runs; });
+                    if (!loop || !loop->Invoke(&command, false))
+                    {
+                        ++failures;
+                    }
+                }
+            });
+    }
+    for (auto& thread : threads)
+    {
+        thread.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(runs.load(), 100);
+    EXPECT_EQ(CMessageLoopThreadSingleton::GetReferenceCount(), 0);
+}

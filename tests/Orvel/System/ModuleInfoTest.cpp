@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Orvel::System;
 
@@ -122,16 +124,11 @@ TEST(SystemHelpersTest, UserAppDataFolderExists)
     char* folder = nullptr;
     const int status = GetUserAppDataFolder(folder);
     ASSERT_NE(folder, nullptr);
-    if (status == 0)
-    {
-        EXPECT_GT(std::strlen(folder), 0u);
-        EXPECT_LT(std::strlen(folder), static_cast<size_t>(UserAppDataFolderLength));
-        EXPECT_TRUE(FileExists(folder));
-    }
-    else
-    {
-        EXPECT_STREQ(folder, "");
-    }
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(std::strlen(folder), 0u);
+    EXPECT_LT(std::strlen(folder), static_cast<size_t>(UserAppDataFolderLength));
+    EXPECT_TRUE(FileExists(folder)) << folder;
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
     delete[] folder;
 }
 
@@ -189,6 +186,47 @@ TEST(SystemHelpersTest, MissingFontAndDocumentFail)
     EXPECT_FALSE(RegisterPrivateFont("C:\\nonexistent\\font.ttf"));
     EXPECT_FALSE(RegisterPrivateFont(nullptr));
     EXPECT_FALSE(OpenDocument(nullptr));
+    EXPECT_FALSE(OpenDocument(""));
+    EXPECT_FALSE(OpenDocument("C:\\nonexistent\\manual.pdf"));
+
+    // A file that is not a font adds no font.
+    CScratchFolder scratch;
+    ASSERT_TRUE(CreateFolder(scratch.Path().c_str()));
+    const std::string file = scratch.Path("not-a-font.ttf");
+    std::ofstream(file, std::ios::binary) << "plain text, no font tables";
+    EXPECT_FALSE(RegisterPrivateFont(file.c_str()));
+}
+
+TEST(SystemHelpersTest, PrivateFontRegistersAFontFile)
+{
+    // A TrueType file of the system, or (under wine) of the host, reached through
+    // the drive that maps its root folder.
+    std::vector<std::filesystem::path> candidates;
+    if (const char* windows = std::getenv("WINDIR"))
+    {
+        for (const char* name : {"arial.ttf", "tahoma.ttf", "cour.ttf"})
+        {
+            candidates.push_back(std::filesystem::path(windows) / "Fonts" / name);
+        }
+    }
+    candidates.push_back("Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationSans-Regular.ttf");
+    candidates.push_back("Z:\\usr\\share\\wine\\fonts\\tahoma.ttf");
+    std::string font;
+    std::error_code error;
+    for (const auto& candidate : candidates)
+    {
+        if (std::filesystem::is_regular_file(candidate, error))
+        {
+            font = candidate.string();
+            break;
+        }
+    }
+    if (font.empty())
+    {
+        GTEST_SKIP() << "no TrueType font file available";
+    }
+    RecordProperty("font", font);
+    EXPECT_TRUE(RegisterPrivateFont(font.c_str())) << font;
 }
 
 #endif

@@ -240,6 +240,80 @@ TEST(ThreadInvokerSerializerTest, DestroyedWhileStartedOnALoop)
     EXPECT_EQ(loop.GetTimerCount(), 0);
 }
 
+TEST(ThreadInvokerSerializerTest, CommandStoppingTheSerializerOnALoopRemovesTheRunningDrain)
+{
+    // The drain is a timer of the loop; a queued command that stops the
+    // serializer removes that timer while it runs.
+    CMessageLoopThread loop;
+    CThreadInvokerSerializer serializer(&loop, &loop);
+    serializer.SetRefreshTime(1);
+    std::atomic<int> stops{0};
+    std::atomic<int> behind{0};
+    CEvent stopped;
+    serializer.InvokeAsync(new CFunctionCommand(
+                               [&]
+                               {
+                                   serializer.Stop();
+                                   ++stops;
+                                   stopped.Set();
+                               }),
+                           true);
+    serializer.InvokeAsync(new CFunctionCommand([&] { ++behind; }), true);
+    serializer.Start();
+    ASSERT_TRUE(stopped.TryWait(WaitLimitMs));
+    CFunctionCommand barrier([] {});
+    ASSERT_TRUE(loop.Invoke(&barrier, false));
+    EXPECT_EQ(stops.load(), 1);
+    EXPECT_EQ(behind.load(), 0);
+    EXPECT_FALSE(serializer.IsStarted());
+    EXPECT_EQ(loop.GetTimerCount(), 0);
+    EXPECT_EQ(serializer.GetPendingCount(), 1);
+
+    serializer.Start();
+    ASSERT_TRUE(WaitUntil([&] { return behind.load() == 1; }));
+    serializer.Stop();
+    EXPECT_EQ(loop.GetTimerCount(), 0);
+}
+
+TEST(ThreadInvokerSerializerTest, StopAndDiscardFromAnotherThreadWaitForTheRunningDrain)
+{
+    CMessageLoopThread loop;
+    CThreadInvokerSerializer serializer(&loop, &loop);
+    serializer.SetRefreshTime(1);
+    CEvent entered;
+    CEvent release;
+    std::atomic<bool> finished{false};
+    std::atomic<int> destroyed{0};
+    std::atomic<int> laterRuns{0};
+    serializer.InvokeAsync(new CFunctionCommand(
+                               [&]
+                               {
+                                   entered.Set();
+                                   release.TryWait(WaitLimitMs);
+                                   finished = true;
+                               }),
+                           true);
+    serializer.InvokeAsync(new CFunctionCommand([&] { ++laterRuns; }, &destroyed), true);
+    serializer.Start();
+    ASSERT_TRUE(entered.TryWait(WaitLimitMs));
+    auto stopper = std::async(std::launch::async,
+                              [&]
+                              {
+                                  serializer.Stop();
+                                  serializer.Discard();
+                                  return finished.load();
+                              });
+    // Stop has cleared the started flag: the drain ends after the running command.
+    ASSERT_TRUE(WaitUntil([&] { return !serializer.IsStarted(); }));
+    release.Set();
+    ASSERT_EQ(stopper.wait_for(std::chrono::milliseconds(WaitLimitMs)), std::future_status::ready);
+    EXPECT_TRUE(stopper.get()); // the running command had returned
+    EXPECT_EQ(serializer.GetPendingCount(), 0);
+    EXPECT_EQ(laterRuns.load(), 0);
+    EXPECT_EQ(destroyed.load(), 1);
+    EXPECT_EQ(loop.GetTimerCount(), 0);
+}
+
 namespace
 {
 

@@ -226,3 +226,38 @@ TEST(ThreadedTimerTest, DestroyedWhileEnabledLeavesNothingToRun)
     ASSERT_TRUE(target.Invoke(&barrier, false));
     EXPECT_EQ(runs.load(), 0);
 }
+
+TEST(ThreadedTimerTest, EnableListenersRemoveThemselvesAndOthersWhileNotified)
+{
+    CRecordingInvoker target;
+    CThreadedTimer timer(&target);
+    Core::IEventProvider& event = timer.GetEnableChangedEvent();
+    std::atomic<int> firstRuns{0};
+    std::atomic<int> secondRuns{0};
+    std::atomic<int> secondDestroyed{0};
+    std::atomic<int> thirdRuns{0};
+    Core::ICommand* second = new CFunctionCommand([&] { ++secondRuns; }, &secondDestroyed);
+    CFunctionCommand first(
+        [&]
+        {
+            ++firstRuns;
+            event.RemoveListener(&first);
+            event.ReleaseListener(second, true);
+        });
+    CFunctionCommand third([&] { ++thirdRuns; });
+    event.AddListener(&first);
+    event.AddListener(second);
+    event.AddListener(&third);
+
+    timer.SetEnabled(true);
+    EXPECT_EQ(firstRuns.load(), 1);
+    EXPECT_EQ(secondRuns.load(), 0); // removed before its turn
+    EXPECT_EQ(secondDestroyed.load(), 1);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(thirdRuns.load(), 1);
+
+    timer.SetEnabled(false);
+    EXPECT_EQ(firstRuns.load(), 1);
+    EXPECT_EQ(thirdRuns.load(), 2);
+    event.RemoveListener(&third);
+}
