@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,12 @@ struct CCounted
     int* destroyed;
 };
 
+// Records the reference count that every notification of a holder sees.
 struct CNotifications
 {
-    int count = 0;
-    void OnChange() { ++count; }
+    const Orvel::Core::TSharedDataHolder<CCounted>* holder = nullptr;
+    std::vector<int32_t> counts;
+    void OnChange() { counts.push_back(holder->GetCount()); }
 };
 } // namespace
 
@@ -62,17 +65,18 @@ TEST(SharedDataHolderTest, CountsReferencesNotifiesAndDestroysWithTheLastRelease
     Orvel::Core::TCommand<CNotifications> listener(&notifications, &CNotifications::OnChange);
 
     auto* holder = new Orvel::Core::TSharedDataHolder<CCounted>(new CCounted(&destroyed));
+    notifications.holder = holder;
     holder->GetEventProvider().AddListener(&listener);
     EXPECT_EQ(holder->GetCount(), 1);
     holder->AddReference();
     EXPECT_EQ(holder->GetCount(), 2);
-    EXPECT_EQ(notifications.count, 1);
+    // Every change is notified after the count has changed; the holder is not
+    // touched after a Release here, which may have destroyed it.
     holder->Release();
-    EXPECT_EQ(holder->GetCount(), 1);
-    EXPECT_EQ(notifications.count, 2);
+    EXPECT_EQ(notifications.counts, std::vector<int32_t>({2, 1}));
     EXPECT_EQ(destroyed, 0);
     holder->Release(); // destroys the held object and the holder
-    EXPECT_EQ(notifications.count, 3);
+    EXPECT_EQ(notifications.counts, std::vector<int32_t>({2, 1, 0}));
     EXPECT_EQ(destroyed, 1);
 }
 
