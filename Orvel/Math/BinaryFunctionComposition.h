@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Orvel/Core/Ownership.h"
 #include "Orvel/Math/IBinaryFunction.h"
 #include "Orvel/Math/IFunction.h"
+#include "Orvel/Math/OuterComposition.h"
 
 namespace Orvel::Math
 {
@@ -10,8 +10,12 @@ namespace Orvel::Math
 // A function of one variable applied to a function of two:
 // function(binary function(x, y)). Stored fields: "function" (type-tagged
 // IFunction), "binaryFunction" (type-tagged IBinaryFunction).
-class CBinaryFunctionComposition : public virtual IBinaryFunction
+class CBinaryFunctionComposition
+    : public TOuterComposition<CBinaryFunctionComposition, IBinaryFunction, IBinaryFunction>
 {
+    typedef TOuterComposition<CBinaryFunctionComposition, IBinaryFunction, IBinaryFunction> Base;
+    friend Base;
+
 public:
     static constexpr const char* ClassGuid = "{D9BEEC6F-C530-46c7-A19C-FF009E5E2C26}";
 
@@ -21,32 +25,26 @@ public:
     CBinaryFunctionComposition(const IFunction* function, const IBinaryFunction* binaryFunction, int owned);
     // Owns clones of other's functions.
     CBinaryFunctionComposition(const CBinaryFunctionComposition& other);
-    CBinaryFunctionComposition& operator=(const CBinaryFunctionComposition&) = delete;
     ~CBinaryFunctionComposition() override;
 
     // A missing function counts as the identity, a missing binary function
     // as the average.
     float Evaluate(float x, float y) const override
     {
-        const IBinaryFunction* binary = m_binaryFunction.Get();
-        const float value = binary != nullptr ? binary->Evaluate(x, y) : (x + y) * 0.5f;
-        const IFunction* function = m_function.Get();
-        return function != nullptr ? function->Evaluate(value) : value;
+        const IBinaryFunction* binary = m_inner.Get();
+        return Apply(binary != nullptr ? binary->Evaluate(x, y) : (x + y) * 0.5f);
     }
     IBinaryFunction* Clone() const override;
 
-    const IFunction* GetFunction() const { return m_function.Get(); }
-    const IBinaryFunction* GetBinaryFunction() const { return m_binaryFunction.Get(); }
+    const IBinaryFunction* GetBinaryFunction() const { return m_inner.Get(); }
 
-    bool Serialize(Serialization::IWriteDataStream& stream) const override;
-    // A field that cannot be read is replaced by the shared identity or the
-    // shared average (not owned). True only when both were read.
-    bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // (Serialize and DeSerialize: see TOuterComposition. A binary function
+    // that cannot be read becomes the shared average, not owned.)
     const char* GetTypeId() const override { return ClassGuid; }
 
 private:
-    Core::TOwnershipWithClone<const IFunction> m_function;
-    Core::TOwnershipWithClone<const IBinaryFunction> m_binaryFunction;
+    static constexpr const char* kInnerField = "binaryFunction";
+    static void SetDefaultInner(Core::TOwnershipWithClone<const IBinaryFunction>& inner);
 };
 
 } // namespace Orvel::Math

@@ -1,10 +1,23 @@
 #pragma once
 
+#include "Orvel/Math/BinaryFunction.h"
+#include "Orvel/Math/Function.h"
 #include "Orvel/Serialization/DataStream.h"
 #include "Orvel/Serialization/TypeSerializer.h"
 
 namespace Orvel::Math::Detail
 {
+
+// The shared instances that stand in for operands of the formula algebra
+// that are missing or cannot be read.
+inline const IFunction& SharedIdentity()
+{
+    return TFunction<&FunctionsLibrary::Identity>::GetSharedInstance();
+}
+inline const IBinaryFunction& SharedAverage()
+{
+    return TBinaryFunction<&FunctionsLibrary::Average>::GetSharedInstance();
+}
 
 // Writes a (possibly null) operand as the type-tagged field name.
 inline bool WriteOperand(Serialization::IWriteDataStream& stream, const char* name,

@@ -2,29 +2,15 @@
 
 #include <new>
 
-#include "Orvel/Math/BinaryFunction.h"
 #include "Orvel/Math/FormulaAlgebraStorage.h"
-#include "Orvel/Math/Function.h"
 #include "Orvel/Runtime/ObjectsFactory.h"
 
 namespace Orvel::Math
 {
 
-namespace
-{
-const IFunction& SharedIdentity()
-{
-    return TFunction<&FunctionsLibrary::Identity>::GetSharedInstance();
-}
-const IBinaryFunction& SharedAverage()
-{
-    return TBinaryFunction<&FunctionsLibrary::Average>::GetSharedInstance();
-}
-} // namespace
-
 // ---- CFunctionProxy --------------------------------------------------------
 
-CFunctionProxy::CFunctionProxy() : m_target(&SharedIdentity(), 0) {}
+CFunctionProxy::CFunctionProxy() : m_target(&Detail::SharedIdentity(), 0) {}
 
 CFunctionProxy::CFunctionProxy(const CFunctionProxy& other) : IFunction(), m_target(other.m_target) {}
 
@@ -51,7 +37,7 @@ bool CFunctionProxy::DeSerialize(const Serialization::IReadDataStream& stream)
     const IFunction* target = Detail::ReadOperand<IFunction>(stream, "value");
     if (target == nullptr)
     {
-        m_target.Set(&SharedIdentity(), 0);
+        m_target.Set(&Detail::SharedIdentity(), 0);
         return false;
     }
     m_target.Set(target, 1);
@@ -60,7 +46,7 @@ bool CFunctionProxy::DeSerialize(const Serialization::IReadDataStream& stream)
 
 // ---- CBinaryFunctionProxy --------------------------------------------------
 
-CBinaryFunctionProxy::CBinaryFunctionProxy() : m_target(&SharedAverage(), 0) {}
+CBinaryFunctionProxy::CBinaryFunctionProxy() : m_target(&Detail::SharedAverage(), 0) {}
 
 CBinaryFunctionProxy::CBinaryFunctionProxy(const CBinaryFunctionProxy& other)
     : IBinaryFunction(), m_target(other.m_target)
@@ -90,7 +76,7 @@ bool CBinaryFunctionProxy::DeSerialize(const Serialization::IReadDataStream& str
     const IBinaryFunction* target = Detail::ReadOperand<IBinaryFunction>(stream, "value");
     if (target == nullptr)
     {
-        m_target.Set(&SharedAverage(), 0);
+        m_target.Set(&Detail::SharedAverage(), 0);
         return false;
     }
     m_target.Set(target, 1);

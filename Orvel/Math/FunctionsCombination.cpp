@@ -2,26 +2,12 @@
 
 #include <new>
 
-#include "Orvel/Math/BinaryFunction.h"
 #include "Orvel/Math/Constant.h"
 #include "Orvel/Math/FormulaAlgebraStorage.h"
-#include "Orvel/Math/Function.h"
 #include "Orvel/Runtime/ObjectsFactory.h"
 
 namespace Orvel::Math
 {
-
-namespace
-{
-const IFunction& SharedIdentity()
-{
-    return TFunction<&FunctionsLibrary::Identity>::GetSharedInstance();
-}
-const IBinaryFunction& SharedAverage()
-{
-    return TBinaryFunction<&FunctionsLibrary::Average>::GetSharedInstance();
-}
-} // namespace
 
 template <class I> bool TNFunctionsCombination<I>::Serialize(Serialization::IWriteDataStream& stream) const
 {
@@ -52,7 +38,7 @@ template <class I> bool TNFunctionsCombination<I>::DeSerialize(const Serializati
     m_combine = Detail::ReadOperand<IBinaryFunction>(stream, "combineFunction");
     if (m_combine == nullptr)
     {
-        m_combine = SharedAverage().Clone();
+        m_combine = Detail::SharedAverage().Clone();
         result = false;
     }
     return result;
@@ -65,7 +51,7 @@ template class TNFunctionsCombination<IConstant>;
 // ---- CFunctionsCombination -------------------------------------------------
 
 CFunctionsCombination::CFunctionsCombination()
-    : Base(&SharedIdentity(), &SharedIdentity(), &SharedAverage(), 0)
+    : Base(&Detail::SharedIdentity(), &Detail::SharedIdentity(), &Detail::SharedAverage(), 0)
 {
 }
 
@@ -76,13 +62,13 @@ IFunction* CFunctionsCombination::Clone() const
 
 IFunction* CFunctionsCombination::CreateDefaultFunction() const
 {
-    return SharedIdentity().Clone();
+    return Detail::SharedIdentity().Clone();
 }
 
 // ---- CBinaryFunctionsCombination -------------------------------------------
 
 CBinaryFunctionsCombination::CBinaryFunctionsCombination()
-    : Base(&SharedAverage(), &SharedAverage(), &SharedAverage(), 0)
+    : Base(&Detail::SharedAverage(), &Detail::SharedAverage(), &Detail::SharedAverage(), 0)
 {
 }
 
@@ -93,13 +79,14 @@ IBinaryFunction* CBinaryFunctionsCombination::Clone() const
 
 IBinaryFunction* CBinaryFunctionsCombination::CreateDefaultFunction() const
 {
-    return SharedAverage().Clone();
+    return Detail::SharedAverage().Clone();
 }
 
 // ---- CConstantsCombination -------------------------------------------------
 
 CConstantsCombination::CConstantsCombination()
-    : Base(new (std::nothrow) CConstant(0.0f), new (std::nothrow) CConstant(0.0f), SharedAverage().Clone(), 1)
+    : Base(new (std::nothrow) CConstant(0.0f), new (std::nothrow) CConstant(0.0f),
+           Detail::SharedAverage().Clone(), 1)
 {
 }
 
