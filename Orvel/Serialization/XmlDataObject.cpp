@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
+
+#include <sys/stat.h>
 
 #include <tinyxml.h>
 
@@ -53,42 +53,43 @@ size_t SequenceLength(uint8_t c)
     return 1;
 }
 
-// Bytes that the library prints for one character of a text or attribute value.
-size_t PrintedWidth(uint8_t c)
+// Whether the library prints the byte as itself in a text or attribute value
+// (it escapes markup characters and control characters).
+bool IsPrintedAsItself(uint8_t c)
 {
-    switch (c)
-    {
-    case '&':
-        return 5; // &amp;
-    case '<':
-    case '>':
-        return 4; // &lt; &gt;
-    case '"':
-    case '\'':
-        return 6; // &quot; &apos;
-    default:
-        return c < 32 ? 6 : 1; // &#xHH;
-    }
+    return c >= 32 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
 }
 
-// Whether a value can be printed so that the document loads again. The parser
-// reads a byte from 0xC2 up as the start of a multi-byte UTF-8 sequence and
-// takes that many bytes at once: an 8-bit text ending in such a byte would
-// swallow the end tag (or closing quote) that follows it.
-bool IsStorableText(const char* text)
+// Whether a value, printed with the library's escapes, reads back as the same
+// bytes. The parser of a UTF-8 document takes a byte from 0xC2 up as the start
+// of a multi-byte sequence and copies the bytes that follow it as they stand:
+// an 8-bit text such as Latin-1 "Caf\xE9" would swallow the end tag (or the
+// closing quote) behind it, and a lead byte in front of an escape would take
+// the escape apart. Valid UTF-8 always reads back unchanged.
+bool ReadsBackUnchanged(const char* text)
 {
     const size_t length = std::strlen(text);
-    const size_t first = length > 3 ? length - 3 : 0;
-    for (size_t i = first; i < length; ++i)
+    for (size_t i = 0; i < length;)
     {
-        const size_t needed = SequenceLength(static_cast<uint8_t>(text[i])) - 1;
-        size_t printed = 0;
-        for (size_t j = i + 1; j < length && printed < needed; ++j)
-            printed += PrintedWidth(static_cast<uint8_t>(text[j]));
-        if (printed < needed)
+        const size_t n = SequenceLength(static_cast<uint8_t>(text[i]));
+        if (n > length - i)
             return false;
+        for (size_t k = 1; k < n; ++k)
+        {
+            if (!IsPrintedAsItself(static_cast<uint8_t>(text[i + k])))
+                return false;
+        }
+        i += n;
     }
     return true;
+}
+
+// Whether a CDATA section can hold the text: the parser copies its bytes one by
+// one up to "]]>"; a carriage return would not survive the line-end
+// translation of a file.
+bool FitsInCData(const char* text)
+{
+    return std::strstr(text, "]]>") == nullptr && std::strchr(text, '\r') == nullptr;
 }
 
 char* CopyText(const char* text)
@@ -99,20 +100,31 @@ char* CopyText(const char* text)
     return copy;
 }
 
-// Replaces target with source (both in one folder); false when it could not.
+// Replaces target with source (both in one folder); false when it could not,
+// with target as it was. The paths are handed to the C library as they are,
+// like to fopen, so that both name the same files whatever characters they hold.
 bool ReplaceFile(const std::string& source, const char* target)
 {
-    std::error_code error;
-    try
+    // POSIX rename replaces the target in one step.
+    if (std::rename(source.c_str(), target) == 0)
+        return true;
+    // Windows' rename does not replace an existing file: the old file steps
+    // aside under a backup name until the new one is in place, and comes back
+    // when that fails. Anything else than a file (a folder) stays where it is.
+    struct stat info;
+    if (stat(target, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const std::string backup = std::string(target) + ".bak";
+    std::remove(backup.c_str());
+    if (std::rename(target, backup.c_str()) != 0)
+        return false;
+    if (std::rename(source.c_str(), target) != 0)
     {
-        std::filesystem::rename(std::filesystem::path(source), std::filesystem::path(target), error);
-    }
-    catch (...)
-    {
-        // A path that cannot be converted to the platform's form.
+        std::rename(backup.c_str(), target);
         return false;
     }
-    return !error;
+    std::remove(backup.c_str());
+    return true;
 }
 
 } // namespace
@@ -126,6 +138,11 @@ CXmlBaseDataObject::~CXmlBaseDataObject() = default;
 bool CXmlBaseDataObject::IsValidXmlName(const char* name)
 {
     if (!name || !*name)
+        return false;
+    // The parser skips these UTF-8 sequences (byte order mark, U+FFFE, U+FFFF)
+    // as white space in front of a tag name: the end tag would not match.
+    if (std::strncmp(name, "\xEF\xBB\xBF", 3) == 0 || std::strncmp(name, "\xEF\xBF\xBE", 3) == 0 ||
+        std::strncmp(name, "\xEF\xBF\xBF", 3) == 0)
         return false;
     for (const char* p = name; *p; ++p)
     {
@@ -206,13 +223,17 @@ void CXmlBaseDataObject::Clear()
     }
 }
 
-bool CXmlBaseDataObject::CanWrite(const char* name) const
+bool CXmlBaseDataObject::CanWrite(const char* name, bool isAttribute) const
 {
     if (!element || !name)
         return false;
     // In typed-element mode the name is an attribute value, else a tag or an
-    // attribute name.
-    return mode == TypedElements ? IsStorableText(name) : IsValidXmlName(name);
+    // attribute name. The input check before parsing refuses an attribute name
+    // that begins with a byte from 128 up (the parser may take it for white
+    // space).
+    if (mode == TypedElements)
+        return ReadsBackUnchanged(name);
+    return IsValidXmlName(name) && (!isAttribute || static_cast<uint8_t>(name[0]) < 0x80);
 }
 
 void CXmlBaseDataObject::AppendValue(const char* name, const char* typedTag, const char* text)
@@ -225,13 +246,19 @@ void CXmlBaseDataObject::AppendValue(const char* name, const char* typedTag, con
     TiXmlElement* field = new TiXmlElement(mode == TypedElements ? typedTag : name);
     if (mode == TypedElements)
         field->SetAttribute(TypedNameAttribute, name);
-    field->LinkEndChild(new TiXmlText(text));
+    TiXmlText* value = new TiXmlText(text);
+    // A text that would not read back as printed goes into a CDATA section,
+    // whose bytes the parser takes as they stand.
+    if (!ReadsBackUnchanged(text))
+        value->SetCDATA(true);
+    field->LinkEndChild(value);
     element->LinkEndChild(field);
 }
 
 bool CXmlBaseDataObject::WriteValue(const char* name, const char* typedTag, const char* text)
 {
-    if (!CanWrite(name) || !IsStorableText(text))
+    const bool storable = ReadsBackUnchanged(text) || (mode != Attributes && FitsInCData(text));
+    if (!CanWrite(name, mode == Attributes) || !storable)
         return false;
     RemoveField(name);
     AppendValue(name, typedTag, text);
@@ -242,7 +269,7 @@ bool CXmlBaseDataObject::WriteValue(const char* name, const char* typedTag, cons
 
 bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object)
 {
-    if (!CanWrite(name))
+    if (!CanWrite(name, false))
         return false;
     RemoveField(name);
     TiXmlElement* field = new TiXmlElement(mode == TypedElements ? TypedTagObject : name);
@@ -255,7 +282,7 @@ bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object)
 
 bool CXmlBaseDataObject::WriteData(const char* name, const uint8_t* data, uint32_t size)
 {
-    if (!CanWrite(name) || (size != 0 && !data))
+    if (!CanWrite(name, mode == Attributes) || (size != 0 && !data))
         return false;
     char* text = EncodeBase64(data, size);
     const bool result = WriteValue(name, TypedTagData, text);

@@ -30,10 +30,18 @@ namespace Orvel::Serialization
 // A stream without an element (after a failed load) fails every operation.
 // Writes that would give a document that cannot be loaded again fail and change
 // nothing: a name that is not an XML name (a letter, "_" or a byte from 128 up,
-// then letters, digits, "_", "-", "." or ":"), and an 8-bit text ending in a
-// byte that the parser takes for the start of a UTF-8 sequence (0xC2 to 0xF4)
-// without room for the rest of it. Reads of a value that cannot be parsed, or
-// of Base64 that cannot be decoded, fail and leave the outputs untouched.
+// then letters, digits, "_", "-", "." or ":"; an attribute name begins with an
+// ASCII letter or "_").
+//
+// A text is written as it stands (the library escapes markup) whenever the
+// parser reads that back as the same bytes: always for ASCII and UTF-8. An
+// 8-bit text that it would misread (a byte from 0xC2 to 0xF4 is taken for the
+// start of a UTF-8 sequence, so Latin-1 "Caf\xE9" would swallow its end tag) is
+// written as a CDATA section instead, whose bytes the parser copies unchanged;
+// when that cannot hold it either (it contains "]]>" or a carriage return), and
+// for attribute values, the write fails. Reads of a value that cannot be
+// parsed, or of Base64 that cannot be decoded, fail and leave the outputs
+// untouched.
 class CXmlBaseDataObject : public virtual IReadWriteDataStream
 {
 public:
@@ -91,7 +99,9 @@ private:
     TiXmlElement* FindField(const char* name) const;
     // The text of a field, or null when it has none.
     const char* FieldText(const char* name) const;
-    bool CanWrite(const char* name) const;
+    // Whether name can be written as a field name; isAttribute: as the name of an
+    // attribute of this level's element.
+    bool CanWrite(const char* name, bool isAttribute) const;
     // Appends a value element (or sets the attribute) holding text; the old
     // field has been removed.
     void AppendValue(const char* name, const char* typedTag, const char* text);
@@ -139,8 +149,10 @@ public:
     bool LoadFile(const char* path);
     // Writes the document indented, one element per line, with the platform's
     // text line ends. The file is written beside the target under a temporary
-    // name and then put in its place: a failed save leaves an existing file as
-    // it was. False without a root element.
+    // name (path + ".tmp") and then put in its place: a failed save leaves an
+    // existing file as it was. Where the system cannot replace a file in one
+    // step (Windows), the old file is kept as path + ".bak" until the new one is
+    // in place. False without a root element.
     bool SaveFile(const char* path);
     // The compact text of the document (declaration and root, no white space
     // between nodes), NUL-terminated, in a new array (delete[] by the caller).

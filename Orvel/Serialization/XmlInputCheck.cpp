@@ -12,7 +12,10 @@ namespace
 class CXmlInputWalk
 {
 public:
-    explicit CXmlInputWalk(std::string_view text) : text(text), pos(0), nodes(0) {}
+    explicit CXmlInputWalk(std::string_view text)
+        : text(text), pos(0), nodes(0), utf8(false), encodingKnown(false)
+    {
+    }
 
     bool Run(bool stopAfterRoot, size_t& rootEnd);
 
@@ -34,9 +37,12 @@ private:
     {
         return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
     }
-    // How many bytes the parser's character reader takes at once in UTF-8 mode.
-    static size_t SequenceLength(uint8_t c)
+    // How many bytes the parser's character reader takes at once: in UTF-8 mode
+    // a lead byte takes its whole sequence; otherwise every byte is one character.
+    size_t SequenceLength(uint8_t c) const
     {
+        if (!utf8)
+            return 1;
         if (c >= 0xC2 && c <= 0xDF)
             return 2;
         if (c >= 0xE0 && c <= 0xEF)
@@ -117,8 +123,9 @@ private:
         return false;
     }
 
-    // name = "value" or name = 'value' (pos at the name).
-    bool Attribute()
+    // name = "value" or name = 'value' (pos at the name); value receives the
+    // value's text as it stands (entities not decoded).
+    bool Attribute(std::string_view* value = nullptr)
     {
         SkipName();
         SkipSpaces();
@@ -130,21 +137,55 @@ private:
         if (quote != '"' && quote != '\'')
             return false;
         ++pos;
+        const size_t valueStart = pos;
         if (!SkipRun(quote))
             return false;
+        if (value)
+            *value = text.substr(valueStart, pos - valueStart);
         ++pos;
         return CountNode();
+    }
+
+    // The parser reads the document in UTF-8 mode from a byte order mark or from
+    // its first declaration whose encoding is absent, empty or begins with
+    // "UTF-8" or "UTF8" (any case); another encoding gives its byte-per-character
+    // mode, and so does a document that has neither (yet). An encoding that holds
+    // an entity counts as UTF-8: this walk does not decode it.
+    void DecideEncoding(std::string_view encoding)
+    {
+        if (encodingKnown)
+            return;
+        encodingKnown = true;
+        const auto startsWith = [&](const char* prefix)
+        {
+            const size_t n = std::strlen(prefix);
+            if (encoding.size() < n)
+                return false;
+            for (size_t i = 0; i < n; ++i)
+            {
+                uint8_t c = static_cast<uint8_t>(encoding[i]);
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<uint8_t>(c - 'A' + 'a');
+                if (c != static_cast<uint8_t>(prefix[i]))
+                    return false;
+            }
+            return true;
+        };
+        utf8 = encoding.empty() || encoding.find('&') != std::string_view::npos || startsWith("utf-8") ||
+               startsWith("utf8");
     }
 
     // "<?xml" with version, encoding and standalone attributes, then "?>".
     bool Declaration()
     {
         pos += 5;
+        std::string_view encoding;
         for (;;)
         {
             if (Byte(pos) == '>')
             {
                 ++pos;
+                DecideEncoding(encoding);
                 return CountNode();
             }
             SkipSpaces();
@@ -153,6 +194,7 @@ private:
             if (At("?>"))
             {
                 pos += 2;
+                DecideEncoding(encoding);
                 return CountNode();
             }
             const size_t nameStart = pos;
@@ -161,8 +203,11 @@ private:
             if (name != "version" && name != "encoding" && name != "standalone")
                 return false;
             pos = nameStart;
-            if (!Attribute())
+            std::string_view value;
+            if (!Attribute(&value))
                 return false;
+            if (name == "encoding")
+                encoding = value;
         }
     }
 
@@ -274,6 +319,9 @@ private:
     std::string_view text;
     size_t pos;
     size_t nodes;
+    // The parser's reading mode so far (see DecideEncoding).
+    bool utf8;
+    bool encodingKnown;
 };
 
 bool CXmlInputWalk::Run(bool stopAfterRoot, size_t& rootEnd)
@@ -282,7 +330,11 @@ bool CXmlInputWalk::Run(bool stopAfterRoot, size_t& rootEnd)
     if (text.size() > SXmlInputLimits::MaxBytes)
         return false;
     if (At("\xEF\xBB\xBF"))
+    {
         pos = 3;
+        utf8 = true;
+        encodingKnown = true;
+    }
     size_t firstRootEnd = 0;
     for (;;)
     {

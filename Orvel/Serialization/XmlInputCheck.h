@@ -14,7 +14,10 @@
 //
 // Everything the XML data object writes passes; so do comments, processing
 // instructions, a document type line, CDATA sections, a byte order mark,
-// attributes in single or double quotes, and 8-bit (non-UTF-8) text.
+// attributes in single or double quotes, and 8-bit (non-UTF-8) text wherever
+// the parser reads it byte by byte (in a CDATA section, and everywhere in a
+// document whose declaration names another encoding or that has neither a
+// declaration nor a byte order mark).
 
 namespace Orvel::Serialization
 {

@@ -491,19 +491,92 @@ TEST(XmlDataObject, TextsKeepTheirWhiteSpaceAndMarkup)
     }
 }
 
-TEST(XmlDataObject, TextThatWouldBreakTheDocumentIsRefused)
+TEST(XmlDataObject, EightBitTextsThatTheParserWouldMisreadGoIntoCData)
 {
-    // An 8-bit text ending in a byte that the parser takes for the start of a
-    // UTF-8 sequence would swallow the end tag.
+    // The parser of a UTF-8 document takes a byte from 0xC2 to 0xF4 for the
+    // start of a multi-byte sequence and copies the bytes after it as they
+    // stand: printed as plain text, these would swallow the end tag or take an
+    // escape apart. They are written as CDATA sections and read back unchanged.
+    const char* texts[] = {
+        "Caf\xE9", // a Latin-1 name from an ANSI code page: the end tag would go
+        "Caf\xE9s",
+        "\xF0",
+        "x\xC3",
+        "ab\xE0z",
+        "\xE0 ",
+        "\xE9&x", // the escape of "&" would be taken apart
+        "\xE0<",
+        "x\xE9\"y",
+        "\xE9\n", // a control character is printed as a character reference
+        "\xE9\xE9\xE9\xE9",
+    };
+    CTempFolder folder;
+    const std::string path = folder.File("latin1.preset");
+    for (const char* text : texts)
+    {
+        CXmlDataObject xml("Preset");
+        ASSERT_TRUE(xml.WriteString("progName", text)) << text;
+        EXPECT_EQ(ToText(xml),
+                  Declaration + "<Preset><progName><![CDATA[" + text + "]]></progName></Preset>");
+        ASSERT_TRUE(xml.SaveFile(path.c_str()));
+
+        CXmlDataObject fromText("X");
+        ASSERT_TRUE(LoadText(fromText, ToText(xml))) << text;
+        EXPECT_EQ(ReadStringField(fromText, "progName"), text);
+        CXmlDataObject fromFile("X");
+        ASSERT_TRUE(fromFile.LoadFile(path.c_str())) << text;
+        EXPECT_EQ(ReadStringField(fromFile, "progName"), text);
+    }
+
+    // Texts that read back as printed keep the plain form, 8-bit ones included.
+    CXmlDataObject plain("R");
+    plain.WriteString("a", "Caf\xE9 au lait");
+    plain.WriteString("b", "Caf\xC3\xA9");
+    plain.WriteString("c", "\xE9t\xE9 ");
+    EXPECT_EQ(ToText(plain),
+              Declaration + "<R><a>Caf\xE9 au lait</a><b>Caf\xC3\xA9</b><c>\xE9t\xE9 </c></R>");
+}
+
+TEST(XmlDataObject, CDataTextInAFile)
+{
+    CTempFolder folder;
+    const std::string path = folder.File("cafe.preset");
+    CXmlDataObject xml("Preset");
+    xml.WriteInt("version", 1);
+    xml.WriteString("progName", "Caf\xE9");
+    ASSERT_TRUE(xml.SaveFile(path.c_str()));
+    // The library's own layout of a CDATA section.
+    EXPECT_EQ(ReadFile(path, false), Declaration + "\n"
+                                                   "<Preset>\n"
+                                                   "    <version>1</version>\n"
+                                                   "    <progName>\n"
+                                                   "        <![CDATA[Caf\xE9]]>\n"
+                                                   "</progName>\n"
+                                                   "</Preset>\n");
+    CXmlDataObject loaded("Preset");
+    ASSERT_TRUE(loaded.LoadFile(path.c_str()));
+    EXPECT_EQ(ReadStringField(loaded, "progName"), "Caf\xE9");
+    int32_t version = 0;
+    EXPECT_TRUE(loaded.ReadInt("version", version));
+    EXPECT_EQ(version, 1);
+}
+
+TEST(XmlDataObject, TextThatNeitherFormHoldsIsRefused)
+{
+    // A CDATA section cannot hold "]]>", and a carriage return inside one would
+    // come back as a line feed from a file.
     CXmlDataObject xml("R");
     xml.WriteString("name", "kept");
-    for (const char* text : {"Caf\xE9", "\xF0", "ab\xE0z", "\xE0 ", "x\xC3"})
+    for (const char* text : {"]]>Caf\xE9", "\xE9\r", "\xE9\r\n"})
     {
         EXPECT_FALSE(xml.WriteString("name", text));
         EXPECT_EQ(ReadStringField(xml, "name"), "kept");
     }
-    EXPECT_TRUE(xml.WriteString("name", "\xE0<"));
-    EXPECT_TRUE(LoadText(xml, ToText(xml)));
+    // Both are fine where the plain form reads back.
+    EXPECT_TRUE(xml.WriteString("name", "a]]>\r\n\xE9 b"));
+    CXmlDataObject loaded("R");
+    ASSERT_TRUE(LoadText(loaded, ToText(xml)));
+    EXPECT_EQ(ReadStringField(loaded, "name"), "a]]>\r\n\xE9 b");
 }
 
 TEST(XmlDataObject, NullTextIsWrittenEmpty)
@@ -521,7 +594,13 @@ TEST(XmlDataObject, NamesThatCannotBeReadBackAreRefused)
     CXmlDataObject xml("R");
     CPoint point;
     const uint8_t byte = 1;
-    for (const char* name : {"1", "", "a b", "<x", "-a", ".a", "a/b", "a\x7F", "a=b", "a&b"})
+    // The parser skips a byte order mark, U+FFFE or U+FFFF in front of a tag name.
+    for (const char* name : {"1", "", "a b", "<x", "-a", ".a", "a/b", "a\x7F", "a=b", "a&b",
+                             "\xEF\xBB\xBF"
+                             "a",
+                             "\xEF\xBF\xBE"
+                             "a",
+                             "\xEF\xBF\xBF"})
     {
         EXPECT_FALSE(xml.WriteInt(name, 1)) << name;
         EXPECT_FALSE(xml.WriteString(name, "x")) << name;
@@ -531,7 +610,8 @@ TEST(XmlDataObject, NamesThatCannotBeReadBackAreRefused)
     EXPECT_FALSE(xml.WriteInt(nullptr, 1));
     EXPECT_EQ(ToText(xml), Declaration + "<R />");
 
-    for (const char* name : {"a", "_a", "a-b.c:d_1", "\xC3\xA9t\xC3\xA9", "\xE9t\xE9", "Item0"})
+    for (const char* name :
+         {"a", "_a", "a-b.c:d_1", "\xC3\xA9t\xC3\xA9", "\xE9t\xE9", "Item0", "a\xEF\xBB\xBF"})
         EXPECT_TRUE(xml.WriteInt(name, 1)) << name;
     CXmlDataObject loaded("R");
     ASSERT_TRUE(LoadText(loaded, ToText(xml)));
@@ -691,9 +771,16 @@ TEST(XmlDataObject, BadDocumentsAreRefused)
         "<R><![CDATA[ open </R>",
         "<R></ <![CDATA[x]]></R>",
         "<R>\xC3",
-        "<R>ab\xF0</R>",
-        "<R x=\"\xE0\"/>",
-        "<R>\xE0</R>",
+        // A lead byte that would swallow the end tag or the closing quote, in
+        // documents that the parser reads as UTF-8.
+        Declaration + "<R>ab\xF0</R>",
+        Declaration + "<R x=\"\xE0\"/>",
+        "<?xml version='1.0'?><R>\xE0</R>",
+        "<?xml version='1.0' encoding='UTF8'?><R>\xE0</R>",
+        "<?xml version='1.0' encoding='utf-8-x'?><R>\xE0</R>",
+        "<?xml version='1.0' encoding='utf&#45;8'?><R>\xE0</R>",
+        "\xEF\xBB\xBF<R>\xE0</R>",
+        "\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-1'?><R>\xE0</R>",
         "<R \xEF\xBB\xBFx='1'/>",
         "\xEF\xBB\xBF\xEF\xBB\xBF<R/>",
         "<R><?xml version='1.0'?></R>",
@@ -716,6 +803,27 @@ TEST(XmlDataObject, BadDocumentsAreRefused)
         CXmlDataObject fromFile("R");
         EXPECT_FALSE(fromFile.LoadFile(path.c_str())) << document.substr(0, 60);
         EXPECT_EQ(fromFile.GetElement(), nullptr);
+    }
+}
+
+TEST(XmlDataObject, EightBitDocumentsReadByteByByteLoad)
+{
+    // Without a byte order mark, the parser reads a document that declares
+    // another encoding than UTF-8, or that has no declaration, one byte per
+    // character: 8-bit text there is read as it stands.
+    const char* documents[] = {
+        "<R a='\xE9'><s>Caf\xE9</s></R>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><R a='\xE9'><s>Caf\xE9</s></R>",
+        "<!-- c --><?xml version='1.0' encoding='windows-1252' standalone='yes'?>\n<R a=\"\xE9\">"
+        "<s>Caf\xE9</s></R>",
+    };
+    for (const char* document : documents)
+    {
+        CXmlDataObject xml("R");
+        ASSERT_TRUE(LoadText(xml, document)) << document;
+        EXPECT_EQ(ReadStringField(xml, "s"), "Caf\xE9");
+        CXmlBaseDataObject attributes(xml.GetElement(), CXmlBaseDataObject::Attributes);
+        EXPECT_EQ(ReadStringField(attributes, "a"), "\xE9");
     }
 }
 
@@ -781,6 +889,35 @@ TEST(XmlDataObject, SaveReplacesAnExistingFile)
     ASSERT_TRUE(loaded.LoadFile(path.c_str()));
     EXPECT_EQ(ToText(loaded), Declaration + "<GlobalSettings><a>1</a></GlobalSettings>");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+}
+
+TEST(XmlDataObject, SaveToAPathWithEightBitCharacters)
+{
+    // The path reaches every file operation of a save as the same 8-bit text
+    // (on Windows, in the ANSI code page, where 0x80 is not U+0080).
+    CTempFolder folder;
+    const std::string path = folder.path.string() + "/pr\x80set \xE9t\xE9.preset";
+    const auto exists = [](const std::string& name)
+    {
+        std::FILE* file = std::fopen(name.c_str(), "rb");
+        if (file)
+            std::fclose(file);
+        return file != nullptr;
+    };
+    for (int32_t version : {1, 2})
+    {
+        CXmlDataObject xml("Preset");
+        xml.WriteInt("version", version);
+        ASSERT_TRUE(xml.SaveFile(path.c_str())) << version;
+        CXmlDataObject loaded("Preset");
+        ASSERT_TRUE(loaded.LoadFile(path.c_str())) << version;
+        int32_t back = 0;
+        EXPECT_TRUE(loaded.ReadInt("version", back));
+        EXPECT_EQ(back, version);
+        EXPECT_FALSE(exists(path + ".tmp"));
+        EXPECT_FALSE(exists(path + ".bak"));
+    }
 }
 
 TEST(XmlDataObject, FailedSaveLeavesThePreviousFile)
@@ -951,6 +1088,41 @@ TEST(XmlBaseDataObject, AttributeMode)
     EXPECT_FALSE(stream.HasField("a"));
     stream.Clear();
     EXPECT_EQ(ElementText(stream), "<r />");
+}
+
+TEST(XmlBaseDataObject, AttributesHoldOnlyWhatReadsBack)
+{
+    // An attribute value has no CDATA form: an 8-bit value that the parser
+    // would misread is refused, and so is a name that the input check before
+    // parsing refuses (an attribute name beginning with a byte from 128 up).
+    CXmlDataObject xml("r");
+    CXmlBaseDataObject attributes(xml.GetElement(), CXmlBaseDataObject::Attributes);
+    EXPECT_TRUE(attributes.WriteString("s", "kept"));
+    for (const char* value : {"Caf\xE9", "\xE9\"", "\xE0&"})
+    {
+        EXPECT_FALSE(attributes.WriteString("s", value)) << value;
+        EXPECT_EQ(ReadStringField(attributes, "s"), "kept");
+    }
+    EXPECT_TRUE(attributes.WriteString("t", "Caf\xE9 au lait"));
+    EXPECT_FALSE(attributes.WriteInt("\xC3\xA9t\xC3\xA9", 1));
+    EXPECT_TRUE(attributes.WriteInt("x\xC3\xA9", 1));
+    // A nested object is an element, whose tag may begin with such a byte.
+    CPoint point;
+    EXPECT_TRUE(attributes.WriteObject("\xC3\xA9t\xC3\xA9", point));
+
+    // In typed-element mode the field name is an attribute value.
+    CXmlBaseDataObject typed(xml.GetElement(), CXmlBaseDataObject::TypedElements);
+    EXPECT_FALSE(typed.WriteInt("Caf\xE9", 1));
+    EXPECT_TRUE(typed.WriteString("Caf\xC3\xA9", "Caf\xE9"));
+
+    CXmlDataObject loaded("r");
+    ASSERT_TRUE(LoadText(loaded, ToText(xml)));
+    CXmlBaseDataObject loadedAttributes(loaded.GetElement(), CXmlBaseDataObject::Attributes);
+    EXPECT_EQ(ReadStringField(loadedAttributes, "s"), "kept");
+    EXPECT_EQ(ReadStringField(loadedAttributes, "t"), "Caf\xE9 au lait");
+    EXPECT_TRUE(loadedAttributes.HasField("\xC3\xA9t\xC3\xA9"));
+    CXmlBaseDataObject loadedTyped(loaded.GetElement(), CXmlBaseDataObject::TypedElements);
+    EXPECT_EQ(ReadStringField(loadedTyped, "Caf\xC3\xA9"), "Caf\xE9");
 }
 
 TEST(XmlBaseDataObject, WithoutElementEverythingFails)
