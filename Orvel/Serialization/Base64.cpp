@@ -97,7 +97,8 @@ uint8_t* DecodeBase64(const char* text, uint32_t& size)
     if (!text)
         return nullptr;
     const size_t length = std::strlen(text);
-    if (length % 4 != 0 || length / 4 * 3 > std::numeric_limits<uint32_t>::max())
+    // The length is handed on as 32 bits: a longer text is refused rather than cut.
+    if (length % 4 != 0 || length > std::numeric_limits<uint32_t>::max())
         return nullptr;
 
     // Validate first: nothing is allocated for a text that is not Base64.

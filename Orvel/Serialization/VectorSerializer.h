@@ -42,6 +42,29 @@ template <class E> bool ReadItem(const IReadDataStream& stream, const char* name
         return stream.ReadObject(name, static_cast<IDeSerialize&>(element));
 }
 
+// Reads nothing: finds out whether an object field exists.
+class CPresenceProbe : public virtual IDeSerialize
+{
+public:
+    bool DeSerialize(const IReadDataStream&) override { return true; }
+};
+
+// Whether the stream holds a readable item of that name, without touching any
+// element (an object item is not read).
+template <class E> bool HasItem(const IReadDataStream& stream, const char* name)
+{
+    if constexpr (std::is_same_v<E, float>)
+    {
+        float value = 0.0f;
+        return stream.ReadFloat(name, value);
+    }
+    else
+    {
+        CPresenceProbe probe;
+        return stream.ReadObject(name, probe);
+    }
+}
+
 } // namespace Detail
 
 template <class V> class TVectorSerializer : public virtual ISerialize
@@ -95,7 +118,9 @@ protected:
 
 // Reads the stored count, resizes the vector to it (keeping the existing
 // elements; new ones are default elements), then reads the items. An absent,
-// negative or implausibly large count fails and leaves the vector unchanged.
+// negative or implausibly large count fails and leaves the vector unchanged,
+// and so does a count that grows the vector while its last item is not stored
+// (nothing is allocated for items that are not there).
 template <class V> class TDynamicVectorDeSerializer : public TVectorDeSerializer<V>
 {
 public:
@@ -111,6 +136,9 @@ public:
         if (!stream.ReadInt(names.GetCountName(), count))
             return false;
         if (count < 0 || count > kMaxStoredItemCount)
+            return false;
+        if (count > this->m_vector->GetCount() &&
+            !Detail::HasItem<Detail::TVectorElement<V>>(stream, names.GetItemName(count - 1)))
             return false;
         this->m_vector->SetSize(count, true);
         return TVectorDeSerializer<V>::DeSerialize(stream);

@@ -201,6 +201,42 @@ TEST(DynamicVectorDeSerializer, BadCountsLeaveTheVectorUnchanged)
     }
 }
 
+TEST(DynamicVectorDeSerializer, CountBeyondTheStoredItemsDoesNotGrowTheVector)
+{
+    // Nothing is allocated for a count whose last item is not stored.
+    for (int32_t count : {3, 1000, Orvel::Serialization::kMaxStoredItemCount})
+    {
+        CFieldStream floats;
+        floats.WriteInt("vCount", count);
+        floats.WriteFloat("v0", 5);
+        FloatVector v = MakeFloats({1, 2});
+        EXPECT_FALSE(TDynamicVectorDeSerializer<FloatVector>(v, "v").DeSerialize(floats)) << count;
+        ASSERT_EQ(v.GetCount(), 2) << count;
+        EXPECT_EQ(v[0], 1.0f);
+
+        CFieldStream objects;
+        objects.WriteInt("pCount", count);
+        objects.AddNested("p0").WriteInt("x", 7);
+        objects.WriteInt(("p" + std::to_string(count - 1)).c_str(), 9); // not an object
+        PointVector points;
+        points.SetSize(1, true);
+        points[0].x = 1;
+        EXPECT_FALSE(TDynamicVectorDeSerializer<PointVector>(points, "p").DeSerialize(objects)) << count;
+        ASSERT_EQ(points.GetCount(), 1) << count;
+        EXPECT_EQ(points[0].x, 1);
+    }
+
+    // Shrinking needs no stored last item: the items there are read.
+    CFieldStream stream;
+    stream.WriteInt("vCount", 2);
+    stream.WriteFloat("v0", 5);
+    FloatVector v = MakeFloats({1, 2, 3});
+    EXPECT_FALSE(TDynamicVectorDeSerializer<FloatVector>(v, "v").DeSerialize(stream));
+    ASSERT_EQ(v.GetCount(), 2);
+    EXPECT_EQ(v[0], 5.0f);
+    EXPECT_EQ(v[1], 2.0f);
+}
+
 TEST(DynamicVectorDeSerializer, ZeroCountEmptiesTheVector)
 {
     CFieldStream stream;
