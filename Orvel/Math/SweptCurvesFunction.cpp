@@ -11,15 +11,10 @@
 namespace Orvel::Math
 {
 
-CSweptCurvesFunction::CSweptCurvesFunction()
-    : m_default(NewZeroFunction()), m_current(-1), m_mask(0), m_pointsCount(0), m_duration(0.0f),
-      m_pointsPerSecond(0.0f)
-{
-}
+CSweptCurvesFunction::CSweptCurvesFunction() : m_default(NewZeroFunction()) {}
 
 CSweptCurvesFunction::CSweptCurvesFunction(const CSweptCurvesFunction& other)
-    : IBinaryFunction(), m_default(nullptr), m_current(-1), m_mask(0), m_pointsCount(0), m_duration(0.0f),
-      m_pointsPerSecond(0.0f)
+    : IBinaryFunction(), m_default(nullptr)
 {
     CopyFrom(other);
 }
@@ -49,6 +44,7 @@ void CSweptCurvesFunction::DestroyCurves()
         delete m_curves[i];
         m_curves[i] = nullptr;
     }
+    m_curves.SetSize(0, true);
 }
 
 void CSweptCurvesFunction::CopyFrom(const CSweptCurvesFunction& other)
@@ -57,56 +53,31 @@ void CSweptCurvesFunction::CopyFrom(const CSweptCurvesFunction& other)
     delete m_default;
     m_default = other.m_default != nullptr ? other.m_default->Clone() : nullptr;
     const int32_t slots = other.m_curves.GetCount();
-    m_curves.SetSize(0, true);
     m_curves.SetSize(slots, true);
     for (int32_t i = 0; i < slots; ++i)
         m_curves[i] = other.m_curves[i] != nullptr ? other.m_curves[i]->Clone() : nullptr;
-    m_times = other.m_times;
-    m_current = other.m_current;
-    m_mask = other.m_mask;
-    m_pointsCount = other.m_pointsCount;
-    m_duration = other.m_duration;
-    m_pointsPerSecond = other.m_pointsPerSecond;
+    m_ring = other.m_ring;
 }
 
 void CSweptCurvesFunction::SetCapacity(uint32_t slots)
 {
-    const int32_t count = int32_t(Detail::GetSweptSlotsCount(slots));
     DestroyCurves();
-    m_curves.SetSize(0, true);
-    m_times.SetSize(0, true);
+    const int32_t count = m_ring.Reset(slots);
     m_curves.SetSize(count, true);
-    m_times.SetSize(count, true);
     for (int32_t i = 0; i < count; ++i)
-    {
         m_curves[i] = nullptr;
-        m_times[i] = 0.0f;
-    }
-    m_mask = count - 1;
-    m_current = -1;
-    m_pointsCount = 0;
 }
 
 bool CSweptCurvesFunction::AddCurve(float time, const IFunction& curve)
 {
-    const int32_t slots = m_curves.GetCount();
-    if (slots == 0 || time != time)
-        return false;
-    if (m_current != -1 && !(time > m_times[m_current]))
+    if (!m_ring.Accepts(time))
         return false;
     IFunction* clone = curve.Clone();
     if (clone == nullptr)
         return false;
-    m_pointsCount = m_pointsCount + 1 < slots ? m_pointsCount + 1 : slots;
-    m_current = (m_current + 1) & m_mask;
-    delete m_curves[m_current];
-    m_curves[m_current] = clone;
-    m_times[m_current] = time;
-    if (m_pointsCount >= 2)
-    {
-        const float oldest = m_times[(m_current - m_pointsCount + 1) & m_mask];
-        m_pointsPerSecond = float(m_pointsCount - 1) / (time - oldest);
-    }
+    const int32_t slot = m_ring.Add(time);
+    delete m_curves[slot];
+    m_curves[slot] = clone;
     return true;
 }
 
@@ -130,23 +101,22 @@ float CSweptCurvesFunction::EvaluateEntry(int32_t slot, float x) const
 
 float CSweptCurvesFunction::Evaluate(float t, float x) const
 {
-    if (m_pointsCount <= 0 || m_current < 0)
+    int32_t first = 0;
+    int32_t second = 0;
+    float fraction = 0.0f;
+    switch (m_ring.Locate(t, first, second, fraction))
+    {
+    case Detail::CSweptRing::kNewest:
+        return EvaluateEntry(first, x);
+    case Detail::CSweptRing::kBetween:
+    {
+        const float e0 = EvaluateEntry(first, x);
+        const float e1 = EvaluateEntry(second, x);
+        return e0 + fraction * (e1 - e0);
+    }
+    default:
         return EvaluateDefault(x);
-    if (t >= 0.0f)
-        return EvaluateEntry(m_current, x);
-    if (m_pointsCount == 1)
-        return EvaluateDefault(x);
-    const float* times = m_times.GetData();
-    const int32_t k = Detail::FindSweptPoint(times, m_current, m_mask, m_pointsCount, t, m_pointsPerSecond);
-    if (k < m_current - m_pointsCount + 1)
-        return EvaluateDefault(x);
-    const int32_t k0 = k & m_mask;
-    const int32_t k1 = (k + 1) & m_mask;
-    const float target = times[m_current] + t;
-    const float f = (target - times[k0]) / (times[k1] - times[k0]);
-    const float e0 = EvaluateEntry(k0, x);
-    const float e1 = EvaluateEntry(k1, x);
-    return e0 + f * (e1 - e0);
+    }
 }
 
 IBinaryFunction* CSweptCurvesFunction::Clone() const
@@ -165,12 +135,7 @@ bool CSweptCurvesFunction::Serialize(Serialization::IWriteDataStream& stream) co
     result =
         stream.WriteObject("values", Serialization::TVectorSerializer<decltype(items)>(items, "value")) &&
         result;
-    result = Detail::WriteSweptFloatVector(stream, "times", "time", m_times) && result;
-    result = stream.WriteInt("currentIndex", m_current) && result;
-    result = stream.WriteInt("mask", m_mask) && result;
-    result = stream.WriteInt("pointsCount", m_pointsCount) && result;
-    result = stream.WriteFloat("duration", m_duration) && result;
-    result = stream.WriteFloat("pointsPerSecond", m_pointsPerSecond) && result;
+    result = m_ring.Write(stream) && result;
     result = stream.WriteObject("defaultValue", Serialization::CTypeSerializer(m_default)) && result;
     return result;
 }
@@ -178,15 +143,9 @@ bool CSweptCurvesFunction::Serialize(Serialization::IWriteDataStream& stream) co
 bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     DestroyCurves();
-    m_curves.SetSize(0, true);
-    m_times.SetSize(0, true);
+    m_ring.Clear();
     delete m_default;
     m_default = nullptr;
-    m_current = -1;
-    m_mask = 0;
-    m_pointsCount = 0;
-    m_duration = 0.0f;
-    m_pointsPerSecond = 0.0f;
 
     // The version is read for completeness; its value is not used and it
     // does not count in the result.
@@ -209,12 +168,7 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& str
     for (int32_t i = 0; i < items.GetCount(); ++i)
         m_curves[i] = items[i].Detach();
 
-    result = Detail::ReadSweptFloatVector(stream, "times", "time", m_times) && result;
-    result = stream.ReadInt("currentIndex", m_current) && result;
-    result = stream.ReadInt("mask", m_mask) && result;
-    result = stream.ReadInt("pointsCount", m_pointsCount) && result;
-    result = stream.ReadFloat("duration", m_duration) && result;
-    result = stream.ReadFloat("pointsPerSecond", m_pointsPerSecond) && result;
+    result = m_ring.Read(stream) && result;
 
     CCurveReader defaultReader;
     bool hasDefault = stream.ReadObject("defaultValue", defaultReader);
@@ -227,15 +181,10 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& str
     }
     result = hasDefault && result;
 
-    if (!Detail::IsSweptRingConsistent(m_curves.GetCount(), m_times.GetCount(), m_current, m_mask,
-                                       m_pointsCount))
+    if (!m_ring.IsConsistent(m_curves.GetCount()))
     {
         DestroyCurves();
-        m_curves.SetSize(0, true);
-        m_times.SetSize(0, true);
-        m_mask = 0;
-        m_current = -1;
-        m_pointsCount = 0;
+        m_ring.MakeEmpty();
         delete m_default;
         m_default = NewZeroFunction();
         return false;

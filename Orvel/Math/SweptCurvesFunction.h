@@ -5,7 +5,7 @@
 #include "Orvel/Core/DynamicVector.h"
 #include "Orvel/Math/IBinaryFunction.h"
 #include "Orvel/Math/IFunction.h"
-#include "Orvel/Math/SweptValues.h"
+#include "Orvel/Math/SweptRing.h"
 
 namespace Orvel::Math
 {
@@ -37,18 +37,21 @@ public:
     // destroyed and replaced.
     bool AddCurve(float time, const IFunction& curve);
 
-    void SetDuration(float seconds) { m_duration = seconds; }
+    void SetDuration(float seconds) { m_ring.SetDuration(seconds); }
     // Destroys the previous default curve and keeps a clone of curve.
     void SetDefaultFunction(const IFunction& curve);
 
-    float GetDuration() const { return m_duration; }
+    float GetDuration() const { return m_ring.GetDuration(); }
     // The default curve (null only when its clone could not be made).
     const IFunction* GetDefaultFunction() const { return m_default; }
-    float GetPointsPerSecond() const { return m_pointsPerSecond; }
+    float GetPointsPerSecond() const { return m_ring.GetPointsPerSecond(); }
     int32_t GetSlotsCount() const { return m_curves.GetCount(); }
-    int32_t GetMask() const { return m_mask; }
-    int32_t GetCurrentIndex() const { return m_current; }
-    int32_t GetPointsCount() const { return m_pointsCount; }
+    int32_t GetMask() const { return m_ring.GetMask(); }
+    int32_t GetCurrentIndex() const { return m_ring.GetCurrentIndex(); }
+    int32_t GetPointsCount() const { return m_ring.GetPointsCount(); }
+    // Time of the newest / oldest point (0 when there is none).
+    float GetNewestTime() const { return m_ring.GetNewestTime(); }
+    float GetOldestTime() const { return m_ring.GetOldestTime(); }
     // The curve of a slot (null for an empty slot).
     const IFunction* GetCurve(int32_t slot) const { return m_curves[slot]; }
 
@@ -71,18 +74,16 @@ private:
 
     float EvaluateEntry(int32_t slot, float x) const;
     float EvaluateDefault(float x) const;
+    // Destroys the stored curves and leaves no slot.
     void DestroyCurves();
     void CopyFrom(const CSweptCurvesFunction& other);
     static IFunction* NewZeroFunction();
 
     IFunction* m_default;
     CCurvesVector m_curves;
-    Detail::CSweptFloatVector m_times;
-    int32_t m_current;
-    int32_t m_mask;
-    int32_t m_pointsCount;
-    float m_duration;
-    float m_pointsPerSecond;
+    // The times, current index, mask, points count, duration and points per
+    // second.
+    Detail::CSweptRing m_ring;
 };
 
 } // namespace Orvel::Math
