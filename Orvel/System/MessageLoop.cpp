@@ -259,9 +259,12 @@ void CMessageLoop::Start()
     if (IsLoopThread())
     {
         // A command of this loop: cancels a stop it asked for, the loop goes on.
-        if (m_loopActive.load())
+        // A stop (or destruction) that another thread is waiting for is not
+        // cancelled: that thread holds the control lock until the loop has ended.
+        if (m_loopActive.load() && m_controlLock.TryLock())
         {
             m_running = true;
+            m_controlLock.Unlock();
         }
         return;
     }
@@ -285,6 +288,9 @@ void CMessageLoop::Start()
     // The loop may start and end again (stopped by one of its commands) before
     // this thread waits: wait for a signal given since now, not for the state.
     const uint64_t startedBefore = m_startedEvent.GetSetCount();
+    // The first wait returns at once: requests left queued by a stop (whose wake
+    // the ending loop may have consumed) and timers run without a further wake.
+    m_wakeEvent.Set();
     if (!m_thread.Start())
     {
         m_running = false;

@@ -52,7 +52,8 @@ public:
     void RemoveTimer(Core::ICommand*& command, bool destroy) override;
 
     // Starts the loop thread and returns once it runs; nothing when it already
-    // runs. Called by a command of the loop after Stop, the loop goes on.
+    // runs. Called by a command of the loop after that loop's own Stop, the loop
+    // goes on; a Stop that another thread is waiting for is not cancelled.
     void Start();
     // Ends the loop after the command it is running; waits for the thread to end
     // unless called on the loop thread itself. A loop must not be destroyed on

@@ -916,3 +916,69 @@ TEST(SingletonInstanceTest, SharedMessageLoopThreadFromSeveralThreads)
     EXPECT_EQ(runs.load(), 100);
     EXPECT_EQ(CMessageLoopThreadSingleton::GetReferenceCount(), 0);
 }
+
+TEST(MessageLoopTest, RequestsLeftByAStopRunAfterTheNextStart)
+{
+    // A request queued just before a stop may be left for the next start (the
+    // loop ends as soon as it sees the stop): it then runs without any further
+    // request or timer change.
+    CMessageLoop loop;
+    for (int round = 0; round < 50; ++round)
+    {
+        loop.Start();
+        CFunctionCommand barrier([] {});
+        ASSERT_TRUE(loop.Invoke(&barrier, false));
+        std::atomic<bool> ran{false};
+        CFunctionCommand request([&] { ran = true; });
+        ASSERT_TRUE(loop.InvokeAsync(&request, false));
+        loop.Stop();
+        loop.Start();
+        ASSERT_TRUE(WaitUntil([&] { return ran.load(); })) << "round " << round;
+        loop.Stop();
+    }
+}
+
+TEST(MessageLoopTest, WaitsWithoutLimitWithoutTimers)
+{
+    CMessageLoopThread loop;
+    CFunctionCommand nothing([] {});
+    ASSERT_TRUE(loop.InvokeAsync(&nothing, false));
+    ASSERT_TRUE(WaitUntil([&] { return loop.GetWaitTimeout() == -1; }));
+
+    // A timer change wakes the loop, which then waits for the timer only.
+    CFunctionCommand hourly([] {});
+    loop.AddTimer(3600 * 1000, &hourly);
+    ASSERT_TRUE(WaitUntil([&] { return loop.GetWaitTimeout() > 0; }));
+    EXPECT_LE(loop.GetWaitTimeout(), 3600 * 1000);
+
+    // Removing it does not wake the loop; the next request does, and the loop
+    // again waits without limit.
+    Core::ICommand* pointer = &hourly;
+    loop.RemoveTimer(pointer, false);
+    ASSERT_TRUE(loop.InvokeAsync(&nothing, false));
+    ASSERT_TRUE(WaitUntil([&] { return loop.GetWaitTimeout() == -1; }));
+}
+
+TEST(MessageLoopTest, StartFromACommandDoesNotCancelAStopAnotherThreadWaitsFor)
+{
+    CMessageLoopThread loop;
+    CEvent entered;
+    CEvent release;
+    CFunctionCommand restarter(
+        [&]
+        {
+            entered.Set();
+            release.TryWait(WaitLimitMs);
+            loop.Start();
+        });
+    ASSERT_TRUE(loop.InvokeAsync(&restarter, false));
+    ASSERT_TRUE(entered.TryWait(WaitLimitMs));
+    auto stopper = std::async(std::launch::async, [&] { loop.Stop(); });
+    ASSERT_TRUE(WaitUntil([&] { return !loop.IsRunning(); }));
+    release.Set();
+    ASSERT_EQ(stopper.wait_for(std::chrono::milliseconds(WaitLimitMs)), std::future_status::ready);
+    EXPECT_FALSE(loop.IsActive());
+    loop.Start();
+    CFunctionCommand barrier([] {});
+    EXPECT_TRUE(loop.Invoke(&barrier, false));
+}
