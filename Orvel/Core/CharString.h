@@ -115,7 +115,9 @@ public:
     // result is written into the present buffer, which grows when the result
     // does not fit: nothing is ever written past the buffer.
     void Format(const char* format, ...)
-#if defined(__GNUC__)
+#if defined(__clang__)
+        __attribute__((format(printf, 2, 3)))
+#elif defined(__GNUC__)
         __attribute__((format(gnu_printf, 2, 3)))
 #endif
         ;
