@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace Orvel::SkinEngine::Formula
@@ -12,6 +14,52 @@ namespace Orvel::SkinEngine::Formula
 namespace
 {
 char kInputName[] = "formula";
+
+// Error messages go to the standard error stream, each naming the input. A
+// hostile text may hold an error at nearly every character: the name is
+// shortened and each recognizer shows its first errors only (it still counts
+// them all), so the messages stay short whatever the text.
+constexpr size_t kMaxNameLength = 200;
+constexpr ANTLR3_UINT32 kMaxShownErrors = 50;
+
+typedef void (*DisplayFunction)(pANTLR3_BASE_RECOGNIZER, pANTLR3_UINT8*);
+
+// The runtime's own displays, the same for every lexer and every parser.
+DisplayFunction& LexerDisplay()
+{
+    static DisplayFunction display = nullptr;
+    return display;
+}
+DisplayFunction& ParserDisplay()
+{
+    static DisplayFunction display = nullptr;
+    return display;
+}
+
+// The count is raised before the display is called.
+void ShowLexerError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8* tokenNames)
+{
+    if (recognizer->state->errorCount <= kMaxShownErrors && LexerDisplay() != nullptr)
+        LexerDisplay()(recognizer, tokenNames);
+}
+void ShowParserError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8* tokenNames)
+{
+    if (recognizer->state->errorCount <= kMaxShownErrors && ParserDisplay() != nullptr)
+        ParserDisplay()(recognizer, tokenNames);
+}
+
+// Installs the bounded display on a recognizer, keeping the runtime's one
+// (set once: every recognizer of a kind starts with the same display).
+void BoundDisplay(pANTLR3_BASE_RECOGNIZER recognizer, DisplayFunction& original, DisplayFunction bounded)
+{
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    if (recognizer->displayRecognitionError == bounded)
+        return;
+    if (original == nullptr)
+        original = recognizer->displayRecognitionError;
+    recognizer->displayRecognitionError = bounded;
+}
 
 // Nesting of parentheses, counted on the raw text, strings and dates
 // included: never less than the nesting the parser will see, so it bounds
@@ -96,6 +144,14 @@ void CFormulaParse::Parse(const char* text, int length, const char* name)
     }
     if (name == nullptr)
         name = empty;
+    // The runtime copies the name into the input stream.
+    std::string shortName;
+    if (std::strlen(name) > kMaxNameLength)
+    {
+        shortName.assign(name, kMaxNameLength);
+        shortName += "...";
+        name = shortName.c_str();
+    }
     if (MaxNesting(text, length) > kMaxNesting)
     {
         m_SyntaxErrors = 1;
@@ -115,6 +171,7 @@ void CFormulaParse::Parse(const char* text, int length, const char* name)
         m_SyntaxErrors = 1;
         return;
     }
+    BoundDisplay(m_Lexer->pLexer->rec, LexerDisplay(), &ShowLexerError);
     m_Tokens = antlr3CommonTokenStreamSourceNew(ANTLR3_SIZE_HINT, TOKENSOURCE(m_Lexer));
     if (m_Tokens == nullptr)
     {
@@ -127,6 +184,7 @@ void CFormulaParse::Parse(const char* text, int length, const char* name)
         m_SyntaxErrors = 1;
         return;
     }
+    BoundDisplay(m_Parser->pParser->rec, ParserDisplay(), &ShowParserError);
     FormulaParser_formula_return result = m_Parser->formula(m_Parser);
     m_Tree = result.tree;
     m_SyntaxErrors = static_cast<int>(m_Parser->pParser->rec->state->errorCount);

@@ -26,7 +26,9 @@ public:
     // Parses text (8-bit, length bytes; null text counts as empty). Error
     // messages name the input "formula".
     CFormulaParse(const char* text, int length);
-    // Parses a NUL-terminated text; error messages quote the text itself.
+    // Parses a NUL-terminated text; error messages quote the text itself
+    // (the beginning of a long one). Each recognizer shows its first 50
+    // errors on the standard error stream and counts them all.
     explicit CFormulaParse(const char* text);
     ~CFormulaParse();
 

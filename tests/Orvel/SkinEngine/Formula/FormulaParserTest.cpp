@@ -628,3 +628,42 @@ TEST(FormulaParser, TokenNamesAndGrammarFileName)
     lexer->free(lexer);
     input->close(input);
 }
+
+// Messages on the standard error stream name the formula; a long text is
+// named by its beginning, and each recognizer shows its first errors only,
+// while it still counts every one: a text with an error at every character
+// gives messages of bounded length, not one copy of the text per error.
+TEST(FormulaParser, ErrorMessagesNameTheFormulaAndStayShort)
+{
+    testing::internal::CaptureStderr();
+    CFormulaParse shortText("1 + ?2");
+    const std::string shortMessages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(shortMessages.find("1 + ?2("), std::string::npos) << shortMessages;
+
+    const std::string longText = "1 + ?2 + " + std::string(5000, 'a');
+    testing::internal::CaptureStderr();
+    CFormulaParse longParse(longText.c_str());
+    const std::string longMessages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(longParse.GetLexicalErrorCount(), 1);
+    EXPECT_TRUE(longParse.IsUsable());
+    EXPECT_NE(longMessages.find(longText.substr(0, 200) + "...("), std::string::npos);
+    EXPECT_LT(longMessages.size(), 1000u);
+
+    for (const std::string& noise :
+         {std::string(20000, '?'), std::string(20000, '|'), std::string(10000, ')')})
+    {
+        const std::string text = "1+" + noise + "1";
+        testing::internal::CaptureStderr();
+        CFormulaParse parse(text.c_str());
+        const std::string messages = testing::internal::GetCapturedStderr();
+        EXPECT_GT(parse.GetLexicalErrorCount() + parse.GetSyntaxErrorCount(), 0);
+        EXPECT_LT(messages.size(), 2u * 50u * 800u) << noise[0];
+    }
+    // every error is still counted
+    testing::internal::CaptureStderr();
+    CFormulaParse many(("1+" + std::string(20000, '?') + "1").c_str());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(many.GetLexicalErrorCount(), 20000);
+    EXPECT_EQ(many.GetSyntaxErrorCount(), 0);
+    EXPECT_TRUE(many.IsUsable());
+}
