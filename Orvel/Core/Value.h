@@ -14,6 +14,9 @@ namespace Core
 class IValueChangedEventProvider
 {
 public:
+    // The interface's GUID string, under which dynamic objects offer it.
+    static constexpr const char* InterfaceGuid = "{3FD35A67-CF8E-4FD9-A783-A82630EA3E41}";
+
     virtual IEventProvider& GetValueChangedEvent() = 0;
     virtual ~IValueChangedEventProvider() {}
 };

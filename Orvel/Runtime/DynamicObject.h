@@ -5,6 +5,7 @@
 #include "Orvel/Core/CharString.h"
 #include "Orvel/Core/Destroy.h"
 #include "Orvel/Core/Ownership.h"
+#include "Orvel/Core/RefreshTime.h"
 #include "Orvel/Runtime/TypeInfo.h"
 
 // Dynamic objects: objects whose interfaces are looked up at run time by
@@ -34,6 +35,13 @@ public:
     static constexpr const char* ClassGuid = "{73B09E26-355C-428F-B05F-7C6572CE358F}";
 
     CDynamicObject() = default;
+    // Offers the refresh time of a timer-driven object (not owned) under the
+    // IRefreshTime interface GUID; a null pointer gives an empty object.
+    explicit CDynamicObject(Core::IRefreshTime* refreshTime)
+    {
+        if (refreshTime)
+            AddInterface(refreshTime);
+    }
     CDynamicObject(const CDynamicObject&) = delete;
     CDynamicObject& operator=(const CDynamicObject&) = delete;
     ~CDynamicObject() override;
