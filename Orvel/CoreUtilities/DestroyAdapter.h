@@ -53,5 +53,16 @@ template <class TOwner, class T> void AddOwnedObject(TOwner* owner, T* object)
         delete object;
 }
 
+// The same hand-over under the name that says what is built for it.
+template <class TOwner, class T> void AddDestroyAdapter(TOwner& owner, T* object)
+{
+    AddOwnedObject(owner, object);
+}
+
+template <class TOwner, class T> void AddDestroyAdapter(TOwner* owner, T* object)
+{
+    AddOwnedObject(owner, object);
+}
+
 } // namespace CoreUtilities
 } // namespace Orvel
