@@ -58,5 +58,12 @@ TIParametrizedFunction<IFunction>* BuildParametrizedFunction(const char* formula
 TIParametrizedFunction<IBinaryFunction>* BuildParametrizedBinaryFunction(const char* formula,
                                                                          const char* xName)
 {
-    return BuildParametrized<IBinaryFunction, CParametrizedBinaryFunctionFormulaBuilder>(formula, xName, "y");
+    return BuildParametrizedBinaryFunction(formula, xName, "y");
+}
+
+TIParametrizedFunction<IBinaryFunction>* BuildParametrizedBinaryFunction(const char* formula,
+                                                                         const char* xName, const char* yName)
+{
+    return BuildParametrized<IBinaryFunction, CParametrizedBinaryFunctionFormulaBuilder>(formula, xName,
+                                                                                         yName);
 }

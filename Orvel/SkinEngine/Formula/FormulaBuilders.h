@@ -25,3 +25,6 @@ Orvel::Math::TIParametrizedFunction<Orvel::Math::IFunction>* BuildParametrizedFu
 // A formula of the variables xName and "y".
 Orvel::Math::TIParametrizedFunction<Orvel::Math::IBinaryFunction>*
 BuildParametrizedBinaryFunction(const char* formula, const char* xName);
+// A formula of the variables xName and yName.
+Orvel::Math::TIParametrizedFunction<Orvel::Math::IBinaryFunction>*
+BuildParametrizedBinaryFunction(const char* formula, const char* xName, const char* yName);
