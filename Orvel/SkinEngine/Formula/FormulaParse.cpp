@@ -152,7 +152,7 @@ void CFormulaParse::Parse(const char* text, int length, const char* name)
         shortName += "...";
         name = shortName.c_str();
     }
-    if (MaxNesting(text, length) > kMaxNesting)
+    if (length > kMaxLength || MaxNesting(text, length) > kMaxNesting)
     {
         m_SyntaxErrors = 1;
         return;

@@ -22,6 +22,10 @@ public:
     // the walk over its tree.
     static constexpr int kMaxNesting = 64;
     static constexpr int kMaxTreeDepth = 512;
+    // Longest text that is parsed at all: the runtime keeps every token and
+    // tree node, about a kilobyte and a half per character of a text of
+    // one-character tokens, so a longer text is refused before it is lexed.
+    static constexpr int kMaxLength = 256 * 1024;
 
     // Parses text (8-bit, length bytes; null text counts as empty). Error
     // messages name the input "formula".
@@ -42,7 +46,8 @@ public:
     // Lexical errors, counted by the lexer on its own.
     int GetLexicalErrorCount() const { return m_LexicalErrors; }
     // True when the text parsed without syntax error into a tree that is
-    // not deeper than kMaxTreeDepth.
+    // not deeper than kMaxTreeDepth. A text longer than kMaxLength or nested
+    // deeper than kMaxNesting counts as one syntax error and is not parsed.
     bool IsUsable() const { return m_Usable; }
 
 private:

@@ -667,3 +667,30 @@ TEST(FormulaParser, ErrorMessagesNameTheFormulaAndStayShort)
     EXPECT_EQ(many.GetSyntaxErrorCount(), 0);
     EXPECT_TRUE(many.IsUsable());
 }
+
+// Every token and tree node of a parse is kept until the parse ends: a text
+// longer than the limit is refused before it is lexed, as one syntax error.
+TEST(FormulaParser, TextsLongerThanTheLimitAreRefused)
+{
+    const int limit = CFormulaParse::kMaxLength;
+    const std::string name(static_cast<size_t>(limit), 'a');
+    CFormulaParse longest(name.c_str());
+    EXPECT_EQ(longest.GetSyntaxErrorCount(), 0);
+    EXPECT_TRUE(longest.IsUsable());
+
+    const std::string longer = name + "b";
+    CFormulaParse refused(longer.c_str());
+    EXPECT_EQ(refused.GetSyntaxErrorCount(), 1);
+    EXPECT_EQ(refused.GetLexicalErrorCount(), 0);
+    EXPECT_FALSE(refused.IsUsable());
+    EXPECT_EQ(refused.GetTree(), nullptr);
+
+    // the same through the length form, and for a text of one-character
+    // tokens, the costliest kind
+    std::string sum = "1";
+    while (sum.size() + 2 <= static_cast<size_t>(limit) + 2)
+        sum += "+1";
+    CFormulaParse byLength(sum.c_str(), static_cast<int>(sum.size()));
+    EXPECT_FALSE(byLength.IsUsable());
+    EXPECT_EQ(byLength.GetTree(), nullptr);
+}
