@@ -14,6 +14,7 @@
 #include "Orvel/Serialization/TypeSerializer.h"
 #include "Orvel/Serialization/XmlDataObject.h"
 #include "Orvel/SkinEngine/Formula/FormulaBuilders.h"
+#include "Orvel/SkinEngine/Formula/FormulaParse.h"
 #include "Orvel/SkinEngine/Formula/LocalFormulaBuilder.h"
 
 #include <gtest/gtest.h>
@@ -417,6 +418,20 @@ TEST(FormulaBuilder, HostileTextsFailWithoutCrashing)
             std::unique_ptr<IConstant> longFraction(BuildConstant(("0." + std::string(100000, '3')).c_str()));
             ASSERT_NE(longFraction, nullptr);
             EXPECT_EQ(longFraction->GetValue(), 1.0f / 3.0f);
+
+            // A text beyond the parser's length limit builds nothing, in
+            // every builder; one at the limit builds.
+            const size_t limit = Orvel::SkinEngine::Formula::CFormulaParse::kMaxLength;
+            std::string huge = "1" + std::string(limit - 1, ' ');
+            std::unique_ptr<IConstant> atLimit(BuildConstant(huge.c_str()));
+            ASSERT_NE(atLimit, nullptr);
+            EXPECT_EQ(atLimit->GetValue(), 1.0f);
+            huge += " ";
+            EXPECT_EQ(BuildConstant(huge.c_str()), nullptr);
+            EXPECT_EQ(BuildFunction(huge.c_str(), "x"), nullptr);
+            EXPECT_EQ(BuildParametrizedConstant(huge.c_str()), nullptr);
+            EXPECT_EQ(BuildParametrizedFunction(huge.c_str(), "x"), nullptr);
+            EXPECT_EQ(BuildParametrizedBinaryFunction(huge.c_str(), "x"), nullptr);
 
             // Every byte value, alone and inside a formula.
             for (int c = 1; c < 256; ++c)
