@@ -255,16 +255,19 @@ bool CDataBuffer::Serialize(IWriteDataStream& stream) const
         const bool valueOk = stream.WriteData("value", cell.Bytes(), static_cast<uint32_t>(cell.size));
         return typeOk && valueOk;
     }
+    // A nested object that cannot be written whole (a field name that the
+    // stream cannot hold) fails the write: its stored form would lack fields.
+    bool valueOk = false;
     if (const CMemDataObject* nested = cell.Nested())
-        (void)stream.WriteObject("value", *nested);
+        valueOk = stream.WriteObject("value", *nested);
     else
     {
         // Never the case for a cell built by the stores; write an empty level so
         // that the stored form stays readable.
         CMemDataObject empty;
-        (void)stream.WriteObject("value", empty);
+        valueOk = stream.WriteObject("value", empty);
     }
-    return typeOk;
+    return typeOk && valueOk;
 }
 
 bool CDataBuffer::DeSerialize(const IReadDataStream& stream)

@@ -68,7 +68,9 @@ public:
     bool SetInt(const int32_t& value) override;
     bool SetBool(const bool& value) override;
 
-    // ISerialize / IDeSerialize. A failed read leaves the cell empty (tag -1).
+    // ISerialize / IDeSerialize. A write fails when any part of it fails, the
+    // fields of a nested object included. A failed read leaves the cell empty
+    // (tag -1).
     bool Serialize(IWriteDataStream& stream) const override;
     bool DeSerialize(const IReadDataStream& stream) override;
 

@@ -145,6 +145,55 @@ TEST(DataBufferXmlTest, ObjectSurvivesMemoryXmlMemoryRoundTrip)
     EXPECT_TRUE(restored == original);
 }
 
+// Writes one int field under a given name.
+class CNamedField : public virtual ISerialize
+{
+public:
+    explicit CNamedField(const char* name) : name(name) {}
+    bool Serialize(IWriteDataStream& stream) const override { return stream.WriteInt(name, 1); }
+
+private:
+    const char* name;
+};
+
+// A field name of a nested object that an XML document cannot hold fails the
+// write of every level above it, instead of leaving a stored form that lacks
+// the name (and then cannot be read back).
+TEST(DataBufferXmlTest, NestedObjectThatCannotBeWrittenFailsTheCell)
+{
+    const struct
+    {
+        const char* name;
+        bool written;
+    } cases[] = {
+        {"plain", true},
+        {"line\rend", true},
+        {"Caf\xE9", true},
+        // found by fuzzing: a UTF-8 lead byte would take in the escapes that
+        // follow, and a CDATA section cannot hold the carriage return
+        {"con\xF4\x01\rv", false},
+    };
+    for (const auto& c : cases)
+    {
+        CDataBuffer cell;
+        ASSERT_TRUE(cell.SetObject(CNamedField(c.name)));
+        CXmlDataObject document("Root");
+        EXPECT_EQ(document.WriteObject("cell", cell), c.written) << c.name;
+
+        CMemDataObject outer;
+        ASSERT_TRUE(outer.WriteObject("nested", CNamedField(c.name)));
+        CXmlDataObject outerDocument("Root");
+        EXPECT_EQ(outerDocument.WriteObject("mem", outer), c.written) << c.name;
+        if (c.written)
+        {
+            CXmlDataObject in("Root");
+            ASSERT_TRUE(Load(in, SaveText(outerDocument)));
+            CMemDataObject restored;
+            EXPECT_TRUE(in.ReadObject("mem", restored)) << c.name;
+        }
+    }
+}
+
 TEST(DataBufferXmlTest, DamagedDocumentsGiveAnEmptyCell)
 {
     const char* const documents[] = {
