@@ -72,14 +72,17 @@ void Touch(const CDataBuffer& cell)
 
 template <class T> void RoundTrip(const std::string& input, const char* field, T& object)
 {
+    // A text read from a document may be one that no document can hold (the
+    // write then fails); what does store must read back the same.
     const std::string stored = Store(object, field);
-    if (stored.empty())
-        Fail("an object that was read does not store", input);
-    T again;
-    if (!Read(stored, field, again))
-        Fail("a stored object does not read back", stored);
-    if (Store(again, field) != stored)
-        Fail("a stored object stores differently after reading", stored);
+    if (!stored.empty())
+    {
+        T again;
+        if (!Read(stored, field, again))
+            Fail("a stored object does not read back", stored);
+        if (Store(again, field) != stored)
+            Fail("a stored object stores differently after reading", stored);
+    }
 
     // through memory
     CMemDataObject memory;
@@ -90,6 +93,9 @@ template <class T> void RoundTrip(const std::string& input, const char* field, T
         Fail("an object stored in memory does not read back", input);
     if (Store(fromMemory, field) != stored)
         Fail("an object stored in memory reads back differently", input);
+    CMemDataObject again;
+    if (!fromMemory.Serialize(again))
+        Fail("an object read from memory does not store in memory", input);
 }
 
 } // namespace

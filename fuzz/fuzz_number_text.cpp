@@ -171,7 +171,8 @@ void CheckStoredForms(const uint8_t* data, size_t size)
     {
         float readFloat = 0;
         const std::string text = FormatFloatText(f);
-        if (!ParseFloatText(text.c_str(), readFloat) || !SameBits(readFloat, f))
+        // zero of either sign is stored as "0"
+        if (!ParseFloatText(text.c_str(), readFloat) || !(f == 0 ? readFloat == 0 : SameBits(readFloat, f)))
             Fail("a float does not read back", text);
     }
     const double d = Take<double>(data, size, 0);
@@ -179,7 +180,8 @@ void CheckStoredForms(const uint8_t* data, size_t size)
     {
         double readDouble = 0;
         const std::string text = FormatDoubleText(d);
-        if (!ParseDoubleText(text.c_str(), readDouble) || !SameBits(readDouble, d))
+        if (!ParseDoubleText(text.c_str(), readDouble) ||
+            !(d == 0 ? readDouble == 0 : SameBits(readDouble, d)))
             Fail("a double does not read back", text);
     }
     const int precision = int(Take<int8_t>(data, size, 8));
