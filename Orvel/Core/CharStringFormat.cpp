@@ -856,7 +856,28 @@ bool CCharString::ToDouble(double& value) const
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
         (IsHexDigit(p[2]) || (p[2] == '.' && IsHexDigit(p[3]))))
     {
-        const auto r = std::from_chars(p + 2, end, parsed, std::chars_format::hex);
+        // Only the digits and a well-formed exponent go to from_chars, whose
+        // hexadecimal reader (libstdc++ 12) takes "p+-3" for an exponent where
+        // strtod stops before the "p".
+        const char* last = p + 2;
+        while (last < end && IsHexDigit(*last))
+            ++last;
+        if (last < end && *last == '.')
+            for (++last; last < end && IsHexDigit(*last);)
+                ++last;
+        if (last < end && (*last == 'p' || *last == 'P'))
+        {
+            const char* q = last + 1;
+            if (q < end && (*q == '+' || *q == '-'))
+                ++q;
+            if (q < end && *q >= '0' && *q <= '9')
+            {
+                while (q < end && *q >= '0' && *q <= '9')
+                    ++q;
+                last = q;
+            }
+        }
+        const auto r = std::from_chars(p + 2, last, parsed, std::chars_format::hex);
         if (r.ec == std::errc::result_out_of_range)
             parsed = OutOfRangeValue(p + 2, r.ptr, true);
         if (r.ec == std::errc() || r.ec == std::errc::result_out_of_range)

@@ -330,10 +330,31 @@ TEST(CharString, ToDouble)
         bool ok;
     };
     const Case cases[] = {
-        {"12.5abc", 12.5, true}, {"abc", 0.0, false},       {"", 0.0, false},      {"  -3.25", -3.25, true},
-        {"+4", 4.0, true},       {"1e3", 1000.0, true},     {"1e", 1.0, true},     {".5", 0.5, true},
-        {"-", 0.0, false},       {"0x10", 16.0, true},      {"0xg", 0.0, true},    {"\t\n7", 7.0, true},
-        {"1,5", 1.0, true},      {"1e999", HUGE_VAL, true}, {"1e-999", 0.0, true}, {"--1", 0.0, false},
+        {"12.5abc", 12.5, true},
+        {"abc", 0.0, false},
+        {"", 0.0, false},
+        {"  -3.25", -3.25, true},
+        {"+4", 4.0, true},
+        {"1e3", 1000.0, true},
+        {"1e", 1.0, true},
+        {".5", 0.5, true},
+        {"-", 0.0, false},
+        {"0x10", 16.0, true},
+        {"0xg", 0.0, true},
+        {"\t\n7", 7.0, true},
+        {"1,5", 1.0, true},
+        {"1e999", HUGE_VAL, true},
+        {"1e-999", 0.0, true},
+        {"--1", 0.0, false},
+        // a hexadecimal exponent with two signs is not one: the number ends
+        // before the "p" (found by fuzzing)
+        {"0x1p+-3", 1.0, true},
+        {"0x1.8P-+3", 1.5, true},
+        {"0x.8p--1", 0.5, true},
+        {"0x1p", 1.0, true},
+        {"0x1p+", 1.0, true},
+        {"0x1p+3", 8.0, true},
+        {"-0x.8p-1", -0.25, true},
     };
     for (const Case& c : cases)
     {
