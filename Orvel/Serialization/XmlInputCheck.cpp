@@ -206,6 +206,11 @@ private:
             std::string_view value;
             if (!Attribute(&value))
                 return false;
+            // The parser decodes the values of a declaration, and the library
+            // writes them back unescaped between double quotes: an entity or a
+            // quote there would give a saved document that does not load.
+            if (value.find_first_of("&\"'") != std::string_view::npos)
+                return false;
             if (name == "encoding")
                 encoding = value;
         }

@@ -784,6 +784,12 @@ TEST(XmlDataObject, BadDocumentsAreRefused)
         "<R \xEF\xBB\xBFx='1'/>",
         "\xEF\xBB\xBF\xEF\xBB\xBF<R/>",
         "<R><?xml version='1.0'?></R>",
+        // Declaration values that the library would save unescaped between
+        // double quotes, giving a text that does not load (found by fuzzing).
+        "<?xml version=\"4&quot;;y\"?><a>12</a>",
+        "<?xml version='1\"0'?><R/>",
+        "<?xml version=\"1.0\" encoding=\"utf&amp;8\"?><R/>",
+        "<?xml version=\"1.0\" standalone=\"it's\"?><R/>",
         "<R\x7F/>",
         "<R><\x7F/></R>",
         "<R>&#x41</R>",
