@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -30,6 +32,39 @@ const char* const TypedTagInt = "INTEGER";
 const char* const TypedTagFloat = "FLOAT";
 const char* const TypedTagDouble = "DOUBLE";
 const char* const TypedNameAttribute = "name";
+
+// A level with up to this many element children is searched one child after
+// the other; a search that goes further builds the level's field index.
+constexpr int32_t LinearSearchLimit = 32;
+
+// Each element's user-data pointer counts the changes that streams made: its
+// lower half those of the element's children, its upper half those of the
+// attributes "name" of its children, on which typed-element lookups depend.
+constexpr unsigned ChangeCountHalfBits = sizeof(uintptr_t) * 4;
+constexpr uintptr_t ChildChangeMask = (uintptr_t(1) << ChangeCountHalfBits) - 1;
+
+uintptr_t ChangeCount(const TiXmlNode* node)
+{
+    return reinterpret_cast<uintptr_t>(node->GetUserData());
+}
+
+void CountChildChange(TiXmlNode* node)
+{
+    const uintptr_t count = ChangeCount(node);
+    node->SetUserData(reinterpret_cast<void*>((count & ~ChildChangeMask) | ((count + 1) & ChildChangeMask)));
+}
+
+void CountNameChange(TiXmlNode* node)
+{
+    node->SetUserData(reinterpret_cast<void*>(ChangeCount(node) + (uintptr_t(1) << ChangeCountHalfBits)));
+}
+
+// The name under which a child element is found: its tag, or by typed-element
+// lookups its attribute "name" (null without one).
+const char* FieldNameOf(const TiXmlElement* child, bool typed)
+{
+    return typed ? child->Attribute(TypedNameAttribute) : child->Value();
+}
 
 // Texts are read back exactly as stored: leading, trailing and repeated white
 // space is kept. The switch is global to the XML library; it is set once,
@@ -129,11 +164,167 @@ bool ReplaceFile(const std::string& source, const char* target)
 
 } // namespace
 
+// ---- field index -------------------------------------------------------------
+
+// The field elements of one level by name, in document order. The keys point
+// at the names held by the elements themselves.
+struct CXmlBaseDataObject::SFieldIndex
+{
+    struct SFields
+    {
+        TiXmlElement* first;
+        TiXmlElement* last;
+    };
+
+    // For each name the first and the last element of that name.
+    std::unordered_map<std::string_view, SFields> byName;
+    // For each element followed by others of its name: the next of them.
+    std::unordered_map<const TiXmlElement*, TiXmlElement*> nextOfName;
+    // Whether the elements are found by their attribute "name".
+    bool typed = false;
+    // The element's change count that this index matches.
+    uintptr_t changeCount = 0;
+
+    explicit SFieldIndex(bool typed) : typed(typed) {}
+
+    TiXmlElement* Find(const char* name) const
+    {
+        const auto found = byName.find(std::string_view(name));
+        return found == byName.end() ? nullptr : found->second.first;
+    }
+
+    void Append(const char* name, TiXmlElement* field)
+    {
+        const auto [fields, inserted] = byName.try_emplace(std::string_view(name), SFields{field, field});
+        if (!inserted)
+        {
+            nextOfName.emplace(fields->second.last, field);
+            fields->second.last = field;
+        }
+    }
+
+    // Takes out the first element of the name (field), which is about to be
+    // deleted; false when the index did not hold it so.
+    bool RemoveFirst(const char* name, const TiXmlElement* field)
+    {
+        const auto fields = byName.find(std::string_view(name));
+        if (fields == byName.end() || fields->second.first != field)
+            return false;
+        const auto next = nextOfName.find(field);
+        if (next == nextOfName.end())
+        {
+            byName.erase(fields);
+            return true;
+        }
+        // The next element of the name becomes the first, and its name the key.
+        TiXmlElement* second = next->second;
+        nextOfName.erase(next);
+        auto entry = byName.extract(fields);
+        entry.key() = std::string_view(FieldNameOf(second, typed));
+        entry.mapped().first = second;
+        byName.insert(std::move(entry));
+        return true;
+    }
+};
+
 // ---- CXmlBaseDataObject ----------------------------------------------------
 
 CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, int32_t mode) : element(element), mode(mode) {}
 
 CXmlBaseDataObject::~CXmlBaseDataObject() = default;
+
+void CXmlBaseDataObject::SetElement(TiXmlElement* newElement)
+{
+    element = newElement;
+    index.reset();
+}
+
+const char* CXmlBaseDataObject::FieldName(const TiXmlElement* child) const
+{
+    return FieldNameOf(child, mode == TypedElements);
+}
+
+uintptr_t CXmlBaseDataObject::IndexedChangeCount() const
+{
+    const uintptr_t count = ChangeCount(element);
+    return mode == TypedElements ? count : (count & ChildChangeMask);
+}
+
+CXmlBaseDataObject::SFieldIndex* CXmlBaseDataObject::CurrentIndex() const
+{
+    if (index && index->changeCount != IndexedChangeCount())
+        index.reset();
+    return index.get();
+}
+
+bool CXmlBaseDataObject::BuildIndex() const
+{
+    try
+    {
+        auto built = std::make_unique<SFieldIndex>(mode == TypedElements);
+        for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
+        {
+            if (const char* name = FieldName(child))
+                built->Append(name, child);
+        }
+        built->changeCount = IndexedChangeCount();
+        index = std::move(built);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Lookups go on child by child.
+        index.reset();
+        return false;
+    }
+}
+
+void CXmlBaseDataObject::FieldAppended(TiXmlElement* field)
+{
+    SFieldIndex* current = CurrentIndex();
+    CountChildChange(element);
+    if (!current)
+        return;
+    const char* name = FieldName(field);
+    try
+    {
+        if (name)
+            current->Append(name, field);
+        current->changeCount = IndexedChangeCount();
+    }
+    catch (const std::bad_alloc&)
+    {
+        index.reset();
+    }
+}
+
+void CXmlBaseDataObject::RemoveFirstField(TiXmlElement* field, const char* name)
+{
+    SFieldIndex* current = CurrentIndex();
+    CountChildChange(element);
+    if (!current)
+        return;
+    try
+    {
+        if (current->RemoveFirst(name, field))
+        {
+            current->changeCount = IndexedChangeCount();
+            return;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    index.reset();
+}
+
+void CXmlBaseDataObject::AttributeChanged(const char* attributeName)
+{
+    // Typed-element lookups over the parent level find this element by it.
+    TiXmlNode* parent = element->Parent();
+    if (parent && std::strcmp(attributeName, TypedNameAttribute) == 0)
+        CountNameChange(parent);
+}
 
 bool CXmlBaseDataObject::IsValidXmlName(const char* name)
 {
@@ -159,15 +350,15 @@ TiXmlElement* CXmlBaseDataObject::FindField(const char* name) const
 {
     if (!element || !name)
         return nullptr;
+    if (const SFieldIndex* current = CurrentIndex())
+        return current->Find(name);
+    int32_t searched = 0;
     for (TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement())
     {
-        if (mode == TypedElements)
-        {
-            const char* fieldName = child->Attribute(TypedNameAttribute);
-            if (fieldName && std::strcmp(fieldName, name) == 0)
-                return child;
-        }
-        else if (std::strcmp(child->Value(), name) == 0)
+        if (++searched == LinearSearchLimit + 1 && BuildIndex())
+            return index->Find(name);
+        const char* fieldName = FieldName(child);
+        if (fieldName && std::strcmp(fieldName, name) == 0)
             return child;
     }
     return nullptr;
@@ -201,10 +392,16 @@ bool CXmlBaseDataObject::RemoveField(const char* name)
         return false;
     if (!name)
         return true;
-    if (mode == Attributes)
+    if (mode == Attributes && element->Attribute(name))
+    {
         element->RemoveAttribute(name);
+        AttributeChanged(name);
+    }
     if (TiXmlElement* field = FindField(name))
+    {
+        RemoveFirstField(field, name);
         element->RemoveChild(field);
+    }
     return true;
 }
 
@@ -213,8 +410,12 @@ void CXmlBaseDataObject::Clear()
     if (!element)
         return;
     element->Clear();
+    index.reset();
+    CountChildChange(element);
     if (mode == Attributes)
     {
+        if (element->Attribute(TypedNameAttribute))
+            AttributeChanged(TypedNameAttribute);
         while (const TiXmlAttribute* attribute = element->FirstAttribute())
         {
             const std::string attributeName(attribute->Name());
@@ -241,6 +442,7 @@ void CXmlBaseDataObject::AppendValue(const char* name, const char* typedTag, con
     if (mode == Attributes)
     {
         element->SetAttribute(name, text);
+        AttributeChanged(name);
         return;
     }
     TiXmlElement* field = new TiXmlElement(mode == TypedElements ? typedTag : name);
@@ -253,6 +455,7 @@ void CXmlBaseDataObject::AppendValue(const char* name, const char* typedTag, con
         value->SetCDATA(true);
     field->LinkEndChild(value);
     element->LinkEndChild(field);
+    FieldAppended(field);
 }
 
 bool CXmlBaseDataObject::WriteValue(const char* name, const char* typedTag, const char* text)
@@ -276,6 +479,7 @@ bool CXmlBaseDataObject::WriteObject(const char* name, const ISerialize& object)
     if (mode == TypedElements)
         field->SetAttribute(TypedNameAttribute, name);
     element->LinkEndChild(field);
+    FieldAppended(field);
     CXmlBaseDataObject nested(field, mode);
     return object.Serialize(nested);
 }

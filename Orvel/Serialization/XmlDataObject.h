@@ -42,6 +42,19 @@ namespace Orvel::Serialization
 // for attribute values, the write fails. Reads of a value that cannot be
 // parsed, or of Base64 that cannot be decoded, fail and leave the outputs
 // untouched.
+//
+// A field is the first child element of that name in document order. On a
+// level with many fields the stream finds them through an index (field name ->
+// field elements in document order) that it builds on demand and keeps up to
+// date through its own writes, so that reading or writing n fields of one level
+// costs time in proportion to n, not to n squared. Several streams may work on
+// one element: each counts the changes it makes in the user-data pointer of the
+// element (and of the element's parent when it changes an attribute "name"),
+// and an index that no longer matches that count is dropped. The user-data
+// pointers of the elements are therefore reserved for this class; changes to
+// the tree made directly through the library while a stream is in use are not
+// seen by its index. Reads may build the index, so one stream is not to be read
+// from several threads at the same time.
 class CXmlBaseDataObject : public virtual IReadWriteDataStream
 {
 public:
@@ -93,10 +106,26 @@ public:
     static bool IsValidXmlName(const char* name);
 
 protected:
-    void SetElement(TiXmlElement* newElement) { element = newElement; }
+    void SetElement(TiXmlElement* newElement);
 
 private:
+    struct SFieldIndex;
+
     TiXmlElement* FindField(const char* name) const;
+    // The name under which a child element is found: its tag, or in typed-element
+    // mode its attribute "name" (null without one).
+    const char* FieldName(const TiXmlElement* child) const;
+    // The element's change count that the index of this stream's mode depends on.
+    uintptr_t IndexedChangeCount() const;
+    // The index when it still matches the element's children, else null.
+    SFieldIndex* CurrentIndex() const;
+    bool BuildIndex() const;
+    // Bookkeeping after a field element was appended to the element / before the
+    // first field element of that name is removed from it.
+    void FieldAppended(TiXmlElement* field);
+    void RemoveFirstField(TiXmlElement* field, const char* name);
+    // Bookkeeping after an attribute of the element changed (attribute mode).
+    void AttributeChanged(const char* attributeName);
     // The text of a field, or null when it has none.
     const char* FieldText(const char* name) const;
     // Whether name can be written as a field name; isAttribute: as the name of an
@@ -109,6 +138,8 @@ private:
 
     TiXmlElement* element;
     int32_t mode;
+    // Built on demand by lookups; null for small levels.
+    mutable std::unique_ptr<SFieldIndex> index;
 };
 
 // Owns one TinyXML document: a declaration (version "1.0", encoding "utf-8")
