@@ -101,11 +101,14 @@ private:
 
     // A run read by the parser's character reader up to terminator (text up to
     // "<", an attribute value up to its quote): no multi-byte sequence may reach
-    // the terminator or the end, where the reader would step over it. Moves to
-    // the terminator.
+    // the terminator or the end, where the reader would step over it. The walk
+    // steps from sequence to sequence as the reader does: a byte taken in by a
+    // lead byte is never a lead byte itself (stepping byte by byte refused
+    // texts that the data object writes, such as "\xE9n\xE3t"). Moves to the
+    // terminator.
     bool SkipRun(char terminator)
     {
-        for (size_t i = pos; i < text.size(); ++i)
+        for (size_t i = pos; i < text.size();)
         {
             const char c = text[i];
             if (c == terminator)
@@ -119,6 +122,7 @@ private:
                 if (i + k >= text.size() || text[i + k] == terminator)
                     return false;
             }
+            i += n;
         }
         return false;
     }

@@ -535,6 +535,20 @@ TEST(XmlDataObject, EightBitTextsThatTheParserWouldMisreadGoIntoCData)
     plain.WriteString("c", "\xE9t\xE9 ");
     EXPECT_EQ(ToText(plain),
               Declaration + "<R><a>Caf\xE9 au lait</a><b>Caf\xC3\xA9</b><c>\xE9t\xE9 </c></R>");
+
+    // ... and load again: a byte that a lead byte takes in is not a lead byte
+    // itself, for the input check as for the parser (found by fuzzing: the
+    // check refused "\xE9t\xE9 " and "conte\xE9n\xE3t" once written).
+    const char* const plainTexts[] = {"Caf\xE9 au lait", "Caf\xC3\xA9", "\xE9t\xE9 ", "]]>conte\xE9n\xE3t",
+                                      "\xE9\xE9\xE9x"};
+    for (const char* text : plainTexts)
+    {
+        CXmlDataObject out("R");
+        ASSERT_TRUE(out.WriteString("a", text)) << text;
+        CXmlDataObject in("X");
+        ASSERT_TRUE(LoadText(in, ToText(out))) << ToText(out);
+        EXPECT_EQ(ReadStringField(in, "a"), text);
+    }
 }
 
 TEST(XmlDataObject, CDataTextInAFile)
