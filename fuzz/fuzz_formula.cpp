@@ -1,6 +1,8 @@
 // Formula texts from skin files: parsed on their own (from a buffer that is
 // not NUL-terminated) and built by every builder. Whatever is built must
-// evaluate, take values and functions for its parameters, and clone.
+// evaluate, take values and functions for its parameters, and clone; what
+// the plain builders build must also store in a document and read back as
+// a function with the same values.
 
 #include <cmath>
 #include <cstdint>
@@ -18,6 +20,8 @@
 #include "Orvel/Math/IConstant.h"
 #include "Orvel/Math/IFunction.h"
 #include "Orvel/Math/IParametrizedFunction.h"
+#include "Orvel/Serialization/TypeSerializer.h"
+#include "Orvel/Serialization/XmlDataObject.h"
 #include "Orvel/SkinEngine/Formula/FormulaBuilders.h"
 #include "Orvel/SkinEngine/Formula/FormulaParse.h"
 
@@ -63,6 +67,44 @@ template <class I> void Evaluate(const I& object, const char* formula)
                 Fail("a clone evaluates differently", formula);
 }
 
+// Stores object as the type-tagged field "f" of a document and reads it back
+// from the document's text; strict: a function that stores must read back.
+template <class I> void StoreAndRead(const I& object, const char* formula, bool strict)
+{
+    using namespace Orvel::Serialization;
+    CXmlDataObject out("Preset");
+    if (!out.WriteObject("f", CTypeSerializer(&object)))
+    {
+        if (strict)
+            Fail("a built formula does not store", formula);
+        return;
+    }
+    char* text = nullptr;
+    if (!out.SaveToText(text))
+        Fail("a document does not save", formula);
+    const std::string stored = text != nullptr ? text : "";
+    delete[] text;
+    // "inf" and "nan" are written but, by the stored number form, not read
+    if (stored.find("inf") != std::string::npos || stored.find("nan") != std::string::npos)
+        strict = false;
+    CXmlDataObject in("Preset");
+    if (!in.LoadFromText(stored.c_str(), static_cast<int32_t>(stored.size())))
+        Fail("a stored formula does not load", formula);
+    TRuntimeDeSerializer<I> reader;
+    const bool ok = in.ReadObject("f", reader);
+    std::unique_ptr<I> read(reader.Detach());
+    if (!ok || read == nullptr)
+    {
+        if (strict)
+            Fail("a stored formula does not read back", formula);
+        return;
+    }
+    for (float x : kPoints)
+        for (float y : kPoints)
+            if (!Same(Value(object, x, y), Value(*read, x, y)))
+                Fail("a stored formula evaluates differently after reading", formula);
+}
+
 std::vector<std::string> Names(Orvel::Containers::TIConstValueIterator<const char*>* iterator)
 {
     std::vector<std::string> names;
@@ -99,6 +141,7 @@ template <class I> void Parametrized(TIParametrizedFunction<I>* built, const cha
     (void)function->SetParameterValue(nullptr, 1.0f);
     (void)function->SetParameterValue("no such parameter", 1.0f);
     Evaluate(*function->GetFunction(), formula);
+    StoreAndRead(*function->GetFunction(), formula, false);
 }
 
 } // namespace
@@ -118,9 +161,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* formula = text.c_str();
 
     if (std::unique_ptr<IConstant> constant{BuildConstant(formula)})
+    {
         Evaluate(*constant, formula);
+        StoreAndRead(*constant, formula, true);
+    }
     if (std::unique_ptr<IFunction> function{BuildFunction(formula, "x")})
+    {
         Evaluate(*function, formula);
+        StoreAndRead(*function, formula, true);
+    }
     Parametrized(BuildParametrizedConstant(formula), formula);
     Parametrized(BuildParametrizedFunction(formula, "x"), formula);
     Parametrized(BuildParametrizedBinaryFunction(formula, "x"), formula);

@@ -1,8 +1,11 @@
 // Loads arbitrary text as an XML document and reads fields of every kind in
 // every layout. A document that loads must save, and its saved text must load
-// again.
+// again. Texts and names taken from the input are written too: a write that
+// succeeds must give a document that loads and reads back the same.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -70,6 +73,52 @@ std::string Save(CXmlDataObject& document)
     return result;
 }
 
+// Writes a field named by the input's first line, holding the rest as a text
+// and an int, in every layout: a write that succeeds must give a document
+// that loads and reads back the same.
+void CheckWrites(const std::string& input)
+{
+    const size_t lineEnd = input.find('\n');
+    const std::string name = input.substr(0, std::min<size_t>(lineEnd, 40)).c_str();
+    const std::string value =
+        lineEnd == std::string::npos ? std::string() : input.substr(lineEnd + 1).c_str();
+    for (int32_t mode : {CXmlBaseDataObject::NamedElements, CXmlBaseDataObject::TypedElements,
+                         CXmlBaseDataObject::Attributes})
+    {
+        CXmlDataObject document("Root");
+        CXmlBaseDataObject view(document.GetElement(), mode);
+        const bool textWritten = view.WriteString("t", value.c_str());
+        const bool nameWritten = view.WriteInt(name.c_str(), 7);
+        const std::string saved = Save(document);
+        CXmlDataObject again("Root");
+        if (!again.LoadFromText(saved.c_str(), static_cast<int32_t>(saved.size())))
+        {
+            std::fprintf(stderr, "a written document does not load:\n%s\n", saved.c_str());
+            std::abort();
+        }
+        CXmlBaseDataObject readView(again.GetElement(), mode);
+        // an element text of white space only is not kept by the parser: it
+        // reads as ""
+        const bool blank = mode != CXmlBaseDataObject::Attributes &&
+                           value.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
+        const std::string expected = blank ? std::string() : value;
+        char* read = nullptr;
+        if (textWritten && name != "t" &&
+            (!readView.ReadString("t", read) || expected != (read != nullptr ? read : "")))
+        {
+            std::fprintf(stderr, "a written text reads back otherwise:\n%s\n", saved.c_str());
+            std::abort();
+        }
+        delete[] read;
+        int32_t number = 0;
+        if (nameWritten && name != "t" && (!readView.ReadInt(name.c_str(), number) || number != 7))
+        {
+            std::fprintf(stderr, "a written field reads back otherwise:\n%s\n", saved.c_str());
+            std::abort();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -77,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 20))
         return 0;
     const char* text = reinterpret_cast<const char*>(data);
+    if (size < 4096)
+        CheckWrites(std::string(text, size));
     CXmlDataObject document("Root");
     if (!document.LoadFromText(text, static_cast<int32_t>(size)))
     {
