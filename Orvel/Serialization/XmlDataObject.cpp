@@ -119,6 +119,31 @@ bool ReadsBackUnchanged(const char* text)
     return true;
 }
 
+// Whether an element text would be lost: before looking for text the parser
+// skips white space and the byte order mark (with the two non-characters
+// U+FFFE and U+FFFF), and keeps no text node when a tag follows. A text of
+// ASCII white space only reads back empty by design; one that holds such a
+// mark is written as a CDATA section instead.
+bool IsSkippedBeforeText(const char* text)
+{
+    bool mark = false;
+    for (const char* p = text; *p;)
+    {
+        const auto u = [p](int i) { return static_cast<uint8_t>(p[i]); };
+        if (u(0) == 0xEF &&
+            ((u(1) == 0xBB && u(2) == 0xBF) || (u(1) == 0xBF && (u(2) == 0xBE || u(2) == 0xBF))))
+        {
+            mark = true;
+            p += 3;
+        }
+        else if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
+            ++p;
+        else
+            return false;
+    }
+    return mark;
+}
+
 // Whether a CDATA section can hold the text: the parser copies its bytes one by
 // one up to "]]>"; a carriage return would not survive the line-end
 // translation of a file.
@@ -451,7 +476,7 @@ void CXmlBaseDataObject::AppendValue(const char* name, const char* typedTag, con
     TiXmlText* value = new TiXmlText(text);
     // A text that would not read back as printed goes into a CDATA section,
     // whose bytes the parser takes as they stand.
-    if (!ReadsBackUnchanged(text))
+    if (!ReadsBackUnchanged(text) || IsSkippedBeforeText(text))
         value->SetCDATA(true);
     field->LinkEndChild(value);
     element->LinkEndChild(field);
@@ -460,7 +485,9 @@ void CXmlBaseDataObject::AppendValue(const char* name, const char* typedTag, con
 
 bool CXmlBaseDataObject::WriteValue(const char* name, const char* typedTag, const char* text)
 {
-    const bool storable = ReadsBackUnchanged(text) || (mode != Attributes && FitsInCData(text));
+    const bool storable = mode == Attributes
+                              ? ReadsBackUnchanged(text)
+                              : (ReadsBackUnchanged(text) && !IsSkippedBeforeText(text)) || FitsInCData(text);
     if (!CanWrite(name, mode == Attributes) || !storable)
         return false;
     RemoveField(name);

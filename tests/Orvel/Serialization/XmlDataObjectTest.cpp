@@ -551,6 +551,48 @@ TEST(XmlDataObject, EightBitTextsThatTheParserWouldMisreadGoIntoCData)
     }
 }
 
+// Before looking for an element's text the parser skips white space and byte
+// order marks (and U+FFFE, U+FFFF); a text made of them only would be lost
+// and is written as a CDATA section. As an attribute value it is kept as it
+// is (found by fuzzing).
+TEST(XmlDataObject, TextsOfByteOrderMarksOnlyGoIntoCData)
+{
+    const struct
+    {
+        const char* text;
+        bool cdata;
+    } cases[] = {
+        {"\xEF\xBF\xBF", true},    {"\xEF\xBB\xBF", true},
+        {" \xEF\xBF\xBE\n", true}, {"\xEF\xBB\xBF\xEF\xBB\xBF", true},
+        {"\xEF\xBF\xBFx", false},  {"x\xEF\xBB\xBF", false},
+        {"\xEF\xBF\xBD", false}, // U+FFFD is text
+    };
+    for (const auto& c : cases)
+    {
+        CXmlDataObject xml("R");
+        ASSERT_TRUE(xml.WriteString("a", c.text)) << c.text;
+        const std::string printed = ToText(xml);
+        EXPECT_EQ(printed.find("<![CDATA[") != std::string::npos, c.cdata) << printed;
+        CXmlDataObject in("R");
+        ASSERT_TRUE(LoadText(in, printed)) << printed;
+        EXPECT_EQ(ReadStringField(in, "a"), c.text) << printed;
+
+        CXmlDataObject attributes("R");
+        CXmlBaseDataObject view(attributes.GetElement(), CXmlBaseDataObject::Attributes);
+        ASSERT_TRUE(view.WriteString("a", c.text)) << c.text;
+        CXmlDataObject attributesIn("R");
+        ASSERT_TRUE(LoadText(attributesIn, ToText(attributes)));
+        CXmlBaseDataObject readView(attributesIn.GetElement(), CXmlBaseDataObject::Attributes);
+        char* read = nullptr;
+        ASSERT_TRUE(readView.ReadString("a", read));
+        EXPECT_STREQ(read, c.text);
+        delete[] read;
+    }
+    // A carriage return among them cannot go into a CDATA section either.
+    CXmlDataObject xml("R");
+    EXPECT_FALSE(xml.WriteString("a", "\xEF\xBB\xBF\r"));
+}
+
 TEST(XmlDataObject, CDataTextInAFile)
 {
     CTempFolder folder;
