@@ -13,106 +13,90 @@ namespace Orvel::Containers
 // container is always at the end. Moving past the end keeps the iterator at
 // the end, and GetCurrent at the end gives null (or a default value).
 
-template <class T, class Container, class Converter>
-class TStdConstIterator : public virtual TIConstIterator<T>
+// The position of an iterator over a standard container: the container (not
+// owned, may be null) and the current element.
+template <class Container, class Iterator> struct TStdCursor
 {
-public:
-    explicit TStdConstIterator(const Container* iterated) : container(iterated), current()
+    explicit TStdCursor(Container* iterated) : container(iterated), current()
     {
         if (container)
             current = container->end();
     }
 
-    bool IsEnd() const override { return !container || current == container->end(); }
-    void SetEnd() override
+    bool AtEnd() const { return !container || current == container->end(); }
+    void ToEnd()
     {
         if (container)
             current = container->end();
     }
-    void MoveFirst() override
+    void ToFirst()
     {
         if (container)
             current = container->begin();
     }
-    void MoveNext() override
+    void ToNext()
     {
-        if (!IsEnd())
+        if (!AtEnd())
             ++current;
     }
-    const T* GetCurrent() const override { return IsEnd() ? nullptr : Converter::ConvertConst(*current); }
 
-protected:
-    const Container* container;
-    typename Container::const_iterator current;
+    Container* container;
+    Iterator current;
 };
 
-template <class T, class Container, class Converter> class TStdIterator : public virtual TIIterator<T>
+template <class T, class Container, class Converter>
+class TStdConstIterator : public virtual TIConstIterator<T>,
+                          protected TStdCursor<const Container, typename Container::const_iterator>
 {
-public:
-    explicit TStdIterator(Container* iterated) : container(iterated), current()
-    {
-        if (container)
-            current = container->end();
-    }
+    using Cursor = TStdCursor<const Container, typename Container::const_iterator>;
 
-    bool IsEnd() const override { return !container || current == container->end(); }
-    void SetEnd() override
-    {
-        if (container)
-            current = container->end();
-    }
-    void MoveFirst() override
-    {
-        if (container)
-            current = container->begin();
-    }
-    void MoveNext() override
-    {
-        if (!IsEnd())
-            ++current;
-    }
+public:
+    explicit TStdConstIterator(const Container* iterated) : Cursor(iterated) {}
+
+    bool IsEnd() const override { return this->AtEnd(); }
+    void SetEnd() override { this->ToEnd(); }
+    void MoveFirst() override { this->ToFirst(); }
+    void MoveNext() override { this->ToNext(); }
     const T* GetCurrent() const override
     {
-        return IsEnd() ? nullptr : Converter::ConvertConst(std::as_const(*current));
+        return IsEnd() ? nullptr : Converter::ConvertConst(*this->current);
     }
-    T* GetCurrent() override { return IsEnd() ? nullptr : Converter::Convert(*current); }
-
-protected:
-    Container* container;
-    typename Container::iterator current;
 };
 
 template <class T, class Container, class Converter>
-class TStdConstValueIterator : public virtual TIConstValueIterator<T>
+class TStdIterator : public virtual TIIterator<T>,
+                     protected TStdCursor<Container, typename Container::iterator>
 {
+    using Cursor = TStdCursor<Container, typename Container::iterator>;
+
 public:
-    explicit TStdConstValueIterator(const Container* iterated) : container(iterated), current()
-    {
-        if (container)
-            current = container->end();
-    }
+    explicit TStdIterator(Container* iterated) : Cursor(iterated) {}
 
-    bool IsEnd() const override { return !container || current == container->end(); }
-    void SetEnd() override
+    bool IsEnd() const override { return this->AtEnd(); }
+    void SetEnd() override { this->ToEnd(); }
+    void MoveFirst() override { this->ToFirst(); }
+    void MoveNext() override { this->ToNext(); }
+    const T* GetCurrent() const override
     {
-        if (container)
-            current = container->end();
+        return IsEnd() ? nullptr : Converter::ConvertConst(std::as_const(*this->current));
     }
-    void MoveFirst() override
-    {
-        if (container)
-            current = container->begin();
-    }
-    void MoveNext() override
-    {
-        if (!IsEnd())
-            ++current;
-    }
-    T GetCurrent() const override { return IsEnd() ? T() : Converter::ConvertConst(*current); }
+    T* GetCurrent() override { return IsEnd() ? nullptr : Converter::Convert(*this->current); }
+};
 
-protected:
-    const Container* container;
-    typename Container::const_iterator current;
+template <class T, class Container, class Converter>
+class TStdConstValueIterator : public virtual TIConstValueIterator<T>,
+                               protected TStdCursor<const Container, typename Container::const_iterator>
+{
+    using Cursor = TStdCursor<const Container, typename Container::const_iterator>;
+
+public:
+    explicit TStdConstValueIterator(const Container* iterated) : Cursor(iterated) {}
+
+    bool IsEnd() const override { return this->AtEnd(); }
+    void SetEnd() override { this->ToEnd(); }
+    void MoveFirst() override { this->ToFirst(); }
+    void MoveNext() override { this->ToNext(); }
+    T GetCurrent() const override { return IsEnd() ? T() : Converter::ConvertConst(*this->current); }
 };
 
 // Two-ways iterator over a doubly linked list (std::list or any container

@@ -77,17 +77,6 @@ void KeepWhiteSpace()
 
 const bool whiteSpaceKeptAtLoad = (KeepWhiteSpace(), true);
 
-size_t SequenceLength(uint8_t c)
-{
-    if (c >= 0xC2 && c <= 0xDF)
-        return 2;
-    if (c >= 0xE0 && c <= 0xEF)
-        return 3;
-    if (c >= 0xF0 && c <= 0xF4)
-        return 4;
-    return 1;
-}
-
 // Whether the library prints the byte as itself in a text or attribute value
 // (it escapes markup characters and control characters).
 bool IsPrintedAsItself(uint8_t c)
@@ -106,7 +95,7 @@ bool ReadsBackUnchanged(const char* text)
     const size_t length = std::strlen(text);
     for (size_t i = 0; i < length;)
     {
-        const size_t n = SequenceLength(static_cast<uint8_t>(text[i]));
+        const size_t n = XmlUtf8SequenceLength(static_cast<uint8_t>(text[i]));
         if (n > length - i)
             return false;
         for (size_t k = 1; k < n; ++k)

@@ -39,18 +39,7 @@ private:
     }
     // How many bytes the parser's character reader takes at once: in UTF-8 mode
     // a lead byte takes its whole sequence; otherwise every byte is one character.
-    size_t SequenceLength(uint8_t c) const
-    {
-        if (!utf8)
-            return 1;
-        if (c >= 0xC2 && c <= 0xDF)
-            return 2;
-        if (c >= 0xE0 && c <= 0xEF)
-            return 3;
-        if (c >= 0xF0 && c <= 0xF4)
-            return 4;
-        return 1;
-    }
+    size_t SequenceLength(uint8_t c) const { return utf8 ? XmlUtf8SequenceLength(c) : 1; }
 
     bool AtEnd() const { return pos >= text.size(); }
     uint8_t Byte(size_t at) const { return at < text.size() ? static_cast<uint8_t>(text[at]) : 0; }

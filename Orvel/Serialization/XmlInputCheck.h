@@ -22,6 +22,19 @@
 namespace Orvel::Serialization
 {
 
+// How many bytes the parser's character reader takes at once in UTF-8 mode:
+// a lead byte takes its whole sequence, every other byte is one character.
+constexpr size_t XmlUtf8SequenceLength(uint8_t c)
+{
+    if (c >= 0xC2 && c <= 0xDF)
+        return 2;
+    if (c >= 0xE0 && c <= 0xEF)
+        return 3;
+    if (c >= 0xF0 && c <= 0xF4)
+        return 4;
+    return 1;
+}
+
 struct SXmlInputLimits
 {
     // Element nesting levels.
