@@ -188,7 +188,8 @@ bool CSweptRing::IsConsistent(int32_t entrySlots) const
         return m_mask == 0 && m_current == -1 && m_pointsCount == 0;
     if (int64_t(m_mask) + 1 != int64_t(entrySlots))
         return false;
-    if (entrySlots < 2 || (entrySlots & (entrySlots - 1)) != 0)
+    // A power of two; one slot (a capacity request of 0) included.
+    if ((entrySlots & (entrySlots - 1)) != 0)
         return false;
     if (m_current < -1 || m_current > m_mask)
         return false;

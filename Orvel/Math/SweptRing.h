@@ -80,7 +80,8 @@ public:
     // Reads the same fields after a Clear; true when all of them were read.
     bool Read(const Serialization::IReadDataStream& stream);
     // The consistency rules of a stored ring, with entrySlots slots of
-    // entries: both rings have mask + 1 slots, a power of two of at least 2;
+    // entries: both rings have mask + 1 slots, a power of two (1 included:
+    // the ring of SetCapacity (0));
     // -1 <= current <= mask; 0 <= count <= slots; and current is -1 exactly
     // when count is 0. The state of a history that was never given a capacity
     // (no slots, mask 0, no point) is consistent too.

@@ -257,8 +257,16 @@ bool CMemDataObject::DeSerialize(const IReadDataStream& stream)
 {
     if (&stream == static_cast<const IReadDataStream*>(this))
         return false;
-    Clear();
+    // The stream may be one of this object's own fields: it is read whole into
+    // a new object before the old fields are released.
+    CMemDataObject read;
+    const bool result = read.ReadItems(stream);
+    fields.swap(read.fields);
+    return result;
+}
 
+bool CMemDataObject::ReadItems(const IReadDataStream& stream)
+{
     int32_t count = 0;
     bool result = stream.ReadInt("ItemsCount", count);
     if (count < 0)

@@ -61,7 +61,8 @@ public:
 
     // ISerialize / IDeSerialize. DeSerialize always starts from an empty object:
     // afterwards it holds exactly the items that could be read. A missing or
-    // negative "ItemsCount", or any damaged item, gives false.
+    // negative "ItemsCount", or any damaged item, gives false. The stream may
+    // be a field of this object (it is read whole before the old fields go).
     bool Serialize(IWriteDataStream& stream) const override;
     bool DeSerialize(const IReadDataStream& stream) override;
 
@@ -77,6 +78,8 @@ private:
     };
     typedef std::unordered_map<std::string, CDataBuffer*, SNameHash, std::equal_to<>> CFields;
 
+    // Reads the items of a stored form into this empty object.
+    bool ReadItems(const IReadDataStream& stream);
     // Stores cell under name, replacing an existing field; takes the cell.
     void Insert(const char* name, CDataBuffer* cell);
 

@@ -1,6 +1,9 @@
 #include "Orvel/Serialization/NamedAttributesSerializer.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Orvel/Serialization/ItemName.h"
 #include "Orvel/Serialization/NamedValue.h"
@@ -48,21 +51,37 @@ bool CNamedAttributesDeSerializer::DeSerialize(const IReadDataStream& stream)
 {
     if (m_attributes == nullptr)
         return false;
-    m_attributes->RemoveAllAttributes();
     int32_t count = 0;
     if (!stream.ReadInt("count", count))
+    {
+        m_attributes->RemoveAllAttributes();
         return true;
+    }
     if (count < 0 || count > kMaxStoredItemCount)
+    {
+        m_attributes->RemoveAllAttributes();
         return false;
+    }
 
+    // The items are read before the list changes: one that cannot be read is
+    // left out, and a stored form without a single readable item leaves the
+    // list as it was.
+    std::vector<std::pair<std::string, std::string>> items;
     CItemName itemNames(nullptr);
     bool result = true;
     for (int32_t i = 0; i < count; ++i)
     {
         TextValue item;
-        result = stream.ReadObject(itemNames.GetItemName(i), item) && result;
-        m_attributes->SetAttribute(item.GetName().GetText(), item.GetValue().GetText());
+        if (stream.ReadObject(itemNames.GetItemName(i), item))
+            items.emplace_back(item.GetName().GetText(), item.GetValue().GetText());
+        else
+            result = false;
     }
+    if (items.empty() && count != 0)
+        return false;
+    m_attributes->RemoveAllAttributes();
+    for (const auto& [name, value] : items)
+        m_attributes->SetAttribute(name.c_str(), value.c_str());
     return result;
 }
 

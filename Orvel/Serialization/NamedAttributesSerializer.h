@@ -37,8 +37,10 @@ public:
 
     // Replaces every attribute of the list by the stored ones. An absent count
     // means an empty list (true); a negative or implausibly large count leaves
-    // the list empty and fails. An item that cannot be read sets what it read,
-    // empty texts standing in for the rest, and makes the result false.
+    // the list empty and fails. An item that cannot be read completely is left
+    // out and makes the result false; when no item at all can be read (the
+    // form an XML data object keeps: the count alone), the list stays as it
+    // was.
     bool DeSerialize(const IReadDataStream& stream) override;
 
 private:

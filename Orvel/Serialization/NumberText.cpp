@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 namespace Orvel::Serialization
@@ -124,10 +125,27 @@ bool FindFloatingNumber(const char* text, const char*& begin, const char*& end, 
     return true;
 }
 
+// The texts written for infinities and NaN, read back only as the whole text:
+// no other text changes its meaning ("info" or " inf" still read as no number).
+template <class T> bool ParseSpecialFloating(const char* text, T& value)
+{
+    const bool negative = *text == '-';
+    const char* rest = negative ? text + 1 : text;
+    if (std::strcmp(rest, "inf") == 0)
+        value = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+    else if (std::strcmp(rest, "nan") == 0)
+        value = std::copysign(std::numeric_limits<T>::quiet_NaN(), negative ? T(-1) : T(1));
+    else
+        return false;
+    return true;
+}
+
 template <class T> bool ParseFloating(const char* text, T& value)
 {
     if (!text)
         return false;
+    if (ParseSpecialFloating(text, value))
+        return true;
     const char* begin = nullptr;
     const char* end = nullptr;
     int64_t magnitudeExponent = 0;

@@ -31,7 +31,9 @@ std::string FormatGeneralText(double value, int precision, int significantDigits
 // with an optional decimal point (floating kinds only) and an optional exponent
 // (floating kinds only). When no number can be taken, or it is out of the type's
 // range, the result is false and value is untouched. A floating number too small
-// for the type reads as zero. A bool is read as an int: 0 and 1 only.
+// for the type reads as zero. The whole texts "inf", "-inf", "nan" and "-nan"
+// (as written) read as the infinities and NaN. A bool is read as an int: 0 and
+// 1 only.
 bool ParseIntText(const char* text, int32_t& value);
 bool ParseBoolText(const char* text, bool& value);
 bool ParseFloatText(const char* text, float& value);

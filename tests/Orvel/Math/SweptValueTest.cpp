@@ -344,6 +344,58 @@ TEST(SweptValues, EmptyAndNewHistoriesRoundTrip)
     ExpectSameHistory(dynamic_cast<const CSweptValues&>(*read), sized);
 }
 
+// The one-slot ring of a capacity request of 0 is a state like any other:
+// empty, with its one point, and overwritten, it reads back as it was.
+TEST(SweptValues, OneSlotHistoriesRoundTrip)
+{
+    const float kMinusInf = -std::numeric_limits<float>::infinity();
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::pair<float, float>> points;
+    } cases[] = {
+        {"empty", {}},
+        {"one point", {{1.0f, 10.0f}}},
+        {"overwritten", {{1.0f, 10.0f}, {2.0f, 20.0f}, {3.0f, 30.0f}}},
+        {"a level of minus infinity", {{1.0f, kMinusInf}}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSweptValues history;
+        history.SetCapacity(0);
+        history.SetDefaultValue(-2.0f);
+        for (const auto& [time, value] : c.points)
+            ASSERT_TRUE(history.AddValue(time, value));
+        ASSERT_EQ(history.GetSlotsCount(), 1);
+
+        CMemDataObject stream;
+        ASSERT_TRUE(history.Serialize(stream));
+        CSweptValues fromMemory = MakeThreePoints();
+        ASSERT_TRUE(fromMemory.DeSerialize(stream));
+        ExpectSameHistory(fromMemory, history);
+
+        std::unique_ptr<IFunction> fromXml = OrvelTest::XmlRoundTrip<IFunction>(history);
+        ASSERT_NE(fromXml, nullptr);
+        ExpectSameHistory(dynamic_cast<const CSweptValues&>(*fromXml), history);
+        // It keeps working: the next point replaces the only one.
+        ASSERT_TRUE(fromMemory.AddValue(10.0f, 7.0f));
+        EXPECT_EQ(fromMemory.Evaluate(0.0f), 7.0f);
+        EXPECT_EQ(fromMemory.Evaluate(-1.0f), -2.0f);
+    }
+
+    CSweptCurvesFunction curves;
+    curves.SetCapacity(0);
+    const CConstantFunction level(3.0f);
+    ASSERT_TRUE(curves.AddCurve(1.0f, level));
+    std::unique_ptr<IBinaryFunction> read = OrvelTest::XmlRoundTrip<IBinaryFunction>(curves);
+    ASSERT_NE(read, nullptr);
+    const auto& readCurves = dynamic_cast<const CSweptCurvesFunction&>(*read);
+    EXPECT_EQ(readCurves.GetSlotsCount(), 1);
+    EXPECT_EQ(readCurves.GetPointsCount(), 1);
+    EXPECT_EQ(read->Evaluate(0.0f, 5.0f), 3.0f);
+}
+
 TEST(SweptValues, DamagedEstimateOfPointsPerSecondDoesNotChangeTheResult)
 {
     CSweptValues history;
@@ -406,12 +458,21 @@ const std::vector<DamagedCase>& DamagedCases()
              s.WriteObject("times", CFieldsWriter(FloatVector("time", {1, 2, 3})));
              s.WriteInt("mask", 2);
          }},
-        {"one slot",
+        {"one slot with two points",
          [](CMemDataObject& s)
          {
              s.WriteObject("values", CFieldsWriter(FloatVector("value", {1})));
              s.WriteObject("times", CFieldsWriter(FloatVector("time", {1})));
              s.WriteInt("mask", 0);
+             s.WriteInt("currentIndex", 0);
+             s.WriteInt("pointsCount", 2);
+         }},
+        {"one slot with a mask of 1",
+         [](CMemDataObject& s)
+         {
+             s.WriteObject("values", CFieldsWriter(FloatVector("value", {1})));
+             s.WriteObject("times", CFieldsWriter(FloatVector("time", {1})));
+             s.WriteInt("mask", 1);
              s.WriteInt("currentIndex", 0);
              s.WriteInt("pointsCount", 1);
          }},

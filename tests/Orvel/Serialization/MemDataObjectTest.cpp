@@ -414,3 +414,27 @@ TEST(MemDataObject, ReadingItselfIsRefused)
     EXPECT_FALSE(mem.DeSerialize(mem));
     EXPECT_TRUE(mem.HasField("ItemsCount"));
 }
+
+// The object reads its own stored form from one of its fields: the field
+// that holds the stream is released only after the read.
+TEST(MemDataObject, ReadsItselfFromOneOfItsFields)
+{
+    CMemDataObject inner;
+    inner.WriteInt("a", 5);
+    inner.WriteString("b", "text");
+    CMemDataObject mem;
+    ASSERT_TRUE(mem.WriteObject("x", inner));
+    mem.WriteInt("other", 1);
+
+    EXPECT_TRUE(mem.ReadObject("x", mem));
+    EXPECT_EQ(mem.GetFieldsCount(), 2);
+    int32_t a = 0;
+    EXPECT_TRUE(mem.ReadInt("a", a));
+    EXPECT_EQ(a, 5);
+    char* b = nullptr;
+    ASSERT_TRUE(mem.ReadString("b", b));
+    EXPECT_STREQ(b, "text");
+    delete[] b;
+    EXPECT_FALSE(mem.HasField("x"));
+    EXPECT_FALSE(mem.HasField("other"));
+}

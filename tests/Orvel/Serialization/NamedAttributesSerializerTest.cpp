@@ -3,6 +3,9 @@
 #include "FieldStreamFixture.h"
 #include "Orvel/Containers/NamedAttributes.h"
 #include "Orvel/Serialization/NamedAttributesSerializer.h"
+#include "Orvel/Serialization/XmlDataObject.h"
+
+#include <functional>
 
 namespace
 {
@@ -80,12 +83,59 @@ TEST(NamedAttributesDeSerializer, DamagedItems)
     stream.AddNested("1").WriteString("value", "nameless"); // no name
     // item 2 absent
     CNamedAttributes target;
+    target.SetAttribute("stale", "x");
     EXPECT_FALSE(CNamedAttributesDeSerializer(&target).DeSerialize(stream));
+    // The readable item replaces the list; the others are left out (no
+    // attribute with an empty name).
     EXPECT_STREQ(target.GetAttribute("a"), "1");
-    // Items that were not read completely set what they read, empty texts elsewhere;
-    // the absent item 2 sets the empty name to the empty value.
-    EXPECT_STREQ(target.GetAttribute(""), "");
-    EXPECT_EQ(target.GetAttributeCount(), 2);
+    EXPECT_EQ(target.GetAttribute(""), nullptr);
+    EXPECT_EQ(target.GetAttribute("stale"), nullptr);
+    EXPECT_EQ(target.GetAttributeCount(), 1);
+}
+
+TEST(NamedAttributesDeSerializer, StoredFormWithoutReadableItemsKeepsTheList)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<void(CFieldStream&)> items;
+    } cases[] = {
+        {"the count alone", [](CFieldStream&) {}},
+        {"items without names", [](CFieldStream& s) { s.AddNested("0").WriteString("value", "1"); }},
+        {"items without values", [](CFieldStream& s) { s.AddNested("1").WriteString("name", "n"); }},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CFieldStream stream;
+        stream.WriteInt("count", 2);
+        c.items(stream);
+        CNamedAttributes target;
+        target.SetAttribute("a", "1");
+        target.SetAttribute("b", "2");
+        EXPECT_FALSE(CNamedAttributesDeSerializer(&target).DeSerialize(stream));
+        EXPECT_EQ(target.GetAttributeCount(), 2);
+        EXPECT_STREQ(target.GetAttribute("a"), "1");
+        EXPECT_STREQ(target.GetAttribute("b"), "2");
+        EXPECT_EQ(target.GetAttribute(""), nullptr);
+    }
+}
+
+// Through the XML data object, which refuses the item names: the write
+// reports it, and reading the stored form back changes nothing.
+TEST(NamedAttributesDeSerializer, XmlStoredFormKeepsTheList)
+{
+    CNamedAttributes source;
+    source.SetAttribute("width", "12");
+    Orvel::Serialization::CXmlDataObject document("Preset");
+    CSerializableNamedAttributes wrapped(&source);
+    EXPECT_FALSE(document.WriteObject("attrs", wrapped));
+    CNamedAttributes target;
+    target.SetAttribute("height", "3");
+    CSerializableNamedAttributes into(&target);
+    EXPECT_FALSE(document.ReadObject("attrs", into));
+    EXPECT_EQ(target.GetAttributeCount(), 1);
+    EXPECT_STREQ(target.GetAttribute("height"), "3");
 }
 
 TEST(NamedAttributesDeSerializer, BadCountsLeaveTheListEmpty)

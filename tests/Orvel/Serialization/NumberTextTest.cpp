@@ -195,6 +195,43 @@ TEST(NumberText, BoolParsingAcceptsOnlyZeroAndOne)
     }
 }
 
+// Every text the writer gives for infinities and NaN reads back as the value.
+TEST(NumberText, SpecialValuesReadBackAsWritten)
+{
+    const double doubles[] = {
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+    for (const double written : doubles)
+    {
+        const std::string text = FormatDoubleText(written);
+        SCOPED_TRACE(text);
+        double value = 7.0;
+        ASSERT_TRUE(ParseDoubleText(text.c_str(), value));
+        EXPECT_EQ(std::isnan(value), std::isnan(written));
+        EXPECT_EQ(std::signbit(value), std::signbit(written));
+        if (!std::isnan(written))
+        {
+            EXPECT_EQ(value, written);
+        }
+    }
+    const float floats[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(),
+                            -std::numeric_limits<float>::quiet_NaN()};
+    for (const float written : floats)
+    {
+        const std::string text = FormatFloatText(written);
+        SCOPED_TRACE(text);
+        float value = 7.0f;
+        ASSERT_TRUE(ParseFloatText(text.c_str(), value));
+        EXPECT_EQ(std::isnan(value), std::isnan(written));
+        EXPECT_EQ(std::signbit(value), std::signbit(written));
+        if (!std::isnan(written))
+        {
+            EXPECT_EQ(value, written);
+        }
+    }
+}
+
 TEST(NumberText, FloatingParsing)
 {
     struct SCase
@@ -211,8 +248,15 @@ TEST(NumberText, FloatingParsing)
         {"1e+", true, 1.0},
         {"1E3", true, 1000.0},
         {"1e-400", true, 0.0},
-        {"inf", false, 7.0},
-        {"nan", false, 7.0},
+        {"inf", true, std::numeric_limits<double>::infinity()},
+        {"-inf", true, -std::numeric_limits<double>::infinity()},
+        {"info", false, 7.0},
+        {" inf", false, 7.0},
+        {"Inf", false, 7.0},
+        {"infinity", false, 7.0},
+        {"+inf", false, 7.0},
+        {"nanx", false, 7.0},
+        {"NaN", false, 7.0},
         {"-", false, 7.0},
         {".", false, 7.0},
         {"e5", false, 7.0},
