@@ -20,7 +20,7 @@ constexpr size_t MaxLength = size_t(std::numeric_limits<int32_t>::max()) - 1;
 
 } // namespace
 
-char CCharString::s_emptyText[1] = {0};
+const char CCharString::s_emptyText[1] = {0};
 
 CCharString::CCharString(const char* text)
 {
@@ -128,7 +128,16 @@ char* CCharString::GetTextAt(int position)
 {
     if (position < 0 || position > GetLength())
         return nullptr;
-    return m_count >= 2 ? m_data + position : s_emptyText;
+    if (m_count >= 2)
+        return m_data + position;
+    if (m_data && m_capacity > 0)
+    {
+        // An empty string with a buffer hands out its own terminator, never
+        // the text that every empty string shares.
+        m_data[0] = 0;
+        return m_data;
+    }
+    return const_cast<char*>(s_emptyText);
 }
 
 const char* CCharString::GetTextAt(int position) const

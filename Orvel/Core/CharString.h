@@ -62,7 +62,9 @@ public:
     int GetLength() const { return m_count > 1 ? m_count - 1 : 0; }
     bool IsEmpty() const { return m_count < 2; }
     // Pointer to the character at 'position' for 0 <= position <= length
-    // (the length gives the terminator); null otherwise.
+    // (the length gives the terminator); null otherwise. An empty string with
+    // a buffer (reserved, say) hands out its own buffer; one without a buffer
+    // hands out the shared empty text, which must not be written.
     char* GetTextAt(int position);
     const char* GetTextAt(int position) const;
 
@@ -167,8 +169,8 @@ public:
 private:
     // True when 'text' points into this string's own buffer.
     bool Aliases(const char* text) const;
-    // The shared empty text handed out by empty strings.
-    static char s_emptyText[1];
+    // The shared empty text handed out by empty strings (read-only).
+    static const char s_emptyText[1];
 };
 
 } // namespace Orvel::Core

@@ -16,13 +16,16 @@ namespace Orvel::Core
 //         Use(tokens.GetText());
 //
 // The source is not copied: the caller keeps it alive and unchanged while
-// tokenizing.
+// tokenizing. A temporary source (a text literal, a string returned by value)
+// would be gone before the first token: those constructors are deleted.
 class CStringTokenizer
 {
 public:
     explicit CStringTokenizer(const CCharString& source, char separator = ';');
     // A null source tokenizes as the empty text.
     explicit CStringTokenizer(const CCharString* source, char separator = ';');
+    CStringTokenizer(const CCharString&& source, char separator = ';') = delete;
+    CStringTokenizer(const char* source, char separator = ';') = delete;
 
     // Restarts at the beginning of the source and delivers the first token.
     void First();

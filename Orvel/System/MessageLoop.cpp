@@ -189,6 +189,11 @@ void CMessageLoop::AddTimer(int periodMs, Core::ICommand* command)
     {
         return;
     }
+    // A period below 1 ms would keep the loop from ever waiting.
+    if (periodMs < MinimumPeriodMs)
+    {
+        periodMs = MinimumPeriodMs;
+    }
     auto entry = std::make_shared<STimerEntry>();
     entry->Start();
     entry->period = entry->GetFrequency() * static_cast<int64_t>(periodMs) / 1000;

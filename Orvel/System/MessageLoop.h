@@ -48,7 +48,9 @@ public:
     bool InvokeAsync(Core::ICommand* command, bool owned) override;
 
     // A command that already has a timer gets the new period, counted from now.
+    // Periods below MinimumPeriodMs count as MinimumPeriodMs.
     void AddTimer(int periodMs, Core::ICommand* command) override;
+    static constexpr int MinimumPeriodMs = 1;
     void RemoveTimer(Core::ICommand*& command, bool destroy) override;
 
     // Starts the loop thread and returns once it runs; nothing when it already

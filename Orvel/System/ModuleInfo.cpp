@@ -229,14 +229,23 @@ bool CreateFolder(const char* path)
     {
         return false;
     }
-    const int result = SHCreateDirectoryExA(nullptr, path, nullptr);
+    // The shell takes only absolute paths with backslashes: the full path turns
+    // slashes into backslashes, resolves "." and ".." and joins a relative path
+    // to the current folder.
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(path, MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH)
+    {
+        return false;
+    }
+    const int result = SHCreateDirectoryExA(nullptr, full, nullptr);
     if (result == ERROR_SUCCESS)
     {
         return true;
     }
     if (result == ERROR_FILE_EXISTS || result == ERROR_ALREADY_EXISTS)
     {
-        const DWORD attributes = GetFileAttributesA(path);
+        const DWORD attributes = GetFileAttributesA(full);
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     }
     return false;

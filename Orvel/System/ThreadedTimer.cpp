@@ -1,5 +1,7 @@
 #include "Orvel/System/ThreadedTimer.h"
 
+#include "Orvel/Core/AutoLock.h"
+
 namespace Orvel
 {
 namespace System
@@ -28,19 +30,24 @@ void CThreadedTimer::RemoveTimer(Core::ICommand*& command, bool destroy)
 
 void CThreadedTimer::SetEnabled(bool enabled)
 {
-    if (enabled == m_enabled.load())
     {
-        return;
+        // One change at a time: the flag and the worker's state change together.
+        Core::CAutoLock lock(m_enableLock);
+        if (enabled == m_enabled.load())
+        {
+            return;
+        }
+        m_enabled = enabled;
+        if (!enabled)
+        {
+            m_loop.Stop();
+        }
+        else if (!m_loop.IsActive())
+        {
+            m_loop.Start();
+        }
     }
-    m_enabled = enabled;
-    if (!enabled)
-    {
-        m_loop.Stop();
-    }
-    else if (!m_loop.IsActive())
-    {
-        m_loop.Start();
-    }
+    // Outside the lock: a listener may wait for a thread that switches this timer.
     m_enableChangedEvent.Notify();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvel/Core/Enable.h"
+#include "Orvel/System/CriticalSection.h"
 #include "Orvel/System/MTEventProvider.h"
 #include "Orvel/System/MessageLoop.h"
 #include "Orvel/System/ThreadInvoker.h"
@@ -33,6 +34,8 @@ public:
     bool IsEnabled() const override { return m_enabled.load(); }
     Core::IEventProvider& GetEnableChangedEvent() override { return m_enableChangedEvent; }
     // Enabling starts the worker loop, disabling stops it (waiting for it).
+    // Calls from several threads take effect one after the other; the
+    // enable-changed event is notified after each change.
     void SetEnabled(bool enabled) override;
 
     CTimerWithThreadSynchronization& GetSynchronization() { return m_synchronization; }
@@ -43,6 +46,8 @@ private:
     CTimerWithThreadSynchronization m_synchronization;
     std::atomic<bool> m_enabled;
     CMTEventProvider m_enableChangedEvent;
+    // Serialises SetEnabled.
+    CCriticalSection m_enableLock;
 };
 
 } // namespace System

@@ -12,7 +12,8 @@ namespace System
 class ITimerProvider
 {
 public:
-    // Runs the command every periodMs milliseconds (not owned).
+    // Runs the command every periodMs milliseconds (not owned); a period below
+    // 1 ms counts as 1 ms.
     virtual void AddTimer(int periodMs, Core::ICommand* command) = 0;
     // Removes the command's timer. With destroy set, the command is destroyed
     // (when not null) and the caller's pointer is set to null.

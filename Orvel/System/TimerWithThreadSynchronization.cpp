@@ -7,38 +7,58 @@ namespace Orvel
 namespace System
 {
 
-struct CTimerWithThreadSynchronization::SShared
+struct CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::SRunState
 {
-    CCriticalSection lock;
-    CTimerWithThreadSynchronization* owner = nullptr;
+    explicit SRunState(Core::ICommand* command) : command(command) {}
+
+    // Marks the timer removed. Waits for a forwarded call of this timer that is
+    // running on another thread; on the thread running it (a command removing
+    // its own timer) the lock is already held and this returns at once.
+    void Retire()
+    {
+        Core::CAutoLock lock(runLock);
+        removed = true;
+    }
+
+    Core::ICommand* const command;
+    // Guards idle and skippedTicks.
+    CCriticalSection flagLock;
+    bool idle = true;
+    int skippedTicks = 0;
+    // Held while the user's command runs; guards removed.
+    CCriticalSection runLock;
+    bool removed = false;
 };
 
 // The call handed to the target thread for one tick of a user command.
-class CTimerWithThreadSynchronization::CForwardCommand : public virtual Core::ICommand
+class CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::CForwardCommand
+    : public virtual Core::ICommand
 {
 public:
-    CForwardCommand(std::shared_ptr<SShared> shared, Core::ICommand* command)
-        : m_shared(std::move(shared)), m_command(command)
-    {
-    }
+    explicit CForwardCommand(std::shared_ptr<SRunState> state) : m_state(std::move(state)) {}
 
     void Execute() override
     {
-        Core::CAutoLock lock(m_shared->lock);
-        if (m_shared->owner)
+        SRunState& state = *m_state;
+        Core::CAutoLock running(state.runLock);
+        if (state.removed)
         {
-            m_shared->owner->RunForwarded(m_command);
+            return;
         }
+        {
+            Core::CAutoLock flags(state.flagLock);
+            state.idle = true;
+        }
+        state.command->Execute();
     }
 
 private:
-    std::shared_ptr<SShared> m_shared;
-    Core::ICommand* m_command;
+    std::shared_ptr<SRunState> m_state;
 };
 
 CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::CThreadSyncCommandAdapter(
     Core::ICommand* command, CTimerWithThreadSynchronization* owner)
-    : m_command(command), m_owner(owner), m_idle(true), m_skippedTicks(0)
+    : m_command(command), m_owner(owner), m_state(std::make_shared<SRunState>(command))
 {
 }
 
@@ -47,48 +67,50 @@ CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::~CThreadSyncCommandA
 void CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::Execute()
 {
     {
-        Core::CAutoLock lock(m_lock);
-        if (!m_idle && m_skippedTicks <= 15)
+        Core::CAutoLock lock(m_state->flagLock);
+        if (!m_state->idle && m_state->skippedTicks <= 15)
         {
-            ++m_skippedTicks;
+            ++m_state->skippedTicks;
             return;
         }
-        m_idle = false;
-        m_skippedTicks = 0;
+        m_state->idle = false;
+        m_state->skippedTicks = 0;
     }
-    m_owner->m_invoker->InvokeAsync(new CForwardCommand(m_owner->m_shared, m_command), true);
+    m_owner->m_invoker->InvokeAsync(new CForwardCommand(m_state), true);
 }
 
 bool CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::IsIdle()
 {
-    Core::CAutoLock lock(m_lock);
-    return m_idle;
+    Core::CAutoLock lock(m_state->flagLock);
+    return m_state->idle;
 }
 
 int CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::GetSkippedTicks()
 {
-    Core::CAutoLock lock(m_lock);
-    return m_skippedTicks;
+    Core::CAutoLock lock(m_state->flagLock);
+    return m_state->skippedTicks;
 }
 
 CTimerWithThreadSynchronization::CTimerWithThreadSynchronization(ITimerProvider* provider,
                                                                  IThreadInvoker* invoker)
-    : m_provider(provider), m_invoker(invoker), m_shared(std::make_shared<SShared>())
+    : m_provider(provider), m_invoker(invoker)
 {
-    m_shared->owner = this;
 }
 
 CTimerWithThreadSynchronization::~CTimerWithThreadSynchronization()
 {
-    // Waits for a forwarded command running on the target thread; queued ones
-    // find no owner afterwards.
-    Core::CAutoLock lock(m_shared->lock);
-    m_shared->owner = nullptr;
-    for (auto& adapter : m_adapters)
+    std::unordered_map<Core::ICommand*, CThreadSyncCommandAdapter*> adapters;
     {
+        Core::CAutoLock lock(m_lock);
+        adapters.swap(m_adapters);
+    }
+    // Waits for a forwarded call running on the target thread; queued ones find
+    // their timer removed afterwards.
+    for (auto& adapter : adapters)
+    {
+        adapter.second->m_state->Retire();
         delete adapter.second;
     }
-    m_adapters.clear();
 }
 
 void CTimerWithThreadSynchronization::AddTimer(int periodMs, Core::ICommand* command)
@@ -97,7 +119,9 @@ void CTimerWithThreadSynchronization::AddTimer(int periodMs, Core::ICommand* com
     {
         return;
     }
-    Core::CAutoLock lock(m_shared->lock);
+    // The underlying provider's AddTimer only changes its table: it may be
+    // called under the map lock.
+    Core::CAutoLock lock(m_lock);
     auto found = m_adapters.find(command);
     if (found != m_adapters.end())
     {
@@ -112,19 +136,23 @@ void CTimerWithThreadSynchronization::AddTimer(int periodMs, Core::ICommand* com
 void CTimerWithThreadSynchronization::RemoveTimer(Core::ICommand*& command, bool destroy)
 {
     Core::ICommand* adapter = nullptr;
+    std::shared_ptr<CThreadSyncCommandAdapter::SRunState> state;
     {
-        Core::CAutoLock lock(m_shared->lock);
+        Core::CAutoLock lock(m_lock);
         auto found = m_adapters.find(command);
         if (found != m_adapters.end())
         {
             adapter = found->second;
+            state = found->second->m_state;
             m_adapters.erase(found);
         }
     }
     if (adapter)
     {
-        // The provider destroys the adapter (after a running tick has returned).
+        // The provider destroys the adapter (after a running tick has returned),
+        // then the forwarded calls of this timer are stopped.
         m_provider->RemoveTimer(adapter, true);
+        state->Retire();
     }
     if (destroy)
     {
@@ -139,25 +167,9 @@ void CTimerWithThreadSynchronization::RemoveTimer(Core::ICommand*& command, bool
 CTimerWithThreadSynchronization::CThreadSyncCommandAdapter*
 CTimerWithThreadSynchronization::FindAdapter(Core::ICommand* command)
 {
-    Core::CAutoLock lock(m_shared->lock);
+    Core::CAutoLock lock(m_lock);
     auto found = m_adapters.find(command);
     return found == m_adapters.end() ? nullptr : found->second;
-}
-
-void CTimerWithThreadSynchronization::RunForwarded(Core::ICommand* command)
-{
-    // Called with the shared lock held, so the command cannot be removed (and
-    // destroyed) by another thread while it runs.
-    auto found = m_adapters.find(command);
-    if (found == m_adapters.end())
-    {
-        return;
-    }
-    {
-        Core::CAutoLock lock(found->second->m_lock);
-        found->second->m_idle = true;
-    }
-    command->Execute();
 }
 
 } // namespace System

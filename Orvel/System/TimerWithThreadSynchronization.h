@@ -20,7 +20,10 @@ namespace System
 //
 // A forwarded call whose timer was removed meanwhile, or whose provider is
 // destroyed, does nothing when the target thread runs it. RemoveTimer waits
-// for a forwarded command that is running on the target thread.
+// for a forwarded call of that timer's own command that is running on the
+// target thread (never for the commands of other timers), and after it has
+// returned the command does not run again. A command may remove its own timer
+// while it runs.
 //
 // The destructor destroys the adapters without removing them from the
 // underlying provider: stop the underlying provider's thread first.
@@ -53,30 +56,26 @@ public:
 
     private:
         friend class CTimerWithThreadSynchronization;
+        struct SRunState;
+        class CForwardCommand;
 
         Core::ICommand* m_command;
         CTimerWithThreadSynchronization* m_owner;
-        bool m_idle;
-        CCriticalSection m_lock;
-        int m_skippedTicks;
+        // Shared with the forwarded calls, which may outlive the adapter: the
+        // idle flag and the skipped-tick counter under their own lock, and the
+        // lock held while the user's command runs on the target thread.
+        std::shared_ptr<SRunState> m_state;
     };
 
     // The adapter of a registered command, null when it has none.
     CThreadSyncCommandAdapter* FindAdapter(Core::ICommand* command);
 
 private:
-    struct SShared;
-    class CForwardCommand;
-
-    // On the target thread: runs the user's command if it is still registered.
-    void RunForwarded(Core::ICommand* command);
-
     ITimerProvider* m_provider;
     IThreadInvoker* m_invoker;
     std::unordered_map<Core::ICommand*, CThreadSyncCommandAdapter*> m_adapters;
-    // Shared with the forwarded calls: its lock guards the map, and it tells them
-    // whether this object still exists.
-    std::shared_ptr<SShared> m_shared;
+    // Guards the map only; never held while a command runs or while waiting.
+    CCriticalSection m_lock;
 };
 
 } // namespace System

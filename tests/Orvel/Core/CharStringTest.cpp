@@ -306,6 +306,46 @@ TEST(CharString, TextAt)
     EXPECT_EQ(nullptr, empty.GetTextAt(1));
 }
 
+TEST(CharString, WritableTextAtOfAnEmptyStringWithABufferIsItsOwnBuffer)
+{
+    const char* shared = CCharString().GetText();
+    struct Case
+    {
+        const char* name;
+        void (*make)(CCharString&);
+    };
+    const Case cases[] = {
+        {"reserved", [](CCharString& s) { s.Reserve(16); }},
+        {"assigned an empty string", [](CCharString& s) { s.Assign(CCharString()); }},
+        {"truncated to nothing",
+         [](CCharString& s)
+         {
+             s.Assign("abc");
+             s.Truncate(0);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CCharString s;
+        c.make(s);
+        ASSERT_TRUE(s.IsEmpty());
+        ASSERT_NE(nullptr, s.GetData());
+        char* text = s.GetTextAt(0);
+        ASSERT_NE(nullptr, text);
+        EXPECT_NE(shared, text);
+        EXPECT_EQ(s.GetData(), text);
+        EXPECT_EQ('\0', *text);
+        EXPECT_EQ(nullptr, s.GetTextAt(1));
+        // A write through it stays in this string.
+        text[0] = 'x';
+        EXPECT_STREQ("", CCharString().GetText());
+        EXPECT_STREQ("", shared);
+        if (text == shared)
+            text[0] = 0; // keep the other tests running after a failure
+    }
+}
+
 TEST(CharString, Comparisons)
 {
     EXPECT_TRUE(CCharString("a") < CCharString("b"));

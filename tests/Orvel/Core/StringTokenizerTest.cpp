@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace Orvel::Core;
@@ -96,4 +97,22 @@ TEST(StringTokenizer, EmptyAndNullSources)
     EXPECT_TRUE(none.IsEnd());
     none.Next();
     EXPECT_TRUE(none.IsEnd());
+}
+
+TEST(StringTokenizer, BindsOnlyToTextsThatOutliveIt)
+{
+    // The tokenizer keeps a pointer to its source: a temporary (a text literal
+    // turned into a string, or a string returned by value) would be gone before
+    // the first token is read.
+    EXPECT_TRUE((std::is_constructible_v<CStringTokenizer, const CCharString&>));
+    EXPECT_TRUE((std::is_constructible_v<CStringTokenizer, CCharString&>));
+    EXPECT_TRUE((std::is_constructible_v<CStringTokenizer, const CCharString*>));
+    EXPECT_TRUE((std::is_constructible_v<CStringTokenizer, const CCharString&, char>));
+    EXPECT_FALSE((std::is_constructible_v<CStringTokenizer, const char*>));
+    EXPECT_FALSE((std::is_constructible_v<CStringTokenizer, const char(&)[4]>));
+    EXPECT_FALSE((std::is_constructible_v<CStringTokenizer, const char*, char>));
+    EXPECT_FALSE((std::is_constructible_v<CStringTokenizer, CCharString>));
+    EXPECT_FALSE((std::is_constructible_v<CStringTokenizer, CCharString&&>));
+    EXPECT_FALSE((std::is_constructible_v<CStringTokenizer, const CCharString&&>));
+    EXPECT_FALSE((std::is_constructible_v<CStringTokenizer, CCharString&&, char>));
 }

@@ -124,16 +124,23 @@ TEST(MTEventProviderTest, RegistrationFromAnotherThreadWaitsForNotification)
         ASSERT_TRUE(gate.cv.wait_for(hold, kTimeout, [&] { return gate.entered; }));
     }
     std::atomic<bool> addedWhileRunning{false};
+    std::atomic<bool> adding{false};
     auto adder = std::async(std::launch::async,
                             [&]
                             {
+                                {
+                                    std::lock_guard<std::mutex> hold(gate.mutex);
+                                    adding = true;
+                                }
+                                gate.cv.notify_all();
                                 provider.AddListener(&late);
                                 addedWhileRunning = gate.running.load();
                             });
-    // Give the adder a chance to reach the lock, then let the notification finish.
-    adder.wait_for(std::chrono::milliseconds(50));
+    // Once the adder is on its way into the provider, the notification finishes:
+    // the registration returns only after it.
     {
-        std::lock_guard<std::mutex> hold(gate.mutex);
+        std::unique_lock<std::mutex> hold(gate.mutex);
+        ASSERT_TRUE(gate.cv.wait_for(hold, kTimeout, [&] { return adding.load(); }));
         gate.release = true;
     }
     gate.cv.notify_all();

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -414,6 +416,8 @@ TEST(MessageLoopTest, SynchronousCallsAcrossTwoLoops)
 
 TEST(MessageLoopTest, TimerRunsRepeatedlyOnTheLoopThreadUntilRemoved)
 {
+    std::atomic<int> probeRuns{0};
+    CFunctionCommand probe([&] { ++probeRuns; });
     CMessageLoopThread loop;
     std::atomic<int> runs{0};
     std::atomic<int> wrongThread{0};
@@ -433,7 +437,12 @@ TEST(MessageLoopTest, TimerRunsRepeatedlyOnTheLoopThreadUntilRemoved)
     EXPECT_EQ(command, nullptr);
     EXPECT_EQ(loop.GetTimerCount(), 0);
     const int after = runs.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A timer of the same period on the same loop runs several times: the
+    // removed one would have been due as often.
+    loop.AddTimer(1, &probe);
+    ASSERT_TRUE(WaitUntil([&] { return probeRuns.load() >= 5; }));
+    Core::ICommand* pointer = &probe;
+    loop.RemoveTimer(pointer, false);
     EXPECT_EQ(runs.load(), after);
     EXPECT_EQ(wrongThread.load(), 0);
 }
@@ -575,7 +584,8 @@ TEST(MessageLoopTest, RemoveTimerFromAnotherThreadWaitsForTheRunningCommand)
                                   removed = true;
                                   return finished.load();
                               });
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The removal takes the timer out of the table before it waits.
+    ASSERT_TRUE(WaitUntil([&] { return loop.GetTimerCount() == 0; }));
     release.Set();
     ASSERT_EQ(remover.wait_for(std::chrono::milliseconds(WaitLimitMs)), std::future_status::ready);
     EXPECT_TRUE(remover.get()); // the execution had returned before RemoveTimer did
@@ -597,11 +607,18 @@ TEST(MessageLoopTest, TimersAddedAndRemovedFromManyThreads)
             {
                 for (int i = 0; i < 50; ++i)
                 {
-                    Core::ICommand* command = new CFunctionCommand([&] { ++runs; });
+                    auto ran = std::make_shared<std::atomic<bool>>(false);
+                    Core::ICommand* command = new CFunctionCommand(
+                        [&runs, ran]
+                        {
+                            ++runs;
+                            *ran = true;
+                        });
                     loop.AddTimer((i + t) % 2, command);
                     if (i % 5 == 0)
                     {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        // Some are removed only after they have run.
+                        EXPECT_TRUE(WaitUntil([&] { return ran->load(); }));
                     }
                     loop.RemoveTimer(command, true);
                     EXPECT_EQ(command, nullptr);
@@ -981,4 +998,27 @@ TEST(MessageLoopTest, StartFromACommandDoesNotCancelAStopAnotherThreadWaitsFor)
     loop.Start();
     CFunctionCommand barrier([] {});
     EXPECT_TRUE(loop.Invoke(&barrier, false));
+}
+
+TEST(MessageLoopTest, PeriodsBelowOneMillisecondCountAsOne)
+{
+    // A period of 0 ms or less would keep the loop from ever waiting. Each run
+    // starts at least one period after the previous one (and the first one a
+    // period after AddTimer), all measured on the steady clock that this test
+    // reads as well.
+    for (const int periodMs : {0, -5, INT_MIN})
+    {
+        SCOPED_TRACE(periodMs);
+        CMessageLoopThread loop;
+        std::atomic<int> runs{0};
+        CFunctionCommand command([&] { ++runs; });
+        const auto before = std::chrono::steady_clock::now();
+        loop.AddTimer(periodMs, &command);
+        ASSERT_TRUE(WaitUntil([&] { return runs.load() >= 3; }));
+        Core::ICommand* pointer = &command;
+        loop.RemoveTimer(pointer, false);
+        const auto after = std::chrono::steady_clock::now();
+        const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(after - before).count();
+        EXPECT_LE(runs.load(), elapsedMs + 1) << "in " << elapsedMs << " ms";
+    }
 }

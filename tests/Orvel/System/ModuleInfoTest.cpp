@@ -110,6 +110,64 @@ TEST(SystemHelpersTest, CreateFolderFailsOnAFileAndOnNothing)
     EXPECT_FALSE(FileExists(scratch.Path("missing").c_str()));
 }
 
+namespace
+{
+
+// Makes a folder the current folder for its lifetime.
+class CCurrentFolder
+{
+public:
+    explicit CCurrentFolder(const std::string& folder) : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~CCurrentFolder()
+    {
+        std::error_code error;
+        std::filesystem::current_path(m_previous, error);
+    }
+
+private:
+    std::filesystem::path m_previous;
+};
+
+} // namespace
+
+TEST(SystemHelpersTest, CreateFolderAcceptsSlashesAndRelativePaths)
+{
+    CScratchFolder scratch;
+    ASSERT_TRUE(CreateFolder(scratch.Path().c_str()));
+
+    std::string slashed = scratch.Path() + "/s1/s2";
+    for (char& character : slashed)
+    {
+        if (character == '\\')
+        {
+            character = '/';
+        }
+    }
+    EXPECT_TRUE(CreateFolder(slashed.c_str())) << slashed;
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.Path("s1/s2")));
+
+    CCurrentFolder current(scratch.Path());
+    struct Case
+    {
+        const char* path;
+        const char* created; // relative to the scratch folder
+    };
+    const Case cases[] = {
+        {"r1\\r2", "r1/r2"},  {"r3/r4", "r3/r4"}, {".\\r5/r6\\", "r5/r6"},
+        {"r7\\..\\r8", "r8"}, {"r1", "r1"}, // already there
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        EXPECT_TRUE(CreateFolder(c.path));
+        EXPECT_TRUE(FileExists(c.path));
+        EXPECT_TRUE(std::filesystem::is_directory(scratch.Path(c.created)));
+    }
+}
+
 TEST(SystemHelpersTest, BackslashesSeparateFolders)
 {
     CScratchFolder scratch;

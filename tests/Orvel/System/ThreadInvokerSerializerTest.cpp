@@ -220,23 +220,48 @@ TEST(ThreadInvokerSerializerTest, DrainsOnTheTimerThreadInOrderWithProducersOnMa
 
 TEST(ThreadInvokerSerializerTest, DestroyedWhileStartedOnALoop)
 {
+    const int rounds = 20;
+    const int commandsEach = 10;
+    // Per command: how often it ran and whether it was destroyed.
+    std::vector<std::atomic<int>> runs(rounds * commandsEach);
+    std::vector<std::atomic<int>> destroyed(rounds * commandsEach);
     CMessageLoopThread loop;
-    std::atomic<int> runs{0};
-    std::atomic<int> destroyed{0};
-    for (int round = 0; round < 20; ++round)
+    for (int round = 0; round < rounds; ++round)
     {
         CThreadInvokerSerializer serializer(&loop, &loop);
         serializer.SetRefreshTime(0);
         serializer.Start();
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < commandsEach; ++i)
         {
-            serializer.InvokeAsync(new CFunctionCommand([&] { ++runs; }, &destroyed), true);
+            const int index = round * commandsEach + i;
+            serializer.InvokeAsync(new CFunctionCommand([&runs, index] { ++runs[index]; }, &destroyed[index]),
+                                   true);
         }
     }
     CFunctionCommand barrier([] {});
     ASSERT_TRUE(loop.Invoke(&barrier, false));
-    EXPECT_EQ(destroyed.load(), 200); // every command run or discarded, once
-    EXPECT_LE(runs.load(), 200);
+    for (int round = 0; round < rounds; ++round)
+    {
+        SCOPED_TRACE(round);
+        // Every command run or discarded, and destroyed once; the ones that ran
+        // ran once, in order: the first ones of their round.
+        bool discarded = false;
+        for (int i = 0; i < commandsEach; ++i)
+        {
+            const int index = round * commandsEach + i;
+            EXPECT_EQ(destroyed[index].load(), 1) << i;
+            const int ran = runs[index].load();
+            EXPECT_LE(ran, 1) << i;
+            if (ran == 0)
+            {
+                discarded = true;
+            }
+            else
+            {
+                EXPECT_FALSE(discarded) << i << " ran after an earlier one was discarded";
+            }
+        }
+    }
     EXPECT_EQ(loop.GetTimerCount(), 0);
 }
 

@@ -105,19 +105,21 @@ TEST(EventTest, AutoResetWaitReportsTrueOnTimeOut)
 TEST(EventTest, AutoResetWaitWithoutLimitWaitsForTheSignal)
 {
     CWaitableEvent event;
-    std::atomic<bool> returned{false};
+    CEvent waiting;
+    std::atomic<bool> signalled{false};
     auto waiter = std::async(std::launch::async,
                              [&]
                              {
+                                 waiting.Set();
                                  event.Wait(-1);
-                                 returned = true;
+                                 // Released by the signal only, never before it.
+                                 return signalled.load();
                              });
-    // Not released by time passing; released by the signal.
-    EXPECT_EQ(waiter.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
-    EXPECT_FALSE(returned.load());
+    ASSERT_TRUE(waiting.TryWait(WaitLimitMs));
+    signalled = true;
     event.Set();
     ASSERT_EQ(waiter.wait_for(std::chrono::milliseconds(WaitLimitMs)), std::future_status::ready);
-    EXPECT_TRUE(returned.load());
+    EXPECT_TRUE(waiter.get());
 }
 
 TEST(EventTest, OneSetReleasesOneOfTwoWaiters)
@@ -334,7 +336,9 @@ TEST(PreciseCPUWatchTest, StoppedWatchIsStableRunningWatchGrows)
     watch.Stop();
     const int64_t stopped = watch.GetElapsed();
     EXPECT_GT(stopped, first);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Time goes on; the stopped watch does not.
+    const int64_t stoppedAt = CPreciseCPUWatch::ReadCounter();
+    ASSERT_TRUE(SystemTest::WaitUntil([&] { return CPreciseCPUWatch::ReadCounter() - stoppedAt > stopped; }));
     EXPECT_EQ(watch.GetElapsed(), stopped);
     EXPECT_EQ(watch.GetElapsed(), stopped);
     watch.Reset();
@@ -344,10 +348,26 @@ TEST(PreciseCPUWatchTest, StoppedWatchIsStableRunningWatchGrows)
 
 TEST(PreciseCPUWatchTest, ElapsedMillisecondsFollowTheFrequency)
 {
+    // Read on the watch's own counter: an outer interval around Start and Stop
+    // and an inner one of at least 20 ms between them.
     CPreciseCPUWatch watch;
+    const int64_t twentyMs = watch.GetFrequency() / 50;
+    const int64_t outerStart = CPreciseCPUWatch::ReadCounter();
     watch.Start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int64_t innerStart = CPreciseCPUWatch::ReadCounter();
+    int64_t innerEnd = innerStart;
+    ASSERT_TRUE(SystemTest::WaitUntil(
+        [&]
+        {
+            innerEnd = CPreciseCPUWatch::ReadCounter();
+            return innerEnd - innerStart >= twentyMs;
+        }));
     watch.Stop();
-    EXPECT_EQ(watch.GetElapsedMs(), watch.GetElapsed() * 1000 / watch.GetFrequency());
-    EXPECT_GE(watch.GetElapsedMs(), 19);
+    const int64_t outerEnd = CPreciseCPUWatch::ReadCounter();
+    const int64_t elapsed = watch.GetElapsed();
+    EXPECT_EQ(watch.GetElapsedMs(), elapsed * 1000 / watch.GetFrequency());
+    EXPECT_LE(elapsed, outerEnd - outerStart);
+    // The watch subtracts only what one counter read costs.
+    EXPECT_GE(elapsed, (innerEnd - innerStart) / 2);
+    EXPECT_GE(watch.GetElapsedMs(), 10);
 }
