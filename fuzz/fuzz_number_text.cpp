@@ -121,6 +121,15 @@ template <class T> void CheckFloating(const char* text)
     const T untouched = T(-123.25);
     T value = untouched;
     const bool ok = Parse(text, value);
+    // The whole texts written for infinities and NaN read back as them.
+    const bool special = std::strcmp(text, "inf") == 0 || std::strcmp(text, "-inf") == 0 ||
+                         std::strcmp(text, "nan") == 0 || std::strcmp(text, "-nan") == 0;
+    if (special)
+    {
+        if (!ok || !SameBits(value, CParse<T>(text)) || std::signbit(value) != (text[0] == '-'))
+            Fail("a written infinity or NaN does not read back", text);
+        return;
+    }
     if (prefix.empty())
     {
         if (ok || !SameBits(value, untouched))

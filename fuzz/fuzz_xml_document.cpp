@@ -86,7 +86,7 @@ void CheckWrites(const std::string& input)
                          CXmlBaseDataObject::Attributes})
     {
         CXmlDataObject document("Root");
-        CXmlBaseDataObject view(document.GetElement(), mode);
+        CXmlBaseDataObject view(document, mode);
         const bool textWritten = view.WriteString("t", value.c_str());
         const bool nameWritten = view.WriteInt(name.c_str(), 7);
         const std::string saved = Save(document);
@@ -96,7 +96,7 @@ void CheckWrites(const std::string& input)
             std::fprintf(stderr, "a written document does not load:\n%s\n", saved.c_str());
             std::abort();
         }
-        CXmlBaseDataObject readView(again.GetElement(), mode);
+        CXmlBaseDataObject readView(again, mode);
         // an element text of white space only is not kept by the parser: it
         // reads as ""
         const bool blank = mode != CXmlBaseDataObject::Attributes &&
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int32_t mode : {CXmlBaseDataObject::NamedElements, CXmlBaseDataObject::TypedElements,
                          CXmlBaseDataObject::Attributes})
     {
-        CXmlBaseDataObject view(document.GetElement(), mode);
+        CXmlBaseDataObject view(document, mode);
         CReadEverything reader(3);
         reader.DeSerialize(view);
         (void)view.HasField("a");

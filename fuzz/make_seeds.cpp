@@ -203,7 +203,7 @@ void Documents()
                          CXmlBaseDataObject::Attributes})
     {
         CXmlDataObject document("Root");
-        CXmlBaseDataObject view(document.GetElement(), mode);
+        CXmlBaseDataObject view(document, mode);
         CSample().Serialize(view);
         view.WriteObject("value", CSample());
         Save(document, "fuzz_xml_document", "mode" + std::to_string(mode));

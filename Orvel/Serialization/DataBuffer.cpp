@@ -15,17 +15,23 @@ namespace
 {
 
 // Nesting depth of the DeSerialize calls running on this thread: stored data is
-// untrusted and a hostile tree must not exhaust the stack.
+// untrusted and a hostile tree must not exhaust the stack. The Serialize calls
+// count theirs the same way, so that a stored form is refused when it is
+// written if it would be when it is read.
 thread_local int32_t deSerializeDepth = 0;
+thread_local int32_t serializeDepth = 0;
 
 class CDepthGuard
 {
 public:
-    CDepthGuard() { ++deSerializeDepth; }
-    ~CDepthGuard() { --deSerializeDepth; }
+    explicit CDepthGuard(int32_t& depth) : depth(depth) { ++depth; }
+    ~CDepthGuard() { --depth; }
     CDepthGuard(const CDepthGuard&) = delete;
     CDepthGuard& operator=(const CDepthGuard&) = delete;
-    bool TooDeep() const { return deSerializeDepth > CDataBuffer::MaxNestingDepth; }
+    bool TooDeep() const { return depth > CDataBuffer::MaxNestingDepth; }
+
+private:
+    int32_t& depth;
 };
 
 void StoreLE32(uint8_t* out, uint32_t v)
@@ -249,6 +255,9 @@ bool CDataBuffer::SetBool(const bool& value)
 
 bool CDataBuffer::Serialize(IWriteDataStream& stream) const
 {
+    CDepthGuard depth(serializeDepth);
+    if (depth.TooDeep())
+        return false;
     const bool typeOk = stream.WriteInt("type", cell.type);
     if (cell.type != eObject)
     {
@@ -303,7 +312,7 @@ bool CDataBuffer::DeSerialize(const IReadDataStream& stream)
 bool CDataBuffer::ReadContent(const IReadDataStream& stream, int32_t& storedType, CMemDataObject*& nested,
                               uint8_t*& bytes, uint32_t& count)
 {
-    CDepthGuard depth;
+    CDepthGuard depth(deSerializeDepth);
     if (depth.TooDeep())
         return false;
 

@@ -30,7 +30,8 @@ public:
     // as itself only).
     static constexpr const char* ClassGuid = "{5B1D2E8A-3C47-4F6B-9A0E-7D2C4B8F1A63}";
 
-    // Nested objects deeper than this are refused when reading stored data.
+    // Cells nested deeper than this in a stored form are refused when it is
+    // written and when it is read.
     static constexpr int32_t MaxNestingDepth = 256;
 
     CDataBuffer();
@@ -69,7 +70,8 @@ public:
     bool SetBool(const bool& value) override;
 
     // ISerialize / IDeSerialize. A write fails when any part of it fails, the
-    // fields of a nested object included. A failed read leaves the cell empty
+    // fields of a nested object included; a cell nested deeper than
+    // MaxNestingDepth in the stored form writes nothing and fails. A failed read leaves the cell empty
     // (tag -1).
     bool Serialize(IWriteDataStream& stream) const override;
     bool DeSerialize(const IReadDataStream& stream) override;

@@ -10,11 +10,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include <sys/stat.h>
-
 #include <tinyxml.h>
 
 #include "Orvel/Serialization/Base64.h"
+#include "Orvel/Serialization/FileReplacement.h"
 #include "Orvel/Serialization/NumberText.h"
 #include "Orvel/Serialization/XmlInputCheck.h"
 
@@ -133,6 +132,184 @@ bool IsSkippedBeforeText(const char* text)
     return mark;
 }
 
+// Whether the text holds a character that XML 1.0 cannot hold, even as a
+// character reference: a control character other than tab, line feed and
+// carriage return, or U+FFFE or U+FFFF. Strict parsers refuse the document.
+bool HoldsCharacterXmlCannotHold(const char* text)
+{
+    for (const char* p = text; *p; ++p)
+    {
+        const auto u = [p](int i) { return static_cast<uint8_t>(p[i]); };
+        if (u(0) < 0x20 && u(0) != '\t' && u(0) != '\n' && u(0) != '\r')
+            return true;
+        if (u(0) == 0xEF && u(1) == 0xBF && (u(2) == 0xBE || u(2) == 0xBF))
+            return true;
+    }
+    return false;
+}
+
+// The code point of the UTF-8 sequence at p (NUL-terminated) and its length;
+// false when no valid sequence starts there (an overlong form, a surrogate or a
+// value beyond U+10FFFF included).
+bool DecodeUtf8(const char* p, uint32_t& c, size_t& n)
+{
+    const uint8_t lead = static_cast<uint8_t>(p[0]);
+    if (lead < 0x80)
+    {
+        c = lead;
+        n = 1;
+        return true;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF)
+    {
+        n = 2;
+        c = lead & 0x1Fu;
+    }
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        n = 3;
+        c = lead & 0x0Fu;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        n = 4;
+        c = lead & 0x07u;
+    }
+    else
+        return false;
+    for (size_t k = 1; k < n; ++k)
+    {
+        const uint8_t next = static_cast<uint8_t>(p[k]);
+        if ((next & 0xC0) != 0x80)
+            return false;
+        c = (c << 6) | (next & 0x3Fu);
+    }
+    if ((n == 3 && c < 0x800) || (n == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
+        return false;
+    return true;
+}
+
+// XML 1.0's NameStartChar and NameChar, without the colon (a name with one is
+// read as namespaced).
+bool IsNameStartCodePoint(uint32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameCodePoint(uint32_t c)
+{
+    return IsNameStartCodePoint(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// The file form of the document: TinyXML's printing (four spaces of
+// indentation per level, one node per line, an element whose only child is a
+// text on one line), except that a CDATA section stays where its text is, as
+// a plain text does: on a line of its own it would read back with the line
+// break and indentation around it in every other parser.
+void Indent(std::string& out, int depth)
+{
+    for (int i = 0; i < depth; ++i)
+        out += "    ";
+}
+
+void PrintText(const TiXmlText& text, std::string& out)
+{
+    if (text.CDATA())
+    {
+        out += "<![CDATA[";
+        out += text.Value();
+        out += "]]>";
+        return;
+    }
+    TIXML_STRING encoded;
+    TiXmlBase::EncodeString(text.ValueTStr(), &encoded);
+    out += encoded;
+}
+
+void PrintNode(const TiXmlNode& node, int depth, std::string& out)
+{
+    if (const TiXmlElement* element = node.ToElement())
+    {
+        Indent(out, depth);
+        out += '<';
+        out += element->Value();
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute;
+             attribute = attribute->Next())
+        {
+            TIXML_STRING printed;
+            attribute->Print(nullptr, depth, &printed);
+            out += ' ';
+            out += printed;
+        }
+        const TiXmlNode* first = element->FirstChild();
+        if (!first)
+            out += " />";
+        else if (first == element->LastChild() && first->ToText())
+        {
+            out += '>';
+            PrintText(*first->ToText(), out);
+            out += "</";
+            out += element->Value();
+            out += '>';
+        }
+        else
+        {
+            out += '>';
+            for (const TiXmlNode* child = first; child; child = child->NextSibling())
+            {
+                if (const TiXmlText* text = child->ToText())
+                    PrintText(*text, out);
+                else
+                {
+                    out += '\n';
+                    PrintNode(*child, depth + 1, out);
+                }
+            }
+            out += '\n';
+            Indent(out, depth);
+            out += "</";
+            out += element->Value();
+            out += '>';
+        }
+    }
+    else if (const TiXmlText* text = node.ToText())
+        PrintText(*text, out);
+    else if (const TiXmlComment* comment = node.ToComment())
+    {
+        Indent(out, depth);
+        out += "<!--";
+        out += comment->Value();
+        out += "-->";
+    }
+    else if (const TiXmlUnknown* unknown = node.ToUnknown())
+    {
+        Indent(out, depth);
+        out += '<';
+        out += unknown->Value();
+        out += '>';
+    }
+    else if (const TiXmlDeclaration* declaration = node.ToDeclaration())
+    {
+        TIXML_STRING printed;
+        declaration->Print(nullptr, depth, &printed);
+        out += printed;
+    }
+}
+
+// Whether a printed document loads again: the input check and the size limit
+// of the loads (stopAfterRoot as for LoadFromText).
+bool LoadsAgain(std::string_view text, bool stopAfterRoot)
+{
+    size_t rootEnd = 0;
+    return text.size() <= SXmlInputLimits::MaxBytes && CheckXmlInput(text, stopAfterRoot, rootEnd) &&
+           rootEnd != 0;
+}
+
 // Whether a CDATA section can hold the text: the parser copies its bytes one by
 // one up to "]]>"; a carriage return would not survive the line-end
 // translation of a file.
@@ -147,33 +324,6 @@ char* CopyText(const char* text)
     char* copy = new char[length + 1];
     std::memcpy(copy, text, length + 1);
     return copy;
-}
-
-// Replaces target with source (both in one folder); false when it could not,
-// with target as it was. The paths are handed to the C library as they are,
-// like to fopen, so that both name the same files whatever characters they hold.
-bool ReplaceFile(const std::string& source, const char* target)
-{
-    // POSIX rename replaces the target in one step.
-    if (std::rename(source.c_str(), target) == 0)
-        return true;
-    // Windows' rename does not replace an existing file: the old file steps
-    // aside under a backup name until the new one is in place, and comes back
-    // when that fails. Anything else than a file (a folder) stays where it is.
-    struct stat info;
-    if (stat(target, &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    const std::string backup = std::string(target) + ".bak";
-    std::remove(backup.c_str());
-    if (std::rename(target, backup.c_str()) != 0)
-        return false;
-    if (std::rename(source.c_str(), target) != 0)
-    {
-        std::rename(backup.c_str(), target);
-        return false;
-    }
-    std::remove(backup.c_str());
-    return true;
 }
 
 } // namespace
@@ -244,6 +394,11 @@ struct CXmlBaseDataObject::SFieldIndex
 // ---- CXmlBaseDataObject ----------------------------------------------------
 
 CXmlBaseDataObject::CXmlBaseDataObject(TiXmlElement* element, int32_t mode) : element(element), mode(mode) {}
+
+CXmlBaseDataObject::CXmlBaseDataObject(CXmlBaseDataObject& level, int32_t mode)
+    : element(level.element), mode(mode)
+{
+}
 
 CXmlBaseDataObject::~CXmlBaseDataObject() = default;
 
@@ -344,18 +499,17 @@ bool CXmlBaseDataObject::IsValidXmlName(const char* name)
 {
     if (!name || !*name)
         return false;
-    // The parser skips these UTF-8 sequences (byte order mark, U+FFFE, U+FFFF)
-    // as white space in front of a tag name: the end tag would not match.
-    if (std::strncmp(name, "\xEF\xBB\xBF", 3) == 0 || std::strncmp(name, "\xEF\xBF\xBE", 3) == 0 ||
-        std::strncmp(name, "\xEF\xBF\xBF", 3) == 0)
+    // The parser skips the byte order mark as white space in front of a tag
+    // name: the end tag would not match.
+    if (std::strncmp(name, "\xEF\xBB\xBF", 3) == 0)
         return false;
-    for (const char* p = name; *p; ++p)
+    for (const char* p = name; *p;)
     {
-        const uint8_t c = static_cast<uint8_t>(*p);
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
-        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
-        if (!letter && (p == name || !other))
+        uint32_t c = 0;
+        size_t n = 0;
+        if (!DecodeUtf8(p, c, n) || !(p == name ? IsNameStartCodePoint(c) : IsNameCodePoint(c)))
             return false;
+        p += n;
     }
     return true;
 }
@@ -447,8 +601,28 @@ bool CXmlBaseDataObject::CanWrite(const char* name, bool isAttribute) const
     // that begins with a byte from 128 up (the parser may take it for white
     // space).
     if (mode == TypedElements)
-        return ReadsBackUnchanged(name);
-    return IsValidXmlName(name) && (!isAttribute || static_cast<uint8_t>(name[0]) < 0x80);
+    {
+        if (!ReadsBackUnchanged(name) || HoldsCharacterXmlCannotHold(name))
+            return false;
+    }
+    else if (!IsValidXmlName(name) || (isAttribute && static_cast<uint8_t>(name[0]) >= 0x80))
+        return false;
+    if (!isAttribute)
+        return ElementLevel() < SXmlInputLimits::MaxDepth;
+    if (element->Attribute(name))
+        return true;
+    int32_t attributes = 0;
+    for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
+        ++attributes;
+    return attributes < SXmlInputLimits::MaxAttributes;
+}
+
+int32_t CXmlBaseDataObject::ElementLevel() const
+{
+    int32_t level = 0;
+    for (const TiXmlNode* node = element; node && node->ToElement(); node = node->Parent())
+        ++level;
+    return level;
 }
 
 void CXmlBaseDataObject::AppendValue(const char* name, const char* typedTag, const char* text)
@@ -474,9 +648,10 @@ void CXmlBaseDataObject::AppendValue(const char* name, const char* typedTag, con
 
 bool CXmlBaseDataObject::WriteValue(const char* name, const char* typedTag, const char* text)
 {
-    const bool storable = mode == Attributes
-                              ? ReadsBackUnchanged(text)
-                              : (ReadsBackUnchanged(text) && !IsSkippedBeforeText(text)) || FitsInCData(text);
+    const bool storable =
+        !HoldsCharacterXmlCannotHold(text) &&
+        (mode == Attributes ? ReadsBackUnchanged(text)
+                            : (ReadsBackUnchanged(text) && !IsSkippedBeforeText(text)) || FitsInCData(text));
     if (!CanWrite(name, mode == Attributes) || !storable)
         return false;
     RemoveField(name);
@@ -647,6 +822,7 @@ CXmlDataObject::~CXmlDataObject() = default;
 
 bool CXmlDataObject::ParseDocument(std::string_view text, bool stopAfterRoot)
 {
+    byteOrderMark = text.substr(0, 3) == "\xEF\xBB\xBF";
     size_t rootEnd = 0;
     if (!CheckXmlInput(text, stopAfterRoot, rootEnd) || rootEnd == 0)
         return false;
@@ -724,19 +900,37 @@ bool CXmlDataObject::SaveFile(const char* path)
 {
     if (!path || !*path || !GetElement())
         return false;
-    const std::string temporary = std::string(path) + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "w");
-    if (!file)
-        return false;
-    bool ok = GetDocument().SaveFile(file);
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || !ReplaceFile(temporary, path))
+    std::string printed;
+    try
     {
-        std::remove(temporary.c_str());
+        for (const TiXmlNode* node = GetDocument().FirstChild(); node; node = node->NextSibling())
+        {
+            PrintNode(*node, 0, printed);
+            printed += '\n';
+        }
+        if (!LoadsAgain(printed, false))
+            return false;
+        std::string content = byteOrderMark ? "\xEF\xBB\xBF" : "";
+#ifdef _WIN32
+        // The platform's text line ends, which loads read back as line feeds.
+        content.reserve(content.size() + printed.size() + printed.size() / 8);
+        for (const char c : printed)
+        {
+            if (c == '\n')
+                content += '\r';
+            content += c;
+        }
+#else
+        content += printed;
+#endif
+        if (content.size() > SXmlInputLimits::MaxBytes)
+            return false;
+        return ReplaceFileContent(path, content);
+    }
+    catch (const std::bad_alloc&)
+    {
         return false;
     }
-    return true;
 }
 
 bool CXmlDataObject::SaveToText(char*& text)
@@ -753,6 +947,8 @@ bool CXmlDataObject::SaveToText(char*& text)
     if (!stream)
         return false;
     const std::string printed = stream.str();
+    if (!LoadsAgain(printed, true))
+        return false;
     char* out = new char[printed.size() + 1];
     std::memcpy(out, printed.data(), printed.size());
     out[printed.size()] = '\0';

@@ -28,10 +28,14 @@ namespace Orvel::Serialization
 // in Base64. A nested level has the layout of its parent.
 //
 // A stream without an element (after a failed load) fails every operation.
-// Writes that would give a document that cannot be loaded again fail and change
-// nothing: a name that is not an XML name (a letter, "_" or a byte from 128 up,
-// then letters, digits, "_", "-", "." or ":"; an attribute name begins with an
-// ASCII letter or "_").
+// Writes that would give a document that cannot be loaded again, or that other
+// XML parsers refuse, fail and change nothing: a name that is not an XML name
+// (UTF-8; a name start character, then name characters, as XML 1.0 defines
+// them, without ":"; an attribute name begins with an ASCII letter or "_"), a
+// text that holds a character XML 1.0 cannot hold (the controls other than tab,
+// line feed and carriage return, U+FFFE, U+FFFF), an element deeper than the
+// loads accept (SXmlInputLimits::MaxDepth levels, the root being level 1), and
+// in attribute mode an attribute beyond SXmlInputLimits::MaxAttributes.
 //
 // A text is written as it stands (the library escapes markup) whenever the
 // parser reads that back as the same bytes: always for ASCII and UTF-8. An
@@ -53,8 +57,10 @@ namespace Orvel::Serialization
 // and an index that no longer matches that count is dropped. The user-data
 // pointers of the elements are therefore reserved for this class; changes to
 // the tree made directly through the library while a stream is in use are not
-// seen by its index. Reads may build the index, so one stream is not to be read
-// from several threads at the same time.
+// seen by its index: the document of a CXmlDataObject is therefore handed out
+// read-only, and other streams over it are made from the object itself. Reads
+// may build the index, so one stream is not to be read from several threads at
+// the same time.
 class CXmlBaseDataObject : public virtual IReadWriteDataStream
 {
 public:
@@ -66,6 +72,8 @@ public:
     };
 
     CXmlBaseDataObject(TiXmlElement* element, int32_t mode);
+    // A stream over the element of level (null when it has none), in mode.
+    CXmlBaseDataObject(CXmlBaseDataObject& level, int32_t mode);
     CXmlBaseDataObject(const CXmlBaseDataObject&) = delete;
     CXmlBaseDataObject& operator=(const CXmlBaseDataObject&) = delete;
     ~CXmlBaseDataObject() override;
@@ -99,7 +107,7 @@ public:
     bool WriteInt(const char* name, const int32_t& value) override;
     bool WriteBool(const char* name, const bool& value) override;
 
-    TiXmlElement* GetElement() const { return element; }
+    const TiXmlElement* GetElement() const { return element; }
     int32_t GetMode() const { return mode; }
 
     // Whether name can be a tag or attribute name of a document that loads again.
@@ -129,8 +137,11 @@ private:
     // The text of a field, or null when it has none.
     const char* FieldText(const char* name) const;
     // Whether name can be written as a field name; isAttribute: as the name of an
-    // attribute of this level's element.
+    // attribute of this level's element, else of a child element.
     bool CanWrite(const char* name, bool isAttribute) const;
+    // The level of the element in its tree (1 for an element without parent
+    // element).
+    int32_t ElementLevel() const;
     // Appends a value element (or sets the attribute) holding text; the old
     // field has been removed.
     void AppendValue(const char* name, const char* typedTag, const char* text);
@@ -152,10 +163,12 @@ public:
     CXmlDocHolder& operator=(const CXmlDocHolder&) = delete;
     virtual ~CXmlDocHolder();
 
-    TiXmlDocument& GetDocument() { return *document; }
     const TiXmlDocument& GetDocument() const { return *document; }
 
 protected:
+    // Changes go through the streams over the document only (their field
+    // indexes see no other change).
+    TiXmlDocument& GetDocument() { return *document; }
     // Replaces the document with a new, empty one.
     void ResetDocument();
 
@@ -179,14 +192,21 @@ public:
 
     bool LoadFile(const char* path);
     // Writes the document indented, one element per line, with the platform's
-    // text line ends. The file is written beside the target under a temporary
-    // name (path + ".tmp") and then put in its place: a failed save leaves an
-    // existing file as it was. Where the system cannot replace a file in one
-    // step (Windows), the old file is kept as path + ".bak" until the new one is
-    // in place. False without a root element.
+    // text line ends; an element whose only child is a text (a CDATA section
+    // included) is one line, so that no parser reads indentation into a text.
+    // A byte order mark comes first when the loaded text began with one. The
+    // file is written beside the target under a new temporary name that no
+    // other file has, then put in its place: a failed save leaves an existing
+    // file as it was. A symbolic link is written through to its target; an
+    // existing file keeps its permissions, and one without write permission
+    // (read-only) is not replaced. Where the system cannot replace a file in
+    // one step (Windows), the old file steps aside under another new name until
+    // the new one is in place. False without a root element, and when the
+    // document would not load again (more nodes or bytes than loads accept).
     bool SaveFile(const char* path);
     // The compact text of the document (declaration and root, no white space
     // between nodes), NUL-terminated, in a new array (delete[] by the caller).
+    // False when that text would not load again.
     bool SaveToText(char*& text);
     // Reads the document from the first length characters of buffer, up to the
     // end of its root element.
@@ -197,6 +217,9 @@ private:
     // element) when the text is refused or does not parse. stopAfterRoot: only
     // the text up to the end of the first element is parsed.
     bool ParseDocument(std::string_view text, bool stopAfterRoot);
+
+    // Whether the loaded text began with a byte order mark.
+    bool byteOrderMark = false;
 };
 
 } // namespace Orvel::Serialization

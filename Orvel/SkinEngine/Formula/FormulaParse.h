@@ -23,9 +23,10 @@ public:
     static constexpr int kMaxNesting = 64;
     static constexpr int kMaxTreeDepth = 512;
     // Longest text that is parsed at all: the runtime keeps every token and
-    // tree node, about a kilobyte and a half per character of a text of
-    // one-character tokens, so a longer text is refused before it is lexed.
-    static constexpr int kMaxLength = 256 * 1024;
+    // tree node, close to a kilobyte per character of a text of one-character
+    // tokens, so a longer text is refused before it is lexed. A skin's
+    // formulas are far shorter; this bounds one hostile text to some 50 MB.
+    static constexpr int kMaxLength = 64 * 1024;
 
     // Parses text (8-bit, length bytes; null text counts as empty). Error
     // messages name the input "formula".

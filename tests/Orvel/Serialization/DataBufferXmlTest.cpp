@@ -270,3 +270,58 @@ TEST(DataBufferNestingTest, NestingIsLimited)
     CDataBuffer again;
     EXPECT_TRUE(shallow.ReadObject("c", again));
 }
+
+namespace
+{
+
+// Writes levels nested objects ("n" in "n" ...), the innermost holding the
+// int "v".
+class CObjectChain : public virtual ISerialize
+{
+public:
+    explicit CObjectChain(int levels) : levels(levels) {}
+    bool Serialize(IWriteDataStream& stream) const override
+    {
+        if (levels == 0)
+            return stream.WriteInt("v", 7);
+        return stream.WriteObject("n", CObjectChain(levels - 1));
+    }
+
+private:
+    int levels;
+};
+
+} // namespace
+
+// A stored form whose cells nest deeper than its reads accept is refused when
+// it is written: every stored form written with success reads back.
+TEST(DataBufferNestingTest, WritesRefuseWhatReadsRefuse)
+{
+    // The cell "c" of the source is at depth 1, the innermost cell "v" at
+    // depth levels + 2.
+    for (const int levels : {CDataBuffer::MaxNestingDepth - 2, CDataBuffer::MaxNestingDepth - 1})
+    {
+        SCOPED_TRACE(levels);
+        const bool fits = levels + 2 <= CDataBuffer::MaxNestingDepth;
+        CMemDataObject source;
+        ASSERT_TRUE(source.WriteObject("c", CObjectChain(levels)));
+        CMemDataObject holder;
+        EXPECT_EQ(holder.WriteObject("doc", source), fits);
+        CMemDataObject read;
+        EXPECT_EQ(holder.ReadObject("doc", read), fits);
+        if (!fits)
+            continue;
+        const CDataBuffer* cell = read.GetField("c");
+        for (int i = 0; i < levels; ++i)
+        {
+            ASSERT_NE(cell, nullptr);
+            ASSERT_NE(cell->GetNestedObject(), nullptr);
+            cell = cell->GetNestedObject()->GetField("n");
+        }
+        ASSERT_NE(cell, nullptr);
+        ASSERT_NE(cell->GetNestedObject(), nullptr);
+        int32_t v = 0;
+        EXPECT_TRUE(cell->GetNestedObject()->ReadInt("v", v));
+        EXPECT_EQ(v, 7);
+    }
+}

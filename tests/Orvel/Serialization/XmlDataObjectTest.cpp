@@ -365,18 +365,23 @@ TEST(XmlDataObject, FloatAndDoubleTexts)
     EXPECT_EQ(d, 1e-5);
 }
 
-TEST(XmlDataObject, InfiniteDoubleIsWrittenButNotReadBack)
+TEST(XmlDataObject, InfinitiesAndNaNReadBackAsWritten)
 {
     CXmlDataObject xml("R");
     EXPECT_TRUE(xml.WriteDouble("d", std::numeric_limits<double>::infinity()));
     EXPECT_TRUE(xml.WriteFloat("n", -std::numeric_limits<float>::quiet_NaN()));
-    EXPECT_EQ(ToText(xml), Declaration + "<R><d>inf</d><n>-nan</n></R>");
+    EXPECT_TRUE(xml.WriteFloat("m", -std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(ToText(xml), Declaration + "<R><d>inf</d><n>-nan</n><m>-inf</m></R>");
+    CXmlDataObject loaded("R");
+    ASSERT_TRUE(LoadText(loaded, ToText(xml)));
     double d = 3.0;
-    EXPECT_FALSE(xml.ReadDouble("d", d));
-    EXPECT_EQ(d, 3.0);
+    EXPECT_TRUE(loaded.ReadDouble("d", d));
+    EXPECT_EQ(d, std::numeric_limits<double>::infinity());
     float f = 4.0f;
-    EXPECT_FALSE(xml.ReadFloat("n", f));
-    EXPECT_EQ(f, 4.0f);
+    EXPECT_TRUE(loaded.ReadFloat("n", f));
+    EXPECT_TRUE(std::isnan(f) && std::signbit(f));
+    EXPECT_TRUE(loaded.ReadFloat("m", f));
+    EXPECT_EQ(f, -std::numeric_limits<float>::infinity());
 }
 
 TEST(XmlDataObject, IntTexts)
@@ -552,9 +557,8 @@ TEST(XmlDataObject, EightBitTextsThatTheParserWouldMisreadGoIntoCData)
 }
 
 // Before looking for an element's text the parser skips white space and byte
-// order marks (and U+FFFE, U+FFFF); a text made of them only would be lost
-// and is written as a CDATA section. As an attribute value it is kept as it
-// is (found by fuzzing).
+// order marks; a text made of them only would be lost and is written as a
+// CDATA section. As an attribute value it is kept as it is (found by fuzzing).
 TEST(XmlDataObject, TextsOfByteOrderMarksOnlyGoIntoCData)
 {
     const struct
@@ -562,10 +566,8 @@ TEST(XmlDataObject, TextsOfByteOrderMarksOnlyGoIntoCData)
         const char* text;
         bool cdata;
     } cases[] = {
-        {"\xEF\xBF\xBF", true},    {"\xEF\xBB\xBF", true},
-        {" \xEF\xBF\xBE\n", true}, {"\xEF\xBB\xBF\xEF\xBB\xBF", true},
-        {"\xEF\xBF\xBFx", false},  {"x\xEF\xBB\xBF", false},
-        {"\xEF\xBF\xBD", false}, // U+FFFD is text
+        {"\xEF\xBB\xBF", true},   {" \xEF\xBB\xBF\n", true}, {"\xEF\xBB\xBF\xEF\xBB\xBF", true},
+        {"x\xEF\xBB\xBF", false}, {"\xEF\xBF\xBD", false}, // U+FFFD is text
     };
     for (const auto& c : cases)
     {
@@ -578,11 +580,11 @@ TEST(XmlDataObject, TextsOfByteOrderMarksOnlyGoIntoCData)
         EXPECT_EQ(ReadStringField(in, "a"), c.text) << printed;
 
         CXmlDataObject attributes("R");
-        CXmlBaseDataObject view(attributes.GetElement(), CXmlBaseDataObject::Attributes);
+        CXmlBaseDataObject view(attributes, CXmlBaseDataObject::Attributes);
         ASSERT_TRUE(view.WriteString("a", c.text)) << c.text;
         CXmlDataObject attributesIn("R");
         ASSERT_TRUE(LoadText(attributesIn, ToText(attributes)));
-        CXmlBaseDataObject readView(attributesIn.GetElement(), CXmlBaseDataObject::Attributes);
+        CXmlBaseDataObject readView(attributesIn, CXmlBaseDataObject::Attributes);
         char* read = nullptr;
         ASSERT_TRUE(readView.ReadString("a", read));
         EXPECT_STREQ(read, c.text);
@@ -601,13 +603,12 @@ TEST(XmlDataObject, CDataTextInAFile)
     xml.WriteInt("version", 1);
     xml.WriteString("progName", "Caf\xE9");
     ASSERT_TRUE(xml.SaveFile(path.c_str()));
-    // The library's own layout of a CDATA section.
+    // A CDATA section stays on its element's line, like a plain text: no
+    // line break or indentation becomes part of the text for other parsers.
     EXPECT_EQ(ReadFile(path, false), Declaration + "\n"
                                                    "<Preset>\n"
                                                    "    <version>1</version>\n"
-                                                   "    <progName>\n"
-                                                   "        <![CDATA[Caf\xE9]]>\n"
-                                                   "</progName>\n"
+                                                   "    <progName><![CDATA[Caf\xE9]]></progName>\n"
                                                    "</Preset>\n");
     CXmlDataObject loaded("Preset");
     ASSERT_TRUE(loaded.LoadFile(path.c_str()));
@@ -651,12 +652,37 @@ TEST(XmlDataObject, NamesThatCannotBeReadBackAreRefused)
     CPoint point;
     const uint8_t byte = 1;
     // The parser skips a byte order mark, U+FFFE or U+FFFF in front of a tag name.
-    for (const char* name : {"1", "", "a b", "<x", "-a", ".a", "a/b", "a\x7F", "a=b", "a&b",
+    // A colon makes a namespaced name; bytes from 128 up must be the UTF-8
+    // form of a name character.
+    for (const char* name : {"1",
+                             "",
+                             "a b",
+                             "<x",
+                             "-a",
+                             ".a",
+                             "a/b",
+                             "a\x7F",
+                             "a=b",
+                             "a&b",
                              "\xEF\xBB\xBF"
                              "a",
                              "\xEF\xBF\xBE"
                              "a",
-                             "\xEF\xBF\xBF"})
+                             "\xEF\xBF\xBF",
+                             "a:b",
+                             ":a",
+                             "\xE9t\xE9",
+                             "a\xC3",
+                             "\xC3\xA9\xA9",
+                             "\xCC\x80"
+                             "a",
+                             "a\xC2\xA0",
+                             "\xC3\x97",
+                             "a\xED\xA0\x80",
+                             "\xC0\xB1",
+                             "a\xF4\x90\x80\x80",
+                             "\xE2\x80\xBF"
+                             "a"})
     {
         EXPECT_FALSE(xml.WriteInt(name, 1)) << name;
         EXPECT_FALSE(xml.WriteString(name, "x")) << name;
@@ -666,14 +692,15 @@ TEST(XmlDataObject, NamesThatCannotBeReadBackAreRefused)
     EXPECT_FALSE(xml.WriteInt(nullptr, 1));
     EXPECT_EQ(ToText(xml), Declaration + "<R />");
 
-    for (const char* name :
-         {"a", "_a", "a-b.c:d_1", "\xC3\xA9t\xC3\xA9", "\xE9t\xE9", "Item0", "a\xEF\xBB\xBF"})
+    for (const char* name : {"a", "_a", "a-b.c_1", "\xC3\xA9t\xC3\xA9", "Item0", "a\xEF\xBB\xBF", "a\xCC\x80",
+                             "a\xC2\xB7", "\xE6\x97\xA5\xE6\x9C\xAC", "\xF0\x9F\x98\x80", "a\xE2\x80\xBF"})
         EXPECT_TRUE(xml.WriteInt(name, 1)) << name;
     CXmlDataObject loaded("R");
     ASSERT_TRUE(LoadText(loaded, ToText(xml)));
     int32_t v = 0;
-    EXPECT_TRUE(loaded.ReadInt("\xE9t\xE9", v));
-    EXPECT_TRUE(loaded.ReadInt("a-b.c:d_1", v));
+    EXPECT_TRUE(loaded.ReadInt("\xC3\xA9t\xC3\xA9", v));
+    EXPECT_TRUE(loaded.ReadInt("a-b.c_1", v));
+    EXPECT_TRUE(loaded.ReadInt("\xF0\x9F\x98\x80", v));
 }
 
 TEST(XmlDataObject, RootThatCannotBeReadBackGivesNoStream)
@@ -884,7 +911,7 @@ TEST(XmlDataObject, EightBitDocumentsReadByteByByteLoad)
         CXmlDataObject xml("R");
         ASSERT_TRUE(LoadText(xml, document)) << document;
         EXPECT_EQ(ReadStringField(xml, "s"), "Caf\xE9");
-        CXmlBaseDataObject attributes(xml.GetElement(), CXmlBaseDataObject::Attributes);
+        CXmlBaseDataObject attributes(xml, CXmlBaseDataObject::Attributes);
         EXPECT_EQ(ReadStringField(attributes, "a"), "\xE9");
     }
 }
@@ -1158,7 +1185,7 @@ TEST(XmlBaseDataObject, AttributesHoldOnlyWhatReadsBack)
     // would misread is refused, and so is a name that the input check before
     // parsing refuses (an attribute name beginning with a byte from 128 up).
     CXmlDataObject xml("r");
-    CXmlBaseDataObject attributes(xml.GetElement(), CXmlBaseDataObject::Attributes);
+    CXmlBaseDataObject attributes(xml, CXmlBaseDataObject::Attributes);
     EXPECT_TRUE(attributes.WriteString("s", "kept"));
     for (const char* value : {"Caf\xE9", "\xE9\"", "\xE0&"})
     {
@@ -1173,17 +1200,17 @@ TEST(XmlBaseDataObject, AttributesHoldOnlyWhatReadsBack)
     EXPECT_TRUE(attributes.WriteObject("\xC3\xA9t\xC3\xA9", point));
 
     // In typed-element mode the field name is an attribute value.
-    CXmlBaseDataObject typed(xml.GetElement(), CXmlBaseDataObject::TypedElements);
+    CXmlBaseDataObject typed(xml, CXmlBaseDataObject::TypedElements);
     EXPECT_FALSE(typed.WriteInt("Caf\xE9", 1));
     EXPECT_TRUE(typed.WriteString("Caf\xC3\xA9", "Caf\xE9"));
 
     CXmlDataObject loaded("r");
     ASSERT_TRUE(LoadText(loaded, ToText(xml)));
-    CXmlBaseDataObject loadedAttributes(loaded.GetElement(), CXmlBaseDataObject::Attributes);
+    CXmlBaseDataObject loadedAttributes(loaded, CXmlBaseDataObject::Attributes);
     EXPECT_EQ(ReadStringField(loadedAttributes, "s"), "kept");
     EXPECT_EQ(ReadStringField(loadedAttributes, "t"), "Caf\xE9 au lait");
     EXPECT_TRUE(loadedAttributes.HasField("\xC3\xA9t\xC3\xA9"));
-    CXmlBaseDataObject loadedTyped(loaded.GetElement(), CXmlBaseDataObject::TypedElements);
+    CXmlBaseDataObject loadedTyped(loaded, CXmlBaseDataObject::TypedElements);
     EXPECT_EQ(ReadStringField(loadedTyped, "Caf\xC3\xA9"), "Caf\xE9");
 }
 

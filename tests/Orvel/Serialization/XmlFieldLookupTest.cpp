@@ -405,7 +405,7 @@ TEST(XmlFieldLookup, LargeFlatDocument)
 
         CXmlDataObject xml("Preset");
         ASSERT_TRUE(LoadText(xml, text));
-        CXmlBaseDataObject stream(xml.GetElement(), mode);
+        CXmlBaseDataObject stream(xml, mode);
         CIntList list;
         EXPECT_TRUE(list.DeSerialize(stream));
         ASSERT_EQ(list.items.size(), static_cast<size_t>(count));

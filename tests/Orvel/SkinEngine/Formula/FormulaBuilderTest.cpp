@@ -400,7 +400,10 @@ TEST(FormulaBuilder, HostileTextsFailWithoutCrashing)
             std::unique_ptr<IConstant> sum(BuildConstant(chain.c_str()));
             ASSERT_NE(sum, nullptr);
             EXPECT_EQ(sum->GetValue(), 400.0f);
-            for (int i = 400; i < 20000; ++i)
+            for (int i = 400; i < 1000; ++i)
+                chain += "+1";
+            EXPECT_EQ(BuildConstant(chain.c_str()), nullptr);
+            for (int i = 1000; i < 20000; ++i)
                 chain += "+1";
             EXPECT_EQ(BuildConstant(chain.c_str()), nullptr);
 
@@ -412,10 +415,10 @@ TEST(FormulaBuilder, HostileTextsFailWithoutCrashing)
             EXPECT_EQ(BuildConstant(arguments.c_str()), nullptr);
             const std::string name(200000, 'a');
             EXPECT_EQ(BuildConstant(name.c_str()), nullptr);
-            std::unique_ptr<IConstant> longNumber(BuildConstant(std::string(100000, '9').c_str()));
+            std::unique_ptr<IConstant> longNumber(BuildConstant(std::string(60000, '9').c_str()));
             ASSERT_NE(longNumber, nullptr);
             EXPECT_EQ(longNumber->GetValue(), kInf);
-            std::unique_ptr<IConstant> longFraction(BuildConstant(("0." + std::string(100000, '3')).c_str()));
+            std::unique_ptr<IConstant> longFraction(BuildConstant(("0." + std::string(60000, '3')).c_str()));
             ASSERT_NE(longFraction, nullptr);
             EXPECT_EQ(longFraction->GetValue(), 1.0f / 3.0f);
 

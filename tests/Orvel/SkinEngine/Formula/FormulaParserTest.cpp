@@ -673,6 +673,9 @@ TEST(FormulaParser, ErrorMessagesNameTheFormulaAndStayShort)
 TEST(FormulaParser, TextsLongerThanTheLimitAreRefused)
 {
     const int limit = CFormulaParse::kMaxLength;
+    // One skin formula never comes near it; a hostile text must not cost the
+    // parser hundreds of megabytes.
+    EXPECT_EQ(limit, 64 * 1024);
     const std::string name(static_cast<size_t>(limit), 'a');
     CFormulaParse longest(name.c_str());
     EXPECT_EQ(longest.GetSyntaxErrorCount(), 0);

@@ -312,7 +312,7 @@ TEST(ParametrizedFunction, BuilderFillsItsTargetAndUndoesFailedBuilds)
 
 TEST(ParametrizedFunction, LongAndHostileNames)
 {
-    const std::string name(100000, 'n');
+    const std::string name(30000, 'n');
     const std::string formula = name + " * x + " + name + "(x)";
     std::unique_ptr<TIParametrizedFunction<IFunction>> f(BuildParametrizedFunction(formula.c_str(), "x"));
     ASSERT_NE(f, nullptr);
