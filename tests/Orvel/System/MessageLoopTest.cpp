@@ -1,6 +1,7 @@
 #include "Orvel/Core/Command.h"
 #include "Orvel/System/MessageLoop.h"
 #include "Orvel/System/MessageLoopThread.h"
+#include "Orvel/System/PreciseCPUWatch.h"
 #include "Orvel/System/Thread.h"
 
 #include "SystemTestSupport.h"
@@ -299,9 +300,10 @@ TEST(MessageLoopTest, StartAndStopFromSeveralThreads)
 
 TEST(MessageLoopTest, AfterAStopTheDueTimerOfTheSamePassStillRuns)
 {
-    // Two timers of 0 ms are due together. The first one to run queues a request
-    // that stops the loop; the stop comes in the next pass, whose due timer (the
-    // other one) still runs. The request queued by the stopper never runs.
+    // Two timers of the shortest period are due together. The first one to run
+    // queues a request that stops the loop; the stop comes in the next pass,
+    // whose due timer (the other one) still runs. The request queued by the
+    // stopper never runs.
     std::atomic<int> firstRuns{0};
     std::atomic<int> secondRuns{0};
     std::atomic<int> laterRuns{0};
@@ -325,6 +327,11 @@ TEST(MessageLoopTest, AfterAStopTheDueTimerOfTheSamePassStillRuns)
     CFunctionCommand second([&] { timerBody(secondRuns); });
     loop.AddTimer(0, &first);
     loop.AddTimer(0, &second);
+    // Both are due once a period has passed since the second was added: the
+    // loop's first look at its timers finds them both.
+    const int64_t added = CPreciseCPUWatch::ReadCounter();
+    const int64_t period = CPreciseCPUWatch::ReadFrequency() * CMessageLoop::MinimumPeriodMs / 1000;
+    ASSERT_TRUE(WaitUntil([&] { return CPreciseCPUWatch::ReadCounter() - added > 2 * period; }));
     loop.Start();
     ASSERT_TRUE(WaitUntil([&] { return !loop.IsActive(); }));
     EXPECT_EQ(firstRuns.load(), 1);
