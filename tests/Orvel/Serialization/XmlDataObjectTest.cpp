@@ -14,6 +14,7 @@
 #include <tinyxml.h>
 
 #include "Orvel/Serialization/XmlDataObject.h"
+#include "Orvel/Serialization/XmlInputCheck.h"
 
 using namespace Orvel::Serialization;
 
@@ -1052,6 +1053,274 @@ TEST(XmlDataObject, ByteOrderMarkIsKeptForFilesThatHadOne)
     ASSERT_TRUE(xml.LoadFile(path.c_str()));
     ASSERT_TRUE(xml.SaveFile(path.c_str()));
     EXPECT_EQ(ReadFile(path, false).substr(0, 4), "<R>\n");
+}
+
+// Files beside the target that the save did not create stay as they are, and
+// it leaves none of its own behind.
+TEST(XmlDataObject, SaveLeavesOtherFilesAlone)
+{
+    CTempFolder folder;
+    const std::string path = folder.File("global.pref");
+    WriteFile(path + ".tmp", "somebody's temporary");
+    WriteFile(path + ".bak", "somebody's backup");
+    for (int32_t round : {1, 2})
+    {
+        CXmlDataObject xml("GlobalSettings");
+        xml.WriteInt("a", round);
+        ASSERT_TRUE(xml.SaveFile(path.c_str())) << round;
+    }
+    EXPECT_EQ(ReadFile(path + ".tmp", true), "somebody's temporary");
+    EXPECT_EQ(ReadFile(path + ".bak", true), "somebody's backup");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+    {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 3u);
+    CXmlDataObject loaded("X");
+    ASSERT_TRUE(loaded.LoadFile(path.c_str()));
+    int32_t a = 0;
+    EXPECT_TRUE(loaded.ReadInt("a", a));
+    EXPECT_EQ(a, 2);
+}
+
+TEST(XmlDataObject, SaveRefusesAReadOnlyFile)
+{
+    namespace fs = std::filesystem;
+    CTempFolder folder;
+    const std::string path = folder.File("factory.preset");
+    WriteFile(path, "<Preset><a>1</a></Preset>");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::perms before = fs::status(path).permissions();
+    CXmlDataObject xml("Preset");
+    xml.WriteInt("a", 2);
+    EXPECT_FALSE(xml.SaveFile(path.c_str()));
+    EXPECT_EQ(ReadFile(path, true), "<Preset><a>1</a></Preset>");
+    EXPECT_EQ(fs::status(path).permissions(), before);
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path))
+    {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+    // Once it may be written again, it is.
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(xml.SaveFile(path.c_str()));
+}
+
+TEST(XmlDataObject, SaveKeepsThePermissionsOfTheFile)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits beyond read-only";
+#else
+    namespace fs = std::filesystem;
+    CTempFolder folder;
+    const std::string path = folder.File("global.pref");
+    for (const fs::perms kept : {fs::perms::owner_read | fs::perms::owner_write,
+                                 fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                                 fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read})
+    {
+        WriteFile(path, "<R />");
+        fs::permissions(path, kept);
+        CXmlDataObject xml("R");
+        xml.WriteInt("a", 1);
+        ASSERT_TRUE(xml.SaveFile(path.c_str()));
+        EXPECT_EQ(fs::status(path).permissions(), kept);
+    }
+#endif
+}
+
+TEST(XmlDataObject, SaveWritesThroughASymbolicLink)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links are not made by the Windows tests";
+#else
+    namespace fs = std::filesystem;
+    CTempFolder folder;
+    fs::create_directories(folder.path / "real");
+    const std::string target = folder.File("real/user.preset");
+    WriteFile(target, "<Preset />");
+    const std::string link = folder.File("user.preset");
+    fs::create_symlink("real/user.preset", link);
+    // A link to a file that does not exist yet creates it.
+    const std::string dangling = folder.File("new.preset");
+    fs::create_symlink("real/new.preset", dangling);
+
+    for (const std::string& path : {link, dangling})
+    {
+        SCOPED_TRACE(path);
+        CXmlDataObject xml("Preset");
+        xml.WriteInt("a", 5);
+        ASSERT_TRUE(xml.SaveFile(path.c_str()));
+        EXPECT_TRUE(fs::is_symlink(path));
+        CXmlDataObject loaded("X");
+        ASSERT_TRUE(loaded.LoadFile(fs::canonical(path).string().c_str()));
+        int32_t a = 0;
+        EXPECT_TRUE(loaded.ReadInt("a", a));
+        EXPECT_EQ(a, 5);
+    }
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path / "real"))
+    {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 2u);
+#endif
+}
+
+// ---- limits of what is written ------------------------------------------------
+
+namespace
+{
+
+// Writes levels nested objects ("c" in "c" ...), the innermost holding the
+// int "v".
+class CObjectChain : public virtual ISerialize
+{
+public:
+    explicit CObjectChain(int levels) : levels(levels) {}
+    bool Serialize(IWriteDataStream& stream) const override
+    {
+        if (levels == 0)
+            return stream.WriteInt("v", 7);
+        return stream.WriteObject("c", CObjectChain(levels - 1));
+    }
+
+private:
+    int levels;
+};
+
+// Counts the levels of nested objects "c" and reads "v" from the innermost.
+class CChainReader : public virtual IDeSerialize
+{
+public:
+    bool DeSerialize(const IReadDataStream& stream) override
+    {
+        if (stream.ReadInt("v", value))
+            return true;
+        ++levels;
+        return stream.ReadObject("c", *this);
+    }
+    int levels = 0;
+    int32_t value = 0;
+};
+
+} // namespace
+
+// An element deeper than loads accept is refused when it is written: the
+// document keeps loading, with every other field.
+TEST(XmlDataObject, WritesDeeperThanLoadsAcceptAreRefused)
+{
+    // The root is level 1 and the field "c" level 2; levels objects more put
+    // "v" at level levels + 3.
+    for (const int levels : {SXmlInputLimits::MaxDepth - 3, SXmlInputLimits::MaxDepth - 2})
+    {
+        SCOPED_TRACE(levels);
+        const bool fits = levels + 3 <= SXmlInputLimits::MaxDepth;
+        CXmlDataObject xml("Preset");
+        ASSERT_TRUE(xml.WriteInt("before", 1));
+        EXPECT_EQ(xml.WriteObject("c", CObjectChain(levels)), fits);
+        ASSERT_TRUE(xml.WriteInt("after", 2));
+        for (const bool file : {false, true})
+        {
+            CTempFolder folder;
+            const std::string path = folder.File("deep.preset");
+            CXmlDataObject loaded("Preset");
+            if (file)
+            {
+                ASSERT_TRUE(xml.SaveFile(path.c_str()));
+                ASSERT_TRUE(loaded.LoadFile(path.c_str()));
+            }
+            else
+                ASSERT_TRUE(LoadText(loaded, ToText(xml)));
+            int32_t value = 0;
+            EXPECT_TRUE(loaded.ReadInt("before", value));
+            EXPECT_TRUE(loaded.ReadInt("after", value));
+            CChainReader chain;
+            EXPECT_EQ(loaded.ReadObject("c", chain), fits);
+            if (fits)
+            {
+                EXPECT_EQ(chain.levels, levels);
+                EXPECT_EQ(chain.value, 7);
+            }
+        }
+    }
+    // In attribute mode "v" is an attribute of the innermost object.
+    CXmlDataObject xml("R");
+    CXmlBaseDataObject attributes(xml, CXmlBaseDataObject::Attributes);
+    EXPECT_TRUE(attributes.WriteObject("c", CObjectChain(SXmlInputLimits::MaxDepth - 2)));
+    EXPECT_FALSE(attributes.WriteObject("d", CObjectChain(SXmlInputLimits::MaxDepth - 1)));
+    ASSERT_TRUE(LoadText(xml, ToText(xml)));
+}
+
+TEST(XmlDataObject, AttributesBeyondWhatLoadsAcceptAreRefused)
+{
+    CXmlDataObject xml("R");
+    CXmlBaseDataObject attributes(xml, CXmlBaseDataObject::Attributes);
+    for (int32_t i = 0; i < SXmlInputLimits::MaxAttributes; ++i)
+        ASSERT_TRUE(attributes.WriteInt(("a" + std::to_string(i)).c_str(), i)) << i;
+    EXPECT_FALSE(attributes.WriteInt("one_more", 1));
+    EXPECT_FALSE(attributes.WriteString("one_more", "x"));
+    // Existing attributes can still change, and elements can still be added.
+    EXPECT_TRUE(attributes.WriteInt("a0", 100));
+    EXPECT_TRUE(attributes.WriteObject("nested", CObjectChain(0)));
+    CXmlDataObject loaded("R");
+    ASSERT_TRUE(LoadText(loaded, ToText(xml)));
+    CXmlBaseDataObject loadedAttributes(loaded, CXmlBaseDataObject::Attributes);
+    int32_t value = 0;
+    EXPECT_TRUE(loadedAttributes.ReadInt("a0", value));
+    EXPECT_EQ(value, 100);
+    EXPECT_TRUE(loadedAttributes.ReadInt("a1023", value));
+    EXPECT_EQ(value, 1023);
+}
+
+// The characters XML 1.0 cannot hold, even as character references, are
+// refused like the texts that no form holds: the write fails, the field stays.
+TEST(XmlDataObject, CharactersXmlCannotHoldAreRefused)
+{
+    std::vector<std::string> refused;
+    for (int c = 1; c < 0x20; ++c)
+    {
+        if (c != '\t' && c != '\n' && c != '\r')
+            refused.push_back("a" + std::string(1, static_cast<char>(c)) + "b");
+    }
+    refused.push_back("\xEF\xBF\xBE");
+    refused.push_back("x\xEF\xBF\xBF");
+    refused.push_back(" \xEF\xBF\xBE\n");
+    refused.push_back("Caf\xE9\x01"); // also in a text that would go into CDATA
+    for (const int32_t mode : {CXmlBaseDataObject::NamedElements, CXmlBaseDataObject::TypedElements,
+                               CXmlBaseDataObject::Attributes})
+    {
+        for (const std::string& text : refused)
+        {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", byte " << int(uint8_t(text[1])));
+            CXmlDataObject xml("R");
+            CXmlBaseDataObject stream(xml, mode);
+            ASSERT_TRUE(stream.WriteString("s", "kept"));
+            const std::string before = ToText(xml);
+            EXPECT_FALSE(stream.WriteString("s", text.c_str()));
+            EXPECT_EQ(ToText(xml), before);
+            EXPECT_EQ(ReadStringField(stream, "s"), "kept");
+            if (mode == CXmlBaseDataObject::TypedElements)
+            {
+                EXPECT_FALSE(stream.WriteInt(text.c_str(), 1));
+                EXPECT_EQ(ToText(xml), before);
+            }
+        }
+        // Tab, line feed, carriage return and DEL are characters of XML.
+        CXmlDataObject xml("R");
+        CXmlBaseDataObject stream(xml, mode);
+        ASSERT_TRUE(stream.WriteString("s", "a\tb\nc\rd\x7F"
+                                            "e"));
+        CXmlDataObject loaded("R");
+        ASSERT_TRUE(LoadText(loaded, ToText(xml)));
+        CXmlBaseDataObject loadedStream(loaded, mode);
+        EXPECT_EQ(ReadStringField(loadedStream, "s"), "a\tb\nc\rd\x7F"
+                                                      "e");
+    }
 }
 
 // ---- field management ----------------------------------------------------------
