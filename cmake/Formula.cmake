@@ -7,6 +7,7 @@ set_source_files_properties(${_formula_generated} PROPERTIES COMPILE_OPTIONS "-w
 # the generated headers carry MSVC pragmas
 target_compile_options(OrvelFormula PRIVATE -Wno-unknown-pragmas)
 if(BUILD_TESTING)
-  orvel_test(OrvelFormula_tests DIR tests/Orvel/SkinEngine/Formula AREAS OrvelFormula)
+  orvel_test(OrvelFormula_tests DIR tests/Orvel/SkinEngine/Formula AREAS OrvelFormula
+             LABELS threads)
   target_compile_options(OrvelFormula_tests PRIVATE -Wno-unknown-pragmas)
 endif()

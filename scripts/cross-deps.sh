@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Cross-builds static Xerces-C, TinyXML, the ANTLR 3 C runtime and GoogleTest
 # for x86_64-w64-mingw32 from Debian's source packages into
-# build/deps-mingw/prefix. Each library is skipped when already built.
+# build/deps-mingw/prefix. Each library is skipped when already built: its
+# stamp file build/deps-mingw/stamp-<library> is written once it is installed
+# completely (a folder of the former layout without stamps counts as built
+# when its library file is there). A source package is unpacked into a
+# temporary folder and moved into place only when complete; any failed step
+# (each parallel compile included) stops the script with its output.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps="$root/build/deps-mingw"
 prefix="$deps/prefix"
 src="$deps/src"
-jobs=$(nproc)
+jobs=${ORVEL_JOBS:-$(nproc)}
 mkdir -p "$prefix/include" "$prefix/lib" "$src"
 
 CC=x86_64-w64-mingw32-gcc-posix
@@ -34,36 +39,81 @@ need_source() {
   fi
 }
 
-# fetch <source package> <unpacked dir glob>: prints the unpacked directory
+# fetch <source package> <unpacked dir glob>: prints the unpacked directory.
+# Downloads and unpacks in a temporary folder, then moves the unpacked tree
+# into place: a tree in $src is always complete.
 fetch() {
-  local pkg=$1 pattern=$2 dir
-  dir=$(find "$src" -maxdepth 1 -type d -name "$pattern" | head -n1)
+  local pkg=$1 pattern=$2 dir tmp unpacked
+  dir=$(find "$src" -mindepth 1 -maxdepth 1 -type d -name "$pattern" | head -n1)
   if [ -z "$dir" ]; then
     need_source
-    (cd "$src" && apt-get source -qq --download-only "$pkg" >/dev/null 2>&1 &&
-       for dsc in "$pkg"_*.dsc; do dpkg-source -q -x "$dsc" >/dev/null 2>&1; done)
-    dir=$(find "$src" -maxdepth 1 -type d -name "$pattern" | head -n1)
+    tmp=$(mktemp -d "$src/.fetch-$pkg.XXXXXX")
+    if ! (cd "$tmp" && apt-get source -qq --download-only "$pkg" >"$tmp.log" 2>&1 &&
+          for dsc in "$pkg"_*.dsc; do dpkg-source -q -x "$dsc" >>"$tmp.log" 2>&1 || exit 1; done); then
+      echo "cross-deps: could not fetch or unpack $pkg:" >&2
+      cat "$tmp.log" >&2
+      rm -rf "$tmp" "$tmp.log"
+      exit 1
+    fi
+    unpacked=$(find "$tmp" -mindepth 1 -maxdepth 1 -type d -name "$pattern" | head -n1)
+    [ -n "$unpacked" ] || { echo "cross-deps: $pkg unpacked no $pattern folder" >&2; exit 1; }
+    mv "$unpacked" "$src/"
+    rm -rf "$tmp" "$tmp.log"
+    dir="$src/$(basename "$unpacked")"
   fi
-  [ -n "$dir" ] || { echo "cross-deps: could not unpack $pkg" >&2; exit 1; }
   echo "$dir"
 }
 
+# built <library> <file of the former layout>: whether the library is complete
+built() {
+  [ -f "$deps/stamp-$1" ] && return 0
+  # a folder built before stamps existed: complete when its file is there and
+  # no build of the library was interrupted since
+  [ -e "$2" ] && [ ! -f "$deps/building-$1" ]
+}
+begin() { touch "$deps/building-$1"; }
+finish() { touch "$deps/stamp-$1"; rm -f "$deps/building-$1"; }
+
+# quiet <log> <command...>: runs the command, its output in <log>, shown when it fails
+quiet() {
+  local log=$1
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    echo "cross-deps: failed: $*" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+  fi
+}
+
+# waitall <pids...>: waits on every background job; fails when any failed
+waitall() {
+  local pid status=0
+  for pid in "$@"; do
+    wait "$pid" || status=1
+  done
+  [ "$status" = 0 ] || { echo "cross-deps: a compile failed" >&2; exit 1; }
+}
+
 # --- TinyXML ---------------------------------------------------------------
-if [ ! -f "$prefix/lib/libtinyxml.a" ]; then
+if ! built tinyxml "$prefix/lib/libtinyxml.a"; then
   echo "cross-deps: TinyXML"
   d=$(fetch tinyxml 'tinyxml-*')
+  begin tinyxml
   b="$deps/build-tinyxml"; rm -rf "$b"; mkdir -p "$b"
   for f in tinyxml tinyxmlerror tinyxmlparser; do
     $CXX -O2 -DTIXML_USE_STL -c "$d/$f.cpp" -o "$b/$f.o"
   done
+  rm -f "$prefix/lib/libtinyxml.a"
   $AR rcs "$prefix/lib/libtinyxml.a" "$b"/*.o
   cp "$d/tinyxml.h" "$d/tinystr.h" "$prefix/include/"
+  finish tinyxml
 fi
 
 # --- ANTLR 3 C runtime -----------------------------------------------------
-if [ ! -f "$prefix/lib/libantlr3c.a" ]; then
+if ! built antlr3c "$prefix/lib/libantlr3c.a"; then
   echo "cross-deps: ANTLR 3 C runtime"
   d=$(fetch libantlr3c 'libantlr3c-*')
+  begin antlr3c
   # the header hard-codes ANTLR3_API as dllexport on Windows: let us define it
   defs="$d/include/antlr3defs.h"
   if ! grep -q 'ORVEL_GUARDED_ANTLR3_API' "$defs"; then
@@ -72,37 +122,48 @@ if [ ! -f "$prefix/lib/libantlr3c.a" ]; then
   fi
   b="$deps/build-antlr3c"; rm -rf "$b"; mkdir -p "$b"
   flags=(-O2 -DANTLR3_NODEBUGGER -DANTLR3_API= -I"$d/include" -I"$d")
+  pids=()
   for f in "$d"/src/*.c; do
     $CC "${flags[@]}" -w -c "$f" -o "$b/$(basename "$f" .c).o" &
+    pids+=($!)
   done
   for f in "$d"/src/*.cc; do
-    [ -e "$f" ] && $CXX "${flags[@]}" -w -c "$f" -o "$b/$(basename "$f" .cc).o" &
+    [ -e "$f" ] || continue
+    $CXX "${flags[@]}" -w -c "$f" -o "$b/$(basename "$f" .cc).o" &
+    pids+=($!)
   done
-  wait
+  waitall "${pids[@]}"
+  rm -f "$prefix/lib/libantlr3c.a"
   $AR rcs "$prefix/lib/libantlr3c.a" "$b"/*.o
   cp "$d"/include/*.h "$prefix/include/"
+  finish antlr3c
 fi
 
 # --- Xerces-C --------------------------------------------------------------
-if [ ! -f "$prefix/cmake/XercesCConfig.cmake" ]; then
+if ! built xerces "$prefix/cmake/XercesCConfig.cmake"; then
   echo "cross-deps: Xerces-C"
   d=$(fetch xerces-c 'xerces-c-*')
-  b="$deps/build-xerces"; rm -rf "$b"
-  cmake -S "$d" -B "$b" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  begin xerces
+  b="$deps/build-xerces"; rm -rf "$b"; mkdir -p "$b"
+  quiet "$b/configure.log" cmake -S "$d" -B "$b" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DORVEL_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DBUILD_SHARED_LIBS=OFF -Dnetwork=OFF -Dtranscoder=windows -Dmessage-loader=inmemory \
-    -Dmutex-manager=windows -DCMAKE_CROSSCOMPILING_EMULATOR= >/dev/null
-  cmake --build "$b" --target xerces-c -j"$jobs" >/dev/null
-  cmake --install "$b/src" >/dev/null
+    -Dmutex-manager=windows -DCMAKE_CROSSCOMPILING_EMULATOR=
+  quiet "$b/build.log" cmake --build "$b" --target xerces-c -j"$jobs"
+  quiet "$b/install.log" cmake --install "$b/src"
+  finish xerces
 fi
 
 # --- GoogleTest --------------------------------------------------------------
-if [ ! -f "$prefix/lib/libgtest.a" ]; then
+if ! built gtest "$prefix/lib/libgtest.a"; then
   echo "cross-deps: GoogleTest"
-  b="$deps/build-gtest"; rm -rf "$b"
-  cmake -S /usr/src/googletest -B "$b" -G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DORVEL_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF -DCMAKE_CROSSCOMPILING_EMULATOR= >/dev/null
-  cmake --build "$b" -j"$jobs" >/dev/null
-  cmake --install "$b" >/dev/null
+  begin gtest
+  b="$deps/build-gtest"; rm -rf "$b"; mkdir -p "$b"
+  quiet "$b/configure.log" cmake -S /usr/src/googletest -B "$b" -G Ninja -Wno-dev \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DORVEL_DEPS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=
+  quiet "$b/build.log" cmake --build "$b" -j"$jobs"
+  quiet "$b/install.log" cmake --install "$b"
+  finish gtest
 fi

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "Orvel/Containers/ValueVector.h"
+#include "Orvel/Core/Assert.h"
 #include "Orvel/Core/Copier.h"
 #include "Orvel/Core/DynamicVector.h"
 #include "Orvel/Core/GrowthStrategy.h"
@@ -45,7 +46,11 @@ public:
 
     int GetCount() const override { return pointers.GetCount(); }
 
-    ValueType GetValue(int index) const override { return *pointers[index]; }
+    ValueType GetValue(int index) const override
+    {
+        ORVEL_ASSERT(index >= 0 && index < pointers.GetCount() && pointers[index]);
+        return *pointers[index];
+    }
 
     // Stores a clone of 'value' at 'index'. An index out of range, or a
     // failed clone, leaves the vector unchanged.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Orvel/Containers/Count.h"
+#include "Orvel/Core/Assert.h"
 
 namespace Orvel::Core
 {
@@ -61,9 +62,10 @@ public:
     }
 
     // The value written 'delay' writes before the most recent one (0 is the
-    // most recent), after Write.
+    // most recent), after Write; 'delay' is less than the size.
     const T& GetWritten(int delay) const
     {
+        ORVEL_ASSERT(delay >= 0 && delay < m_size);
         return m_ring[int32_t(uint32_t(m_position) - 1u - uint32_t(delay)) & m_mask];
     }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Orvel/Core/Assert.h"
 #include "Orvel/Core/Copier.h"
 #include "Orvel/Core/GrowthStrategy.h"
 
@@ -14,7 +15,9 @@ namespace Orvel::Core
 // scalar elements are uninitialised. Elements between the count and the
 // capacity exist and keep their values until the next reallocation.
 //
-// Accessors do not check their index.
+// The element accessors take an index from 0 to count - 1; the Debug and
+// sanitizer builds abort on any other (ORVEL_ASSERT), release builds do not
+// check.
 template <class T, class TGrowth = CStepGrowthStrategy> class TNCDynamicVector
 {
 public:
@@ -98,10 +101,26 @@ public:
     int GetCount() const { return m_count; }
     int GetCapacity() const { return m_capacity; }
 
-    T& GetAt(int index) { return m_data[index]; }
-    const T& GetAt(int index) const { return m_data[index]; }
-    T& operator[](int index) { return m_data[index]; }
-    const T& operator[](int index) const { return m_data[index]; }
+    T& GetAt(int index)
+    {
+        ORVEL_ASSERT(index >= 0 && index < m_count);
+        return m_data[index];
+    }
+    const T& GetAt(int index) const
+    {
+        ORVEL_ASSERT(index >= 0 && index < m_count);
+        return m_data[index];
+    }
+    T& operator[](int index)
+    {
+        ORVEL_ASSERT(index >= 0 && index < m_count);
+        return m_data[index];
+    }
+    const T& operator[](int index) const
+    {
+        ORVEL_ASSERT(index >= 0 && index < m_count);
+        return m_data[index];
+    }
 
     TGrowth& GetGrowthStrategy() { return m_growth; }
     const TGrowth& GetGrowthStrategy() const { return m_growth; }
