@@ -815,7 +815,7 @@ CXmlDataObject::CXmlDataObject(const char* rootName) : CXmlDocHolder(rootName), 
 {
     // A root that could not be read back is not offered for writing.
     if (IsValidXmlName(rootName))
-        SetElement(GetDocument().FirstChildElement());
+        SetElement(MutableDocument().FirstChildElement());
 }
 
 CXmlDataObject::~CXmlDataObject() = default;
@@ -826,7 +826,7 @@ bool CXmlDataObject::ParseDocument(std::string_view text, bool stopAfterRoot)
     size_t rootEnd = 0;
     if (!CheckXmlInput(text, stopAfterRoot, rootEnd) || rootEnd == 0)
         return false;
-    TiXmlDocument& document = GetDocument();
+    TiXmlDocument& document = MutableDocument();
     try
     {
         const std::string parsed(stopAfterRoot ? text.substr(0, rootEnd) : text);

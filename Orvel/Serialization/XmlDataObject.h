@@ -168,7 +168,7 @@ public:
 protected:
     // Changes go through the streams over the document only (their field
     // indexes see no other change).
-    TiXmlDocument& GetDocument() { return *document; }
+    TiXmlDocument& MutableDocument() { return *document; }
     // Replaces the document with a new, empty one.
     void ResetDocument();
 

@@ -9,6 +9,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <tinyxml.h>
@@ -1555,4 +1557,29 @@ TEST(XmlDataObject, RandomlyDamagedDocumentsAreHandled)
             }
         }
     }
+}
+
+// The document of an XML data object is handed out read-only; other streams
+// over it are made from the object, and every change they make is seen by the
+// object's field index.
+TEST(XmlDataObject, DocumentIsHandedOutReadOnly)
+{
+    static_assert(
+        std::is_same_v<decltype(std::declval<CXmlDataObject&>().GetElement()), const TiXmlElement*>);
+    static_assert(
+        std::is_same_v<decltype(std::declval<CXmlDataObject&>().GetDocument()), const TiXmlDocument&>);
+    CXmlDataObject xml("R");
+    for (int32_t i = 0; i < 100; ++i)
+        ASSERT_TRUE(xml.WriteInt(("f" + std::to_string(i)).c_str(), i));
+    int32_t value = 0;
+    ASSERT_TRUE(xml.ReadInt("f99", value)); // builds the index
+    CXmlBaseDataObject view(xml, CXmlBaseDataObject::NamedElements);
+    ASSERT_TRUE(view.RemoveField("f50"));
+    ASSERT_TRUE(view.WriteInt("f60", -60));
+    EXPECT_FALSE(xml.HasField("f50"));
+    EXPECT_TRUE(xml.ReadInt("f60", value));
+    EXPECT_EQ(value, -60);
+    view.Clear();
+    EXPECT_FALSE(xml.HasField("f99"));
+    EXPECT_EQ(ToText(xml), Declaration + "<R />");
 }

@@ -11,6 +11,7 @@
 #include "Orvel/Math/FunctionsCombination.h"
 #include "Orvel/Math/FunctionsComposition.h"
 #include "Orvel/Math/FunctionsLibrary.h"
+#include "Orvel/Serialization/MemDataObject.h"
 #include "Orvel/Serialization/TypeSerializer.h"
 #include "Orvel/Serialization/XmlDataObject.h"
 #include "Orvel/SkinEngine/Formula/FormulaBuilders.h"
@@ -527,4 +528,99 @@ TEST(FormulaBuilder, BuiltFormulasRoundTripThroughXml)
     ASSERT_NE(back, nullptr);
     for (float t : {-1.0f, 0.0f, 0.25f, 0.75f, 2.0f})
         EXPECT_EQ(back->Evaluate(t), curve->Evaluate(t)) << t;
+}
+
+namespace
+{
+
+std::string SumOfX(int terms)
+{
+    std::string text = "x";
+    for (int i = 1; i < terms; ++i)
+        text += "+x";
+    return text;
+}
+
+} // namespace
+
+// A formula tree stored through the type-tagged serializer, alone or inside a
+// memory data object, either is refused when it is written or loads again:
+// a document written with success never fails to load, and a refused field
+// costs no other field.
+TEST(FormulaBuilder, DeepFormulaTreesAreRefusedWhenWrittenOrReadBack)
+{
+    enum EPath
+    {
+        kXml,
+        kMemoryInXml,
+        kMemoryStoredForm
+    };
+    for (const EPath path : {kXml, kMemoryInXml, kMemoryStoredForm})
+    {
+        int lastWritten = 0;
+        bool refusedOnce = false;
+        for (const int terms : {2, 16, 32, 63, 64, 65, 100, 127, 128, 129, 200, 400})
+        {
+            SCOPED_TRACE(testing::Message() << "path " << path << ", terms " << terms);
+            std::unique_ptr<IFunction> sum(BuildFunction(SumOfX(terms).c_str(), "x"));
+            ASSERT_NE(sum, nullptr);
+            const Orvel::Serialization::CTypeSerializer writer(sum.get());
+            Orvel::Serialization::TRuntimeDeSerializer<IFunction> reader;
+            bool written = false;
+            bool readBack = false;
+            if (path == kMemoryStoredForm)
+            {
+                Orvel::Serialization::CMemDataObject memory;
+                ASSERT_TRUE(memory.WriteObject("f", writer));
+                Orvel::Serialization::CMemDataObject holder;
+                written = holder.WriteObject("doc", memory);
+                Orvel::Serialization::CMemDataObject read;
+                readBack = holder.ReadObject("doc", read) && read.ReadObject("f", reader);
+            }
+            else
+            {
+                Orvel::Serialization::CXmlDataObject document("Preset");
+                ASSERT_TRUE(document.WriteInt("before", 1));
+                Orvel::Serialization::CMemDataObject memory;
+                if (path == kXml)
+                    written = document.WriteObject("f", writer);
+                else
+                {
+                    ASSERT_TRUE(memory.WriteObject("f", writer));
+                    written = document.WriteObject("m", memory);
+                }
+                ASSERT_TRUE(document.WriteInt("after", 2));
+                char* text = nullptr;
+                ASSERT_TRUE(document.SaveToText(text));
+                const std::string saved = text;
+                delete[] text;
+                Orvel::Serialization::CXmlDataObject loaded("Preset");
+                ASSERT_TRUE(loaded.LoadFromText(saved.c_str(), static_cast<int32_t>(saved.size())));
+                int32_t value = 0;
+                EXPECT_TRUE(loaded.ReadInt("before", value));
+                EXPECT_TRUE(loaded.ReadInt("after", value));
+                EXPECT_EQ(value, 2);
+                if (path == kXml)
+                    readBack = loaded.ReadObject("f", reader);
+                else
+                {
+                    Orvel::Serialization::CMemDataObject read;
+                    readBack = loaded.ReadObject("m", read) && read.ReadObject("f", reader);
+                }
+            }
+            std::unique_ptr<IFunction> back(reader.Detach());
+            EXPECT_EQ(readBack, written);
+            if (written)
+            {
+                ASSERT_NE(back, nullptr);
+                EXPECT_EQ(back->Evaluate(1.5f), sum->Evaluate(1.5f));
+                EXPECT_FALSE(refusedOnce); // the limit is a depth: shorter sums fit
+                lastWritten = terms;
+            }
+            else
+                refusedOnce = true;
+        }
+        // The limits leave room for the formulas of a skin.
+        EXPECT_GE(lastWritten, 32) << path;
+    }
 }
