@@ -110,8 +110,9 @@ bool ReadsBackUnchanged(const char* text)
 // Whether an element text would be lost: before looking for text the parser
 // skips white space and the byte order mark (with the two non-characters
 // U+FFFE and U+FFFF), and keeps no text node when a tag follows. A text of
-// ASCII white space only reads back empty by design; one that holds such a
-// mark is written as a CDATA section instead.
+// ASCII white space only reads back empty by design; one that holds a byte
+// order mark is written as a CDATA section instead (the two non-characters
+// are refused before, as XML cannot hold them).
 bool IsSkippedBeforeText(const char* text)
 {
     bool mark = false;

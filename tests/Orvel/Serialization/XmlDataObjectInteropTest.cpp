@@ -59,7 +59,6 @@ std::string XmllintString(const std::string& file, const std::string& xpath, boo
     return output;
 }
 
-#endif
 
 // Reads a nested level through a function.
 class CLevelReader : public virtual IDeSerialize
@@ -224,8 +223,6 @@ const std::vector<SDocument>& Documents()
     };
     return documents;
 }
-
-#ifndef _WIN32
 
 // Compares, for every element and attribute below element (found at xpath),
 // xmllint's text with what stream reads.
