@@ -12,7 +12,7 @@ packages=(
   wine64 xvfb xauth
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxerces-c-dev libtinyxml-dev libantlr3c-dev antlr3
-  dpkg-dev clang-format
+  dpkg-dev clang-format libxml2-utils
 )
 
 missing=()

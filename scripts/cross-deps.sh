@@ -64,12 +64,16 @@ fetch() {
   echo "$dir"
 }
 
+# a folder built before stamps existed holds none
+legacy=1
+for f in "$deps"/stamp-*; do [ -e "$f" ] && legacy=0; done
+
 # built <library> <file of the former layout>: whether the library is complete
 built() {
   [ -f "$deps/stamp-$1" ] && return 0
-  # a folder built before stamps existed: complete when its file is there and
-  # no build of the library was interrupted since
-  [ -e "$2" ] && [ ! -f "$deps/building-$1" ]
+  # in a folder of the former layout: complete when its file is there and no
+  # build of the library was interrupted since
+  [ "$legacy" = 1 ] && [ -e "$2" ] && [ ! -f "$deps/building-$1" ]
 }
 begin() { touch "$deps/building-$1"; }
 finish() { touch "$deps/stamp-$1"; rm -f "$deps/building-$1"; }

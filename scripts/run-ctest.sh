@@ -27,6 +27,7 @@ rm -f "$junit" "$summary"
 shorten() {
   awk -v stage="$stage" '
     /^ +Start +[0-9]+: / { next }
+    /^Internal ctest changing into directory/ { next }
     /^Label Time Summary:/ { skip = 1; next }
     skip && /^$/ { skip = 0; next }
     skip { next }
@@ -82,8 +83,14 @@ read_junit() {
   ' "$1"
 }
 
+# a preset names its own build folder; otherwise ctest runs in BUILD_DIR
+where=(--test-dir "$dir")
+for a in "$@"; do
+  case "$a" in --preset | --preset=*) where=() ;; esac
+done
+
 run() {
-  ctest --test-dir "$dir" --output-on-failure --output-junit "$1" "${@:2}" 2>&1 | shorten
+  ctest "${where[@]}" --output-on-failure --output-junit "$1" "${@:2}" 2>&1 | shorten
   return "${PIPESTATUS[0]}"
 }
 

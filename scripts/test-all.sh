@@ -43,10 +43,11 @@ build() {
   echo "=== $stage: configure and build (preset $preset) ==="
   cmake --preset "$preset" >"build/$preset-configure.log" 2>&1 ||
     { cat "build/$preset-configure.log"; return 1; }
+  # ninja --quiet: the compilers' messages only, no line per step
   if [ $# -gt 0 ]; then
-    cmake --build --preset "$preset" -j"$jobs" --target "$@"
+    cmake --build --preset "$preset" -j"$jobs" --target "$@" -- --quiet
   else
-    cmake --build --preset "$preset" -j"$jobs"
+    cmake --build --preset "$preset" -j"$jobs" -- --quiet
   fi
 }
 

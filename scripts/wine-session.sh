@@ -19,9 +19,11 @@ case "${1:-start}" in
     "$root/scripts/wine-run.sh" --prepare
     # persistent until "stop"; it must be the prefix's first server to be so
     wineserver -p
-    if ! out=$("$root/scripts/wine-run.sh" cmd /c exit </dev/null 2>&1); then
+    # into a file: the helper processes keep their output open as long as the server runs
+    log="$WINEPREFIX.session.log"
+    if ! "$root/scripts/wine-run.sh" cmd /c exit </dev/null >"$log" 2>&1; then
       echo "wine-session: wine cannot run a program in $WINEPREFIX:" >&2
-      echo "$out" >&2
+      cat "$log" >&2
       exit 1
     fi
     ;;
