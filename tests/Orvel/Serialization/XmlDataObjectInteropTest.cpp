@@ -59,7 +59,6 @@ std::string XmllintString(const std::string& file, const std::string& xpath, boo
     return output;
 }
 
-
 // Reads a nested level through a function.
 class CLevelReader : public virtual IDeSerialize
 {
