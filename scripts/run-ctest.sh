@@ -7,6 +7,12 @@
 # and one line of counts to BUILD_DIR/ctest-STAGE.summary, for example
 #   "812 passed, 0 failed, 1 skipped (CharString.FormatIgnoresUserLocale: no locale)".
 #
+# Whatever ctest says, a test counts as failed when its process printed
+# nothing but wine's own messages, and a GoogleTest test when its output has
+# no result line ("[  PASSED  ]", "[  SKIPPED ]"): a wine process whose
+# wineserver ends or is ended (wineserver -k) stops at once, often with exit
+# status 0.
+#
 # --retry-silent (the Windows build under wine): a failed test whose process
 # printed no test output at all (wine did not start it) runs once more, and the
 # counts say so; a test that ran and failed is never retried.
@@ -49,7 +55,8 @@ shorten() {
 }
 
 # Reads a JUnit report: one line per test, "status<TAB>name<TAB>printed<TAB>reason",
-# status pass|fail|skip, printed 1 when the test printed any GoogleTest output.
+# status pass|fail|skip, printed 1 when the test printed anything besides
+# wine's own messages.
 read_junit() {
   awk '
     function unescape(s) {
@@ -59,20 +66,27 @@ read_junit() {
     /<testcase / {
       name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name); name = unescape(name)
       st = $0; sub(/.* status="/, "", st); sub(/".*/, "", st)
-      printed = 0; reason = ""; message = ""; want = 0; insys = 0
+      printed = 0; gtest = 0; result = 0; reason = ""; message = ""; want = 0; insys = 0
       next
     }
     /<skipped message="/ { message = $0; sub(/.*<skipped message="/, "", message); sub(/".*/, "", message) }
     /<system-out>/ { insys = 1 }
     insys {
       line = $0
-      if (line ~ /Running main\(\)|\[==========\]|\[ RUN      \]|^replay: /) printed = 1
+      sub(/^[ \t]*<system-out>/, "", line); sub(/<\/system-out>.*$/, "", line)
+      # wine: "0024:err:channel:..." and the wrapper hint about wine32
+      if (line !~ /^[ \t]*$/ && line !~ /^[0-9a-f]+:(err|fixme|warn|trace):/ &&
+          line !~ /wine32|multiarch needs|dpkg --add-architecture|apt-get install wine32/) printed = 1
+      if (line ~ /Running main\(\)|\[==========\]/) gtest = 1
+      if (line ~ /\[  PASSED  \]|\[  SKIPPED \]|\[  FAILED  \]/) result = 1
       if (want && reason == "") { reason = unescape(line); want = 0 }
       if (line ~ /: Skipped$/) want = 1
     }
     /<\/system-out>/ { insys = 0 }
     /<\/testcase>/ {
-      if (st == "run") s = "pass"
+      if (st == "run" && !printed) { s = "fail"; reason = "passed without printing anything" }
+      else if (st == "run" && gtest && !result) { s = "fail"; reason = "ended without a GoogleTest result" }
+      else if (st == "run") s = "pass"
       else if (st == "fail") s = "fail"
       else if (st == "disabled") { s = "skip"; reason = "disabled" }
       else if (message == "SKIP_REGULAR_EXPRESSION_MATCHED") s = "skip"
@@ -90,7 +104,8 @@ for a in "$@"; do
 done
 
 run() {
-  ctest "${where[@]}" --output-on-failure --output-junit "$1" "${@:2}" 2>&1 | shorten
+  # the whole output of passing tests goes into the report (GoogleTest's result line is last)
+  ctest "${where[@]}" --output-on-failure --test-output-size-passed 1048576 --output-junit "$1" "${@:2}" 2>&1 | shorten
   return "${PIPESTATUS[0]}"
 }
 
@@ -104,7 +119,7 @@ if [ -z "$results" ]; then
 fi
 
 retried_text=""
-if [ "$retry" = 1 ] && [ "$status" != 0 ]; then
+if [ "$retry" = 1 ]; then
   silent=$(printf '%s\n' "$results" | awk -F'\t' '$1 == "fail" && $3 == 0 { print $2 }')
   if [ -n "$silent" ]; then
     count=$(printf '%s\n' "$silent" | wc -l)
@@ -124,8 +139,12 @@ fi
 
 printf '%s\n' "$results" | awk -F'\t' -v retried="$retried_text" '
   { n[$1]++ }
-  $1 == "skip" { reasons = reasons (reasons == "" ? "" : "; ") $2 ": " ($4 == "" ? "no reason given" : $4) }
-  $1 == "fail" { failed = failed (failed == "" ? "" : " ") $2 }
+  $1 == "skip" {
+    why = ($4 == "" ? "no reason given" : $4)
+    if (length(why) > 70) why = substr(why, 1, 67) "..."
+    reasons = reasons (reasons == "" ? "" : "; ") $2 ": " why
+  }
+  $1 == "fail" { failed = failed (failed == "" ? "" : " ") $2 ($4 == "" ? "" : " (" $4 ")") }
   END {
     line = sprintf("%d passed, %d failed, %d skipped", n["pass"], n["fail"], n["skip"])
     if (n["skip"] > 0) line = line " (" reasons ")"

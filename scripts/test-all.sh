@@ -127,7 +127,8 @@ if wanted windows; then
 fi
 
 echo
-line="summary ($(elapsed "$started")):"
-for s in "${summary[@]}"; do line+=" | $s"; done
+line="summary ($(elapsed "$started"))"
+sep=": "
+for s in "${summary[@]}"; do line+="$sep$s"; sep=" | "; done
 echo "$line"
 exit $failed
