@@ -1,7 +1,6 @@
 #include "Orvel/DataModel/Objects/ParamInfo.h"
 
-#include <cstring>
-
+#include "Orvel/DataModel/Objects/OwnedText.h"
 #include "Orvel/DataModel/Objects/ParamValueToText.h"
 
 namespace Orvel::DataModel::Objects
@@ -25,12 +24,7 @@ bool Differs(float a, float b)
 
 CParamInfo::TText CParamInfo::CopyText(const char* text)
 {
-    if (!text)
-        return TText();
-    const size_t length = std::strlen(text);
-    TText copy(new char[length + 1]);
-    std::memcpy(copy.get(), text, length + 1);
-    return copy;
+    return Detail::CopyOwnedText(text);
 }
 
 IParamValueToText* CParamInfo::CloneConverter(const IConstParamInfo& source, int kind)
