@@ -554,3 +554,54 @@ TEST(CaptureValueWrapperTest, TextPropertyGivesAReadOnlyStringObject)
     EXPECT_STREQ("unknown", wrapper->GetValue());
     EXPECT_EQ(0, listener.count);
 }
+
+namespace
+{
+
+// A model that owns destroyable objects and destroys them in hand-over order.
+class CFakeModel
+{
+public:
+    ~CFakeModel()
+    {
+        for (Core::IDestroy* object : owned)
+            delete object;
+    }
+    void AddOwnedObject(Core::IDestroy* object) { owned.push_back(object); }
+    std::vector<Core::IDestroy*> owned;
+};
+
+// A wrapper that writes its name into a log when it is destroyed.
+class CLoggedWrapper : public CGainWrapper
+{
+public:
+    CLoggedWrapper(COwner& owner, std::string& log, char name)
+        : CGainWrapper(&owner, &COwner::GetGain, &COwner::SetGain, nullptr, nullptr, &owner.valueChanged),
+          log(log), name(name)
+    {
+    }
+    ~CLoggedWrapper() override { log += name; }
+    std::string& log;
+    char name;
+};
+
+} // namespace
+
+TEST(CaptureValueWrapperTest, HandedOverWrappersAreDestroyedOnceInHandOverOrder)
+{
+    COwner owner;
+    std::string log;
+    {
+        CFakeModel model;
+        TICaptureObjectWrapper<float, IConstParamInfo>* a = new CLoggedWrapper(owner, log, 'a');
+        TIConstCaptureObjectWrapper<float, IConstParamInfo>* b = new CLoggedWrapper(owner, log, 'b');
+        CoreUtilities::AddOwnedObject(model, a);
+        CoreUtilities::AddOwnedObject(model, b);
+        // a registration that failed: the creator deletes the object at once
+        TICaptureObjectWrapper<float, IConstParamInfo>* refused = new CLoggedWrapper(owner, log, 'x');
+        delete static_cast<Core::IDisconnect*>(refused);
+        EXPECT_EQ("x", log);
+    }
+    EXPECT_EQ("xab", log);
+    owner.valueChanged.Notify();
+}
