@@ -1,3 +1,4 @@
+#include "Orvel/DataModel/CaptureObjectWrapper.h"
 #include "Orvel/DataModel/Objects/CaptureCurve.h"
 #include "Orvel/DataModel/Objects/CaptureString.h"
 #include "Orvel/DataModel/Objects/CaptureSurface.h"
@@ -259,4 +260,42 @@ TEST(CaptureModelObjectsTest, DynamicObjectOffersEachFaceUnderItsGuid)
     EXPECT_NE(nullptr,
               dynamic.GetInterface(TIConstCaptureObject<const char*, IConstStringInfo>::InterfaceGuid));
     EXPECT_EQ(nullptr, dynamic.GetInterface(TICaptureObject<const char*, IConstStringInfo>::InterfaceGuid));
+}
+
+namespace
+{
+
+// The read-only face added to an existing capture class, which answers every
+// capture operation; the class adds only Disconnect and the destructor.
+class CCurveWithFace : public CConstCaptureCurve,
+                       public virtual TIConstCaptureObjectWrapper<const Math::IFunction&, IConstCurveInfo>
+{
+public:
+    explicit CCurveWithFace(int& disconnects) : disconnects(disconnects) {}
+    void Disconnect() override { ++disconnects; }
+    void Change()
+    {
+        value.Set(new Math::CConstantFunction(6.0f), 1);
+        valueChangedEvent.Notify();
+    }
+    int& disconnects;
+};
+
+} // namespace
+
+TEST(CaptureModelObjectsTest, FaceAddedToAModelObjectUsesItsOperations)
+{
+    int disconnects = 0;
+    auto* object = new CCurveWithFace(disconnects);
+    TIConstCaptureObjectWrapper<const Math::IFunction&, IConstCurveInfo>* face = object;
+    CCounter listener;
+    face->GetValueChangedEvent().AddListener(&listener);
+    EXPECT_EQ(0.25f, face->GetValue().Evaluate(0.25f));
+    object->Change();
+    EXPECT_EQ(1, listener.count);
+    EXPECT_EQ(6.0f, face->GetValue().Evaluate(0.25f));
+    EXPECT_EQ(&object->GetInfo(), &face->GetInfo());
+    face->Disconnect();
+    EXPECT_EQ(1, disconnects);
+    delete static_cast<Core::IDisconnect*>(face);
 }
