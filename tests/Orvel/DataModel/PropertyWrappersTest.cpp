@@ -8,6 +8,29 @@
 #include <memory>
 #include <thread>
 
+// Every member of every row compiles.
+template class Orvel::DataModel::TCaptureValueWrapper<
+    Orvel::Core::IEnable, Orvel::DataModel::Objects::IConstParamInfo, Orvel::DataModel::Objects::CParamInfo,
+    bool, bool, Orvel::Core::CEventProvider>;
+template class Orvel::DataModel::TCaptureValueWrapper<
+    Orvel::Core::IEnable, Orvel::DataModel::Objects::IConstParamInfo, Orvel::DataModel::Objects::CParamInfo,
+    bool, bool, Orvel::System::CMTEventProvider>;
+template class Orvel::DataModel::TConstCaptureValueWrapper<
+    Orvel::Core::IConstEnable, Orvel::DataModel::Objects::IConstParamInfo,
+    Orvel::DataModel::Objects::CParamInfo, bool, Orvel::Core::CEventProvider>;
+template class Orvel::DataModel::TCaptureValueWrapper<
+    Orvel::DataModel::IBool, Orvel::DataModel::Objects::IConstParamInfo,
+    Orvel::DataModel::Objects::CParamInfo, bool, bool, Orvel::Core::CEventProvider>;
+template class Orvel::DataModel::TConstCaptureValueWrapper<
+    Orvel::Containers::IConstCount, Orvel::DataModel::Objects::IConstParamInfo,
+    Orvel::DataModel::Objects::CParamInfo, int, Orvel::Core::CEventProvider>;
+template class Orvel::DataModel::TCaptureValueWrapper<
+    Orvel::Containers::ICount, Orvel::DataModel::Objects::IConstParamInfo,
+    Orvel::DataModel::Objects::CParamInfo, int, int, Orvel::Core::CEventProvider>;
+template class Orvel::DataModel::TCaptureValueWrapper<
+    Orvel::Core::IRefreshTime, Orvel::DataModel::Objects::IConstParamInfo,
+    Orvel::DataModel::Objects::CParamInfo, int, int, Orvel::Core::CEventProvider>;
+
 using namespace Orvel;
 using namespace Orvel::DataModel;
 using Objects::CParamInfo;

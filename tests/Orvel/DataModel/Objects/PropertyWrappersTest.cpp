@@ -6,6 +6,17 @@
 
 #include <memory>
 
+// Every member of every row compiles.
+template class Orvel::DataModel::TConstCaptureValueWrapper<
+    const Orvel::DataModel::Objects::IConstParamInfo, Orvel::DataModel::Objects::IConstParamInfo,
+    Orvel::DataModel::Objects::CParamInfo, float, Orvel::Core::CEventProvider>;
+template class Orvel::DataModel::TCaptureValueWrapper<
+    Orvel::DataModel::Objects::IParamInfo, Orvel::DataModel::Objects::IConstParamInfo,
+    Orvel::DataModel::Objects::CParamInfo, float, float, Orvel::Core::CEventProvider>;
+template class Orvel::DataModel::TCaptureValueWrapper<
+    Orvel::DataModel::Objects::CCaptureParam, Orvel::DataModel::Objects::IConstParamInfo,
+    Orvel::DataModel::Objects::CParamInfo, float, float, Orvel::Core::CEventProvider>;
+
 using namespace Orvel;
 using namespace Orvel::DataModel;
 using namespace Orvel::DataModel::Objects;
