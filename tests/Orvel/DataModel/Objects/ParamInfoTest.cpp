@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Orvel/Core/Command.h"
+#include "Orvel/CoreUtilities/Collection.h"
 #include "Orvel/DataModel/Objects/ParamValueToText.h"
 
 using namespace Orvel::DataModel::Objects;
@@ -389,4 +390,20 @@ TEST(ParamInfo, KindsShownAsWholeNumbers)
     EXPECT_FALSE(IsWholeNumberKind(eParamContinuous));
     EXPECT_TRUE(IsWholeNumberKind(eParamTrigger));
     EXPECT_FALSE(IsWholeNumberKind(4));
+}
+
+TEST(ParamInfo, ACollectionOfDescriptorsCopiesItsElements)
+{
+    const CParamInfo table[] = {
+        CParamInfo(0, 0.0f, 1.0f, 0.0f, "Bypass", nullptr, nullptr, new CEnumToText("Off;On", 0)),
+        CParamInfo(2, -24.0f, 24.0f, 0.0f, "Gain", "dB", nullptr, new CParamValueToText("%+.1f", "{value}")),
+    };
+    typedef Orvel::CoreUtilities::TCollection<CParamInfo, IConstParamInfo> CTable;
+    const CTable collection(2, table);
+    const CTable copy(collection);
+    ASSERT_EQ(2, copy.GetCount());
+    EXPECT_STREQ("Bypass", copy.GetAt(0)->GetName());
+    EXPECT_EQ("On", Text(copy.GetAt(0)->GetValueToText(), 1.0f));
+    EXPECT_EQ("+3.0", Text(copy.GetAt(1)->GetValueToText(), 3.0f));
+    EXPECT_NE(collection.GetAt(1)->GetValueToText(), copy.GetAt(1)->GetValueToText());
 }
