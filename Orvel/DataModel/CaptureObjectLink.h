@@ -24,7 +24,8 @@ namespace Orvel::DataModel
 // next change of the source writes).
 //
 // Captures: the link marks the capture it began on its target and ends only
-// that capture. The mark is released when the source's gesture ends (also
+// that capture (a target already captured when the source's gesture begins
+// is left to whoever captured it). The mark is released when the source's gesture ends (also
 // while paused), when the link is disabled, when the target is replaced or
 // dropped, on Disconnect and on destruction, so a target is never left
 // captured by a link that can no longer end the capture.
@@ -171,7 +172,11 @@ protected:
     // The source's listeners.
     virtual void OnSourceCaptureBegin()
     {
-        if (!enabled || paused || !target)
+        if (!enabled || paused || !target || captured)
+            return;
+        // A target that is already captured is someone else's gesture: the
+        // link neither begins nor later ends it.
+        if (target->IsCaptured())
             return;
         captured = true;
         target->BeginCapture();
