@@ -32,8 +32,12 @@ void CParamTextEnumValueBuilderString::StoreText(const char* value)
 {
     CCaptureString::StoreText(value);
     valueList.Rebuild(GetValue(), target ? FirstValueOf(target->GetMin()) : 0);
-    if (target)
-        target->SetValueToText(&valueList, 0);
+    if (!target)
+        return;
+    // The target owns its copy, so it may outlive this object.
+    IParamValueToText* copy = valueList.Clone();
+    if (copy)
+        target->SetValueToText(copy, 1);
 }
 
 } // namespace Orvel::DataModel::Objects

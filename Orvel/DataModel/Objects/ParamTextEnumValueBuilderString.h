@@ -10,11 +10,10 @@ namespace Orvel::DataModel::Objects
 // A text object whose text defines the value names of a parameter: every
 // change of the text rebuilds the embedded value list from it (items
 // separated by ';', the first item naming the target's minimum rounded to a
-// whole number) and installs the list, not owned, as the target descriptor's
-// converter, which notifies the target's listeners.
+// whole number) and installs a copy of the list, owned by the target, as the
+// target descriptor's converter, which notifies the target's listeners.
 //
-// The embedded list dies with this object: the target descriptor must die
-// first or receive another converter before.
+// The target keeps its copy when this object goes first.
 class CParamTextEnumValueBuilderString : public CCaptureString
 {
 public:

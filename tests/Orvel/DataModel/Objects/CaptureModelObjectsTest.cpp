@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using namespace Orvel;
@@ -202,7 +203,9 @@ TEST(CaptureModelObjectsTest, ValueListBuilderDefinesTheTargetsValueNames)
 
         builder.SetValue("Low;Mid;High");
         EXPECT_EQ(1, targetListener.count);
-        EXPECT_EQ(&builder.GetValueList(), target.GetValueToText());
+        // the target owns a copy of the list
+        EXPECT_NE(nullptr, target.GetValueToText());
+        EXPECT_NE(static_cast<const IParamValueToText*>(&builder.GetValueList()), target.GetValueToText());
         EXPECT_EQ(1, builder.GetValueList().GetFirstValue());
         struct
         {
@@ -222,12 +225,45 @@ TEST(CaptureModelObjectsTest, ValueListBuilderDefinesTheTargetsValueNames)
         builder.SetValue("Low;Mid;High");
         EXPECT_EQ(1, targetListener.count);
 
-        // the target needs another converter before the builder goes
+        // a converter installed by someone else is kept until the text changes
         target.SetValueToText(new CEnumToText("A;B"), 1);
     }
     char* text = nullptr;
     target.GetValueToText()->ValueToText(1.0f, text);
     EXPECT_STREQ("B", text);
+    delete[] text;
+}
+
+TEST(CaptureModelObjectsTest, ValueListBuilderGoesBeforeItsTarget)
+{
+    CParamInfo target(eParamInteger, 0.0f, 2.0f, 0.0f);
+    CCounter targetListener;
+    target.GetInfoChangedEvent().AddListener(&targetListener);
+    {
+        auto builder = std::make_unique<CParamTextEnumValueBuilderString>(&target);
+        builder->SetValue("Off;On");
+        builder->SetValue("Off;Half;On");
+        EXPECT_EQ(2, targetListener.count);
+    }
+    // the target's copy of the last list outlives the builder
+    struct
+    {
+        float value;
+        const char* text;
+    } rows[] = {{0.0f, "Off"}, {1.0f, "Half"}, {2.0f, "On"}, {3.0f, "Out Of Bounds"}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.value);
+        char* text = nullptr;
+        target.GetValueToText()->ValueToText(row.value, text);
+        EXPECT_STREQ(row.text, text);
+        delete[] text;
+    }
+    // a copy of the target keeps a working converter too
+    CParamInfo copy(target);
+    char* text = nullptr;
+    copy.GetValueToText()->ValueToText(1.0f, text);
+    EXPECT_STREQ("Half", text);
     delete[] text;
 }
 
