@@ -17,8 +17,9 @@ typedef TBaseCaptureObjectLink<TIConstCaptureObject<float, IConstParamInfo>,
 // value goes through a converter bound to a copy of the parameter's
 // descriptor (number format "%.1f", template "{text_value} {unit}" until the
 // creator changes them). A change of the converter's settings rewrites the
-// target at once unless trigger-on-modify is set. Wiring, enabling, pausing
-// and gestures are those of every link.
+// target at once (enabled or not) unless trigger-on-modify is set; binding
+// the converter to a new source writes nothing by itself. Wiring, enabling,
+// pausing and gestures are those of every link.
 class CCaptureParamToStringLink : public CCaptureParamToStringLinkBase
 {
 public:
