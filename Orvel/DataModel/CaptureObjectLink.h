@@ -192,12 +192,7 @@ protected:
     // without the link's begin changes nothing on the target.
     virtual void OnSourceCaptureEnd() { ReleaseTargetCapture(); }
 
-    Source* source = nullptr;
-    Target* target = nullptr;
-    bool triggerOnModify = false;
-    bool captured = false;
-
-private:
+    // Ends the capture that the link began on its target, if any.
     void ReleaseTargetCapture()
     {
         if (!captured)
@@ -207,6 +202,12 @@ private:
             target->EndCapture();
     }
 
+    Source* source = nullptr;
+    Target* target = nullptr;
+    bool triggerOnModify = false;
+    bool captured = false;
+
+private:
     void RunEnable()
     {
         enabled = true;
