@@ -429,3 +429,27 @@ TEST(StringLinkTest, TargetTakesItsOwnCopyOfTheSourceText)
     EXPECT_STREQ("after", to.GetValue());
     EXPECT_NE(from.GetValue(), to.GetValue());
 }
+
+TEST(ParamLinkCaptureTest, TwoLinksIntoOneTargetNeverLeaveItCaptured)
+{
+    const bool firstEndsFirstRows[] = {true, false};
+    for (bool firstEndsFirst : firstEndsFirstRows)
+    {
+        SCOPED_TRACE(firstEndsFirst ? "first gesture ends first" : "second gesture ends first");
+        CWatchedParam a, b, target;
+        CCaptureParamLink fromA(&a.param), fromB(&b.param);
+        fromA.SetTarget(&target.param);
+        fromB.SetTarget(&target.param);
+        fromA.SetEnabled(true);
+        fromB.SetEnabled(true);
+        a.param.BeginCapture();
+        b.param.BeginCapture();
+        (firstEndsFirst ? a : b).param.EndCapture();
+        (firstEndsFirst ? b : a).param.EndCapture();
+        EXPECT_FALSE(target.param.IsCaptured());
+        EXPECT_EQ(1, target.begins.count);
+        EXPECT_EQ(1, target.ends.count);
+        EXPECT_FALSE(fromA.IsTargetCaptured());
+        EXPECT_FALSE(fromB.IsTargetCaptured());
+    }
+}
