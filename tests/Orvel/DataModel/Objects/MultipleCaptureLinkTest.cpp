@@ -438,6 +438,33 @@ TEST(MultipleCurveLinkTest, DifferenceOfTwoCurves)
     EXPECT_EQ(3.0f, out.GetValue().Evaluate(4.0f)); // 8 - 5
 }
 
+namespace
+{
+
+// An aggregate whose copies always fail.
+class CUncopyableSum : public Math::CFunctionsSum
+{
+public:
+    CUncopyableSum* Duplicate() const override { return nullptr; }
+};
+
+} // namespace
+
+TEST(MultipleCurveLinkTest, APrototypeThatCannotBeCopiedKeepsTheCombination)
+{
+    CCaptureCurve f, g, out;
+    f.SetValue(Math::CAffineFunction(1.0f, 0.0f));
+    g.SetValue(Math::CAffineFunction(0.0f, 2.0f));
+    CMultipleCaptureCurveLink link;
+    link.AddSource(&f);
+    link.AddSource(&g);
+    link.AddTarget(&out);
+    link.SetEnabled(true);
+    link.SetMuxFunction(CUncopyableSum());
+    g.SetValue(Math::CAffineFunction(0.0f, 3.0f));
+    EXPECT_EQ(4.0f, out.GetValue().Evaluate(1.0f));
+}
+
 TEST(MultipleStringLinkTest, JoinsWithTheSeparator)
 {
     CCaptureString s1, s2, s3, out;
