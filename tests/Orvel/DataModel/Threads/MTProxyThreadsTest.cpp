@@ -194,6 +194,55 @@ TEST_F(MTProxyThreadsTest, WritesFromTheProxySideMeetChangesOfTheTargetSide)
     EXPECT_EQ(1.0f, param.GetValue());
 }
 
+TEST_F(MTProxyThreadsTest, CaptureToggledAsFastAsPossibleEndsMirrored)
+{
+    // Begun and ended many times on the target side while the proxy side
+    // follows; the target ends captured, and so does the proxy, having
+    // reported each begin before its end.
+    CCaptureParam param;
+    std::unique_ptr<CConstCaptureParamMTProxy> proxy;
+    int begins = 0, ends = 0, misordered = 0;
+    CFunctionCommand onBegin(
+        [&]
+        {
+            if (++begins != ends + 1)
+                ++misordered;
+        });
+    CFunctionCommand onEnd(
+        [&]
+        {
+            if (++ends != begins)
+                ++misordered;
+        });
+    ASSERT_TRUE(RunOn(proxyLoop,
+                      [&]
+                      {
+                          proxy =
+                              std::make_unique<CConstCaptureParamMTProxy>(&param, &proxyLoop, &targetLoop);
+                          proxy->GetCaptureBeginEvent().AddListener(&onBegin);
+                          proxy->GetCaptureEndEvent().AddListener(&onEnd);
+                      }));
+    Produce(
+        [&param](int i)
+        {
+            param.BeginCapture();
+            if (i < ChangeCount)
+                param.EndCapture();
+        });
+    ASSERT_TRUE(RunOn(targetLoop, [] {}));
+    System::CEvent drained;
+    ASSERT_TRUE(proxyLoop.InvokeAsync(new CFunctionCommand([&] { drained.Set(); }), true));
+    EXPECT_TRUE(drained.TryWait(WaitLimitMs));
+    ASSERT_TRUE(RunOn(proxyLoop,
+                      [&]
+                      {
+                          EXPECT_TRUE(proxy->IsCaptured());
+                          EXPECT_EQ(0, misordered);
+                          EXPECT_EQ(begins, ends + 1);
+                          proxy.reset();
+                      }));
+}
+
 TEST_F(MTProxyThreadsTest, ProxyDestroyedWhileItsUpdatesAreQueued)
 {
     CCaptureParam param;
