@@ -8,16 +8,16 @@ namespace Orvel::DataModel::Objects
 namespace
 {
 
-// The minimum plus 0.5, truncated toward zero, held to the int range (NaN
-// gives 0).
+// The minimum plus 0.5 (added in double precision, where the sum is exact),
+// truncated toward zero, held to the int range (NaN gives 0).
 int FirstValueOf(float minimum)
 {
-    const float shifted = minimum + 0.5f;
+    const double shifted = double(minimum) + 0.5;
     if (shifted != shifted)
         return 0;
-    if (shifted >= 2147483648.0f)
+    if (shifted >= 2147483648.0)
         return INT_MAX;
-    if (shifted <= -2147483648.0f)
+    if (shifted <= -2147483648.0)
         return INT_MIN;
     return static_cast<int>(shifted);
 }

@@ -359,10 +359,12 @@ const char* CEnumToText::GetOutOfBoundsText()
 
 void CEnumToText::ValueToText(float value, char*& text) const
 {
-    const float rounded = value + 0.5f;
+    // The half is added in double precision, where the sum is exact: in float
+    // it would round values just below a half up to the next item.
+    const double rounded = double(value) + 0.5;
     const char* item = GetOutOfBoundsText();
     // NaN, infinities and values beyond an int are outside every list.
-    if (rounded > -2147483648.0f && rounded < 2147483648.0f)
+    if (rounded > -2147483649.0 && rounded < 2147483648.0)
     {
         const int64_t index = int64_t(int(rounded)) - firstValue;
         if (index >= 0 && index < items.GetCount())

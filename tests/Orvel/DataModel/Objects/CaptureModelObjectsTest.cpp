@@ -267,6 +267,23 @@ TEST(CaptureModelObjectsTest, ValueListBuilderGoesBeforeItsTarget)
     delete[] text;
 }
 
+TEST(CaptureModelObjectsTest, ValueListBuilderFirstValueIsTheMinimumPlusAHalfTruncated)
+{
+    struct
+    {
+        float minimum;
+        int firstValue;
+    } const rows[] = {{0.49999997f, 0}, {8388609.0f, 8388609}, {-1.7f, -1}, {2.5f, 3}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.minimum);
+        CParamInfo target(eParamInteger, row.minimum, row.minimum + 2.0f, row.minimum);
+        CParamTextEnumValueBuilderString builder(&target);
+        builder.SetValue("a;b");
+        EXPECT_EQ(row.firstValue, builder.GetValueList().GetFirstValue());
+    }
+}
+
 TEST(CaptureModelObjectsTest, ValueListBuilderWithoutTarget)
 {
     CParamTextEnumValueBuilderString builder(nullptr);

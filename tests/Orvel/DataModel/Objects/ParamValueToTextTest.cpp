@@ -390,6 +390,17 @@ TEST(EnumToText, OffOn)
     }
 }
 
+TEST(EnumToText, TheHalfIsAddedWithoutRounding)
+{
+    // index = (int)(value + 0.5) - first value, the sum taken exactly.
+    CEnumToText offOn("Off;On", 0);
+    EXPECT_EQ("Off", Text(offOn, 0.49999997f));
+    EXPECT_EQ("On", Text(offOn, 1.4999999f));
+    CEnumToText large("a;b", 8388609);
+    EXPECT_EQ("a", Text(large, 8388609.0f));
+    EXPECT_EQ("b", Text(large, 8388610.0f));
+}
+
 TEST(EnumToText, AFirstValueShiftsTheList)
 {
     CEnumToText converter("wireframe;solid", 1);
