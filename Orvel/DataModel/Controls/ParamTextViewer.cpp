@@ -1,5 +1,6 @@
 #include "Orvel/DataModel/Controls/ParamTextViewer.h"
 
+#include <limits>
 #include <memory>
 
 namespace Orvel::DataModel::Controls
@@ -91,7 +92,12 @@ void CParamTextControl::SetValue(const char* typed)
     if (read)
     {
         const Objects::IConstParamInfo& info = controlled->GetInfo();
-        float value = float(number);
+        // Numbers beyond the float range become infinite, as IEEE rounding
+        // gives, without an out-of-range conversion.
+        const double largest = double(std::numeric_limits<float>::max());
+        float value = number > largest    ? std::numeric_limits<float>::infinity()
+                      : number < -largest ? -std::numeric_limits<float>::infinity()
+                                          : float(number);
         // NaN does not compare and becomes the minimum.
         value = value > info.GetMin() ? value : info.GetMin();
         value = value < info.GetMax() ? value : info.GetMax();
