@@ -31,7 +31,8 @@ bool CCaptureParamTimeLink::ApplyAnimation(double t)
         return true;
     if (target->GetValue() == endValue)
         return false;
-    target->SetValue(startValue + (endValue - startValue) * static_cast<float>(t));
+    // Interpolated in double precision, rounded once to float.
+    target->SetValue(static_cast<float>(startValue + (endValue - startValue) * t));
     return true;
 }
 

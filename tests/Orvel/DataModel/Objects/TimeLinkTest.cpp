@@ -40,7 +40,7 @@ public:
 // The glide value at a fraction t of the duration.
 float Glide(float start, float end, double t)
 {
-    return start + (end - start) * static_cast<float>(t);
+    return static_cast<float>(double(start) + (double(end) - double(start)) * t);
 }
 
 // Source 0 to 100, target 0 to 100, both at 0; the link wired and enabled
@@ -107,6 +107,25 @@ TEST_F(TimeLinkTest, TicksBetweenRefreshesUseTheElapsedTime)
     timer.Advance(50);
     EXPECT_EQ(100.0f, target.GetValue());
     EXPECT_FALSE(link.IsRunning());
+}
+
+TEST_F(TimeLinkTest, GlideValueIsTheExactFractionRoundedOnce)
+{
+    // 7 ms of 250 toward 50: 50 x 7 / 250 = 1.4 exactly, so the target holds
+    // the float nearest 1.4; likewise 2.6 at 13 ms and 5.2 at 26 ms.
+    link.SetRefreshTime(1);
+    source.SetValue(50.0f);
+    const struct
+    {
+        double advance;
+        float expected;
+    } rows[] = {{7.0, 1.4f}, {6.0, 2.6f}, {13.0, 5.2f}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.expected);
+        timer.Advance(row.advance);
+        EXPECT_EQ(row.expected, target.GetValue());
+    }
 }
 
 TEST_F(TimeLinkTest, DurationZeroJumps)
