@@ -37,6 +37,15 @@ public:
 
     ~TConstCaptureValueMTProxy() override { this->Disconnect(); }
 
+protected:
+    // For the read/write proxy, which connects in its own constructor.
+    TConstCaptureValueMTProxy(C* target, System::IThreadInvoker* proxyInvoker,
+                              System::IThreadInvoker* targetInvoker, Detail::SConnectLater)
+        : Detail::TMTProxyBase<C>(target, proxyInvoker, targetInvoker)
+    {
+    }
+
+public:
     T GetValue() const override { return holder.GetCurrent(); }
 
     void UpdateProxyValue() override
@@ -70,10 +79,14 @@ class TCaptureValueMTProxy : public virtual TICaptureObjectProxy<C, W>,
 public:
     TCaptureValueMTProxy(W* target, System::IThreadInvoker* proxyInvoker,
                          System::IThreadInvoker* targetInvoker)
-        : TConstCaptureValueMTProxy<C, Info, T, Holder>(target, proxyInvoker, targetInvoker),
+        : TConstCaptureValueMTProxy<C, Info, T, Holder>(target, proxyInvoker, targetInvoker,
+                                                        Detail::SConnectLater()),
           writeTarget(target)
     {
+        this->Connect();
     }
+
+    ~TCaptureValueMTProxy() override { this->Disconnect(); }
 
     // A text is passed to the target as the caller's pointer: the call is
     // synchronous.

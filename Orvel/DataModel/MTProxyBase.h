@@ -31,6 +31,13 @@ namespace Orvel::DataModel::Detail
 // Commands queued to the proxy side go through a gate that the proxy closes
 // when it is destroyed: a queued update or capture-sync still waiting in the
 // proxy side's queue then does nothing.
+// Passed by a read/write proxy to the constructor of its read-only part:
+// the read/write class connects in its own constructor, once the object is
+// whole, so that the target side never calls into a part still being built.
+struct SConnectLater
+{
+};
+
 template <class C> class TMTProxyBase : public virtual TIConstCaptureObjectProxy<C>
 {
 public:
@@ -64,7 +71,7 @@ protected:
     TMTProxyBase(const TMTProxyBase&) = delete;
     TMTProxyBase& operator=(const TMTProxyBase&) = delete;
 
-    // Called by the proxy class of the kind at the end of its constructor:
+    // Called by the most derived proxy class at the end of its constructor:
     // connects on the target side, then reports a captured target.
     void Connect()
     {
@@ -73,7 +80,8 @@ protected:
             captureBeginEvent.Notify();
     }
 
-    // Called by the proxy class of the kind first in its destructor: removes
+    // Called by the most derived proxy class first in its destructor (and
+    // again by each class below it, which finds nothing to do): removes
     // the listeners from the target (on the target side; directly when the
     // target side refuses the call), then cancels whatever is still queued to
     // the proxy side. Once only.

@@ -62,6 +62,15 @@ public:
         delete left;
     }
 
+protected:
+    // For the read/write proxy, which connects in its own constructor.
+    TConstObjectMTProxy(C* target, System::IThreadInvoker* proxyInvoker,
+                        System::IThreadInvoker* targetInvoker, Detail::SConnectLater)
+        : Detail::TMTProxyBase<C>(target, proxyInvoker, targetInvoker)
+    {
+    }
+
+public:
     const F& GetValue() const override { return current ? *current : Detail::EmptyProxyFunction<F>(); }
 
     void UpdateProxyValue() override
@@ -135,9 +144,13 @@ class TObjectMTProxy : public virtual TICaptureObjectProxy<C, W>, public TConstO
 {
 public:
     TObjectMTProxy(W* target, System::IThreadInvoker* proxyInvoker, System::IThreadInvoker* targetInvoker)
-        : TConstObjectMTProxy<C, Info, F>(target, proxyInvoker, targetInvoker), writeTarget(target)
+        : TConstObjectMTProxy<C, Info, F>(target, proxyInvoker, targetInvoker, Detail::SConnectLater()),
+          writeTarget(target)
     {
+        this->Connect();
     }
+
+    ~TObjectMTProxy() override { this->Disconnect(); }
 
     // The caller's function is passed by reference: the call is synchronous.
     // The clone is made first, so the function may be this proxy's own value.

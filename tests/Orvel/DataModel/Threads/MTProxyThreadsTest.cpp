@@ -344,3 +344,49 @@ TEST(MTProxyQueueThreadsTest, ProxyDestroyedWithUpdatesInAStoppedQueue)
     proxyQueue.Execute();
     EXPECT_EQ(0, proxyQueue.GetPendingCount());
 }
+
+TEST_F(MTProxyThreadsTest, ReadWriteProxiesComeAndGoWhileTheTargetChanges)
+{
+    // Read/write proxies created and destroyed on the proxy side while the
+    // target side keeps changing their targets: the target side's listeners
+    // never meet a proxy that is still being built or already being torn down.
+    CCaptureParam param;
+    param.GetOwnInfo().SetMax(static_cast<float>(ChangeCount));
+    CCaptureCurve curve;
+    CCaptureString text;
+    // The producer runs in chunks that queue the next one, so the proxy
+    // side's synchronous calls run between two chunks.
+    std::atomic<bool> stop{false};
+    System::CEvent producerDone;
+    int next = 1;
+    std::function<void()> chunk = [&]
+    {
+        for (int n = 0; n < 20; ++n, next = next % ChangeCount + 1)
+        {
+            param.SetValue(static_cast<float>(next));
+            curve.SetValue(Math::CConstantFunction(static_cast<float>(next)));
+            text.SetValue(std::to_string(next).c_str());
+        }
+        if (stop.load() || !targetLoop.InvokeAsync(new CFunctionCommand(chunk), true))
+            producerDone.Set();
+    };
+    ASSERT_TRUE(targetLoop.InvokeAsync(new CFunctionCommand(chunk), true));
+    ASSERT_TRUE(RunOn(proxyLoop,
+                      [&]
+                      {
+                          for (int round = 0; round < 50; ++round)
+                          {
+                              CCaptureParamMTProxy paramProxy(&param, &proxyLoop, &targetLoop);
+                              CCaptureCurveMTProxy curveProxy(&curve, &proxyLoop, &targetLoop);
+                              CCaptureStringMTProxy textProxy(&text, &proxyLoop, &targetLoop);
+                              EXPECT_TRUE(paramProxy.IsConnected());
+                              EXPECT_TRUE(curveProxy.IsConnected());
+                              EXPECT_TRUE(textProxy.IsConnected());
+                          }
+                      }));
+    stop.store(true);
+    EXPECT_TRUE(producerDone.TryWait(WaitLimitMs));
+    System::CEvent drained;
+    ASSERT_TRUE(proxyLoop.InvokeAsync(new CFunctionCommand([&] { drained.Set(); }), true));
+    EXPECT_TRUE(drained.TryWait(WaitLimitMs));
+}
