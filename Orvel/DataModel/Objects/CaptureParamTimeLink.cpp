@@ -1,0 +1,39 @@
+#include "Orvel/DataModel/Objects/CaptureParamTimeLink.h"
+
+namespace Orvel::DataModel::Objects
+{
+
+CCaptureParamTimeLink::CCaptureParamTimeLink(System::ITimerProvider* timers, const IClock* clock)
+    : CCaptureParamTimeLinkBase(timers, clock)
+{
+}
+
+CCaptureParamTimeLink::~CCaptureParamTimeLink() {}
+
+bool CCaptureParamTimeLink::StartAnimation()
+{
+    if (!target || !source)
+        return false;
+    startValue = target->GetValue();
+    float end = source->GetValue();
+    const IConstParamInfo& info = target->GetInfo();
+    if (end > info.GetMax())
+        end = info.GetMax();
+    else if (end < info.GetMin())
+        end = info.GetMin();
+    endValue = end;
+    return endValue != startValue;
+}
+
+bool CCaptureParamTimeLink::ApplyAnimation(double t)
+{
+    if (!target)
+        return true;
+    if (target->GetValue() == endValue)
+        return false;
+    // Interpolated in double precision, rounded once to float.
+    target->SetValue(static_cast<float>(startValue + (endValue - startValue) * t));
+    return true;
+}
+
+} // namespace Orvel::DataModel::Objects
