@@ -7,9 +7,7 @@
 #include <climits>
 #include <vector>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // A queued command. A synchronous request also carries the caller's done event
@@ -490,5 +488,4 @@ void CMessageLoop::RunLoop()
     }
 }
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

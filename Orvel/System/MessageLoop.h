@@ -15,9 +15,7 @@
 #include <memory>
 #include <unordered_map>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // A worker thread with a queue of commands to run on it (a thread invoker) and
@@ -111,5 +109,4 @@ private:
     CCriticalSection m_controlLock;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

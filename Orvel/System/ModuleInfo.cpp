@@ -18,9 +18,7 @@
 #include <vector>
 #endif
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 namespace
@@ -426,5 +424,4 @@ bool OpenDocument(const char*)
 
 #endif
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

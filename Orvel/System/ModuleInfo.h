@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // The identity and file name of a loaded module. On Windows the handle is the
@@ -61,5 +59,4 @@ bool OpenDocument(const char* path);
 // Length of the buffer GetUserAppDataFolder allocates, terminator included.
 const int UserAppDataFolderLength = 260;
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -7,9 +7,7 @@
 #include <thread>
 #include <unordered_map>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 namespace
@@ -253,5 +251,4 @@ bool CThread::WaitForThread(uint32_t threadId)
     return WaitForState(*state, -1);
 }
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -3,9 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 class CThreadHandle;
@@ -65,5 +63,4 @@ private:
     std::atomic<uint32_t> m_threadId;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System
