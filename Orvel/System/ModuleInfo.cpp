@@ -18,6 +18,8 @@
 #include <vector>
 #endif
 
+#include "Orvel/Core/TextCopy.h"
+
 namespace Orvel::System
 {
 
@@ -27,14 +29,6 @@ namespace
 // A static variable of this module: its address tells which module holds the
 // framework's code.
 const char s_moduleAnchor = 0;
-
-char* CopyText(const char* text)
-{
-    const size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
 
 #ifdef _WIN32
 
@@ -171,7 +165,7 @@ void CModuleInfo::ReadFileName()
     }
     // A name cut to the buffer may lack its terminator on older systems.
     buffer[length < FileNameBufferLength ? length : FileNameBufferLength - 1] = 0;
-    m_fileName = CopyText(buffer);
+    m_fileName = Core::NewTextCopy(buffer);
 }
 
 #else
@@ -205,7 +199,7 @@ void CModuleInfo::ReadFileName()
     {
         path.resize(FileNameBufferLength - 1);
     }
-    m_fileName = CopyText(path.c_str());
+    m_fileName = Core::NewTextCopy(path.c_str());
 }
 
 #endif
