@@ -99,7 +99,7 @@ private:
     CEvent m_startedEvent;
     CCommandThread m_thread;
     std::atomic<int> m_waitTimeout;
-    CTimerSerializer* m_timerSerializer;
+    std::unique_ptr<CTimerSerializer> m_timerSerializer;
     std::atomic<uint32_t> m_loopThreadId;
     // Under the request lock: whether synchronous requests are taken (the loop
     // runs or is starting) and whether the loop is being destroyed.

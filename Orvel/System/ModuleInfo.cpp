@@ -128,7 +128,7 @@ CModuleInfo::ModuleHandle OwnModule()
 
 } // namespace
 
-CModuleInfo::CModuleInfo(ModuleHandle module) : m_module(module), m_fileName(nullptr)
+CModuleInfo::CModuleInfo(ModuleHandle module) : m_module(module)
 {
     if (!m_module)
     {
@@ -137,19 +137,16 @@ CModuleInfo::CModuleInfo(ModuleHandle module) : m_module(module), m_fileName(nul
     ReadFileName();
 }
 
-CModuleInfo::CModuleInfo() : m_module(OwnModule()), m_fileName(nullptr)
+CModuleInfo::CModuleInfo() : m_module(OwnModule())
 {
     ReadFileName();
 }
 
-CModuleInfo::~CModuleInfo()
-{
-    delete[] m_fileName;
-}
+CModuleInfo::~CModuleInfo() = default;
 
 const char* CModuleInfo::GetFileName() const
 {
-    return m_fileName ? m_fileName : "";
+    return m_fileName ? m_fileName.get() : "";
 }
 
 #ifdef _WIN32
@@ -165,7 +162,7 @@ void CModuleInfo::ReadFileName()
     }
     // A name cut to the buffer may lack its terminator on older systems.
     buffer[length < FileNameBufferLength ? length : FileNameBufferLength - 1] = 0;
-    m_fileName = Core::NewTextCopy(buffer);
+    m_fileName.reset(Core::NewTextCopy(buffer));
 }
 
 #else
@@ -199,7 +196,7 @@ void CModuleInfo::ReadFileName()
     {
         path.resize(FileNameBufferLength - 1);
     }
-    m_fileName = Core::NewTextCopy(path.c_str());
+    m_fileName.reset(Core::NewTextCopy(path.c_str()));
 }
 
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace Orvel::System
 {
 
@@ -31,7 +33,7 @@ private:
     void ReadFileName();
 
     ModuleHandle m_module;
-    char* m_fileName;
+    std::unique_ptr<char[]> m_fileName;
 };
 
 // Helpers over the operating system's file, font and shell services. Paths are

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace Orvel::System
 {
@@ -57,7 +58,7 @@ protected:
 private:
     void CloseHandle();
 
-    CThreadHandle* m_handle;
+    std::unique_ptr<CThreadHandle> m_handle;
     void* m_argument;
     RunFunction m_run;
     std::atomic<uint32_t> m_threadId;
