@@ -45,7 +45,7 @@ public:
 
 } // namespace
 
-TEST(CharEqualsTest, ComparesTextsExactly)
+TEST(CharEquals, ComparesTextsExactly)
 {
     CCharEquals eq;
     EXPECT_TRUE(eq("abc", "abc"));
@@ -55,7 +55,7 @@ TEST(CharEqualsTest, ComparesTextsExactly)
     EXPECT_FALSE(eq("a", nullptr));
 }
 
-TEST(CharEqualsTest, HashIsFiveTimesPlusCharacter)
+TEST(CharEquals, HashIsFiveTimesPlusCharacter)
 {
     EXPECT_EQ(CCharHash::Hash(""), 0u);
     EXPECT_EQ(CCharHash::Hash(nullptr), 0u);
@@ -66,7 +66,7 @@ TEST(CharEqualsTest, HashIsFiveTimesPlusCharacter)
     EXPECT_EQ(CCharHash::Hash("a\xE9"), 5u * 97u - 23u);
 }
 
-TEST(NamedAttributesTest, AbsentAndEmptyValues)
+TEST(NamedAttributes, AbsentAndEmptyValues)
 {
     CNamedAttributes set;
     EXPECT_EQ(set.GetAttribute("missing"), nullptr);
@@ -80,7 +80,7 @@ TEST(NamedAttributesTest, AbsentAndEmptyValues)
     EXPECT_STREQ(set.GetAttribute("null"), "");
 }
 
-TEST(NamedAttributesTest, SettingTwiceKeepsOneAttributeWithTheLastValue)
+TEST(NamedAttributes, SettingTwiceKeepsOneAttributeWithTheLastValue)
 {
     CNamedAttributes set;
     set.SetAttribute("x", "1");
@@ -94,7 +94,7 @@ TEST(NamedAttributesTest, SettingTwiceKeepsOneAttributeWithTheLastValue)
     EXPECT_STREQ(set.GetAttribute("y"), "2");
 }
 
-TEST(NamedAttributesTest, NamesAreCaseSensitive)
+TEST(NamedAttributes, NamesAreCaseSensitive)
 {
     CNamedAttributes set;
     set.SetAttribute("Name", "upper");
@@ -105,7 +105,7 @@ TEST(NamedAttributesTest, NamesAreCaseSensitive)
     EXPECT_EQ(set.GetAttribute("NAME"), nullptr);
 }
 
-TEST(NamedAttributesTest, NamesAndValuesAreCopied)
+TEST(NamedAttributes, NamesAndValuesAreCopied)
 {
     CNamedAttributes set;
     char name[] = "key";
@@ -117,7 +117,7 @@ TEST(NamedAttributesTest, NamesAndValuesAreCopied)
     EXPECT_EQ(set.GetAttribute("Xey"), nullptr);
 }
 
-TEST(NamedAttributesTest, RemoveAttribute)
+TEST(NamedAttributes, RemoveAttribute)
 {
     CNamedAttributes set;
     set.SetAttribute("a", "1");
@@ -133,7 +133,7 @@ TEST(NamedAttributesTest, RemoveAttribute)
     EXPECT_STREQ(set.GetAttribute("a"), "3");
 }
 
-TEST(NamedAttributesTest, RemoveAllLeavesAnEmptySet)
+TEST(NamedAttributes, RemoveAllLeavesAnEmptySet)
 {
     CNamedAttributes set;
     for (int i = 0; i < 20; ++i)
@@ -147,7 +147,7 @@ TEST(NamedAttributesTest, RemoveAllLeavesAnEmptySet)
     EXPECT_STREQ(set.GetAttribute("again"), "yes");
 }
 
-TEST(NamedAttributesTest, NewIteratorIsAtTheEndUntilMoveFirst)
+TEST(NamedAttributes, NewIteratorIsAtTheEndUntilMoveFirst)
 {
     CNamedAttributes set;
     set.SetAttribute("a", "1");
@@ -159,7 +159,7 @@ TEST(NamedAttributesTest, NewIteratorIsAtTheEndUntilMoveFirst)
     EXPECT_TRUE(names->IsEnd());
 }
 
-TEST(NamedAttributesTest, IteratorsGiveMatchingPairs)
+TEST(NamedAttributes, IteratorsGiveMatchingPairs)
 {
     CNamedAttributes set;
     set.SetAttribute("width", "10");
@@ -174,7 +174,7 @@ TEST(NamedAttributesTest, IteratorsGiveMatchingPairs)
     }
 }
 
-TEST(NamedAttributesTest, ReplacingValuesWhileIteratingIsAllowed)
+TEST(NamedAttributes, ReplacingValuesWhileIteratingIsAllowed)
 {
     CNamedAttributes set;
     for (int i = 0; i < 10; ++i)
@@ -188,7 +188,7 @@ TEST(NamedAttributesTest, ReplacingValuesWhileIteratingIsAllowed)
         EXPECT_EQ(value, "new") << name;
 }
 
-TEST(NamedAttributesTest, CopyHasTheSameAttributesAndIsIndependent)
+TEST(NamedAttributes, CopyHasTheSameAttributesAndIsIndependent)
 {
     CNamedAttributes source;
     source.SetAttribute("a", "1");
@@ -213,7 +213,7 @@ TEST(NamedAttributesTest, CopyHasTheSameAttributesAndIsIndependent)
     EXPECT_EQ(fromNull.GetAttributeCount(), 0);
 }
 
-TEST(NamedAttributesTest, CopyWithoutValueIteratorCopiesNothing)
+TEST(NamedAttributes, CopyWithoutValueIteratorCopiesNothing)
 {
     CNoValues source;
     source.inner.SetAttribute("a", "1");
@@ -221,7 +221,7 @@ TEST(NamedAttributesTest, CopyWithoutValueIteratorCopiesNothing)
     EXPECT_EQ(copy.GetAttributeCount(), 0);
 }
 
-TEST(NamedAttributesTest, ManyAttributesSurviveRehashing)
+TEST(NamedAttributes, ManyAttributesSurviveRehashing)
 {
     CNamedAttributes set;
     for (int i = 0; i < 500; ++i)

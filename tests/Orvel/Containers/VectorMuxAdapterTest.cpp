@@ -59,7 +59,7 @@ int IdAt(const TIConstVector<IThing>& v, int i)
 
 } // namespace
 
-TEST(VectorMuxTest, JoinsTwoVectorsEndToEnd)
+TEST(VectorMux, JoinsTwoVectorsEndToEnd)
 {
     CThings a{1, 2}, b{10, 20, 30};
     TConstVectorMux<IThing> mux(&a, &b);
@@ -71,7 +71,7 @@ TEST(VectorMuxTest, JoinsTwoVectorsEndToEnd)
     EXPECT_EQ(mux.GetAt(2), static_cast<const TIConstVector<IThing>&>(b).GetAt(0));
 }
 
-TEST(VectorMuxTest, SwapPutsTheSecondVectorFirst)
+TEST(VectorMux, SwapPutsTheSecondVectorFirst)
 {
     CThings a{1, 2}, b{10, 20, 30};
     TVectorMux<IThing> mux(&a, &b);
@@ -85,7 +85,7 @@ TEST(VectorMuxTest, SwapPutsTheSecondVectorFirst)
     EXPECT_EQ(mux.GetAt(0)->GetId(), 1);
 }
 
-TEST(VectorMuxTest, CountsAreReadAtEachCall)
+TEST(VectorMux, CountsAreReadAtEachCall)
 {
     CThings a{1, 2}, b{10, 20, 30};
     TVectorMux<IThing> mux(&a, &b);
@@ -96,7 +96,7 @@ TEST(VectorMuxTest, CountsAreReadAtEachCall)
     EXPECT_EQ(mux.GetAt(3)->GetId(), 10);
 }
 
-TEST(VectorMuxTest, WritableAndConstFormsGiveTheSameItem)
+TEST(VectorMux, WritableAndConstFormsGiveTheSameItem)
 {
     CThings a{1, 2}, b{10};
     TVectorMux<IThing> mux(&a, &b);
@@ -107,7 +107,7 @@ TEST(VectorMuxTest, WritableAndConstFormsGiveTheSameItem)
     EXPECT_EQ(IdAt(b, 0), 11);
 }
 
-TEST(VectorMuxTest, OutOfRangeAndNullVectorsAreSafe)
+TEST(VectorMux, OutOfRangeAndNullVectorsAreSafe)
 {
     CThings a{1};
     TVectorMux<IThing> mux(&a, nullptr);
@@ -119,7 +119,7 @@ TEST(VectorMuxTest, OutOfRangeAndNullVectorsAreSafe)
     EXPECT_EQ(none.GetAt(0), nullptr);
 }
 
-TEST(VectorAdapterTest, PresentsItemsThroughTheBaseInterface)
+TEST(VectorAdapter, PresentsItemsThroughTheBaseInterface)
 {
     CThings a{1, 2, 3, 4};
     TConstVectorAdapter<IThing, IConstThing> adapter(&a);
@@ -130,7 +130,7 @@ TEST(VectorAdapterTest, PresentsItemsThroughTheBaseInterface)
     EXPECT_EQ(adapter.GetCount(), 5);
 }
 
-TEST(VectorAdapterTest, WritableAdapterUsesTheWritableSource)
+TEST(VectorAdapter, WritableAdapterUsesTheWritableSource)
 {
     CThings a{1, 2};
     TVectorAdapter<IThing, IConstThing> adapter(&a);
@@ -142,7 +142,7 @@ TEST(VectorAdapterTest, WritableAdapterUsesTheWritableSource)
     EXPECT_EQ(adapter.GetAt(2), nullptr);
 }
 
-TEST(VectorAdapterTest, SubRangeStartsAtItsFirstIndex)
+TEST(VectorAdapter, SubRangeStartsAtItsFirstIndex)
 {
     CThings a{1, 2, 3, 4};
     TConstVectorAdapter<IThing, IConstThing> tail(&a, 1, -1);

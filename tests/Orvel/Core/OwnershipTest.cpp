@@ -44,7 +44,7 @@ public:
 
 } // namespace
 
-TEST(OwnershipTest, BorrowingHolderLeavesObjectAlive)
+TEST(Ownership, BorrowingHolderLeavesObjectAlive)
 {
     CTally tally;
     CSquare square(tally, 2.0f);
@@ -60,7 +60,7 @@ TEST(OwnershipTest, BorrowingHolderLeavesObjectAlive)
     EXPECT_EQ(0, tally.destroyed);
 }
 
-TEST(OwnershipTest, OwningHolderDestroysOnDestructionAndReplacement)
+TEST(Ownership, OwningHolderDestroysOnDestructionAndReplacement)
 {
     CTally tally;
     {
@@ -73,7 +73,7 @@ TEST(OwnershipTest, OwningHolderDestroysOnDestructionAndReplacement)
     EXPECT_EQ(0, tally.alive);
 }
 
-TEST(OwnershipTest, SetNullEmptiesAndDestroysOnce)
+TEST(Ownership, SetNullEmptiesAndDestroysOnce)
 {
     CTally tally;
     {
@@ -86,7 +86,7 @@ TEST(OwnershipTest, SetNullEmptiesAndDestroysOnce)
     EXPECT_EQ(1, tally.destroyed);
 }
 
-TEST(OwnershipTest, SettingTheHeldObjectAgainKeepsItAlive)
+TEST(Ownership, SettingTheHeldObjectAgainKeepsItAlive)
 {
     CTally tally;
     CSquare* square = new CSquare(tally, 3.0f);
@@ -101,7 +101,7 @@ TEST(OwnershipTest, SettingTheHeldObjectAgainKeepsItAlive)
     delete square;
 }
 
-TEST(OwnershipTest, BorrowedObjectIsNotDestroyedBySet)
+TEST(Ownership, BorrowedObjectIsNotDestroyedBySet)
 {
     CTally tally;
     CSquare square(tally, 1.0f);
@@ -112,7 +112,7 @@ TEST(OwnershipTest, BorrowedObjectIsNotDestroyedBySet)
     EXPECT_EQ(1, tally.destroyed);
 }
 
-TEST(OwnershipTest, DetachHandsOverTheObject)
+TEST(Ownership, DetachHandsOverTheObject)
 {
     CTally tally;
     TOwnership<IShape> holder(new CSquare(tally, 1.0f), 1);
@@ -123,7 +123,7 @@ TEST(OwnershipTest, DetachHandsOverTheObject)
     EXPECT_EQ(1, tally.destroyed);
 }
 
-TEST(OwnershipTest, SeenAsIVoid)
+TEST(Ownership, SeenAsIVoid)
 {
     CTally tally;
     CSquare square(tally, 2.0f);
@@ -139,7 +139,7 @@ TEST(OwnershipTest, SeenAsIVoid)
     EXPECT_EQ(1, tally.destroyed);
 }
 
-TEST(OwnershipWithCloneTest, CopyOwnsAnEqualButDistinctClone)
+TEST(OwnershipWithClone, CopyOwnsAnEqualButDistinctClone)
 {
     CTally tally;
     TOwnershipWithClone<const IShape> first(new CSquare(tally, 3.0f), 1);
@@ -155,7 +155,7 @@ TEST(OwnershipWithCloneTest, CopyOwnsAnEqualButDistinctClone)
     EXPECT_EQ(9.0f, first->Area());
 }
 
-TEST(OwnershipWithCloneTest, CopyOfBorrowingHolderOwnsItsClone)
+TEST(OwnershipWithClone, CopyOfBorrowingHolderOwnsItsClone)
 {
     CTally tally;
     CSquare shared(tally, 2.0f);
@@ -169,14 +169,14 @@ TEST(OwnershipWithCloneTest, CopyOfBorrowingHolderOwnsItsClone)
     EXPECT_EQ(1, tally.alive);
 }
 
-TEST(OwnershipWithCloneTest, CopyOfEmptyHolderIsEmpty)
+TEST(OwnershipWithClone, CopyOfEmptyHolderIsEmpty)
 {
     TOwnershipWithClone<const IShape> empty;
     TOwnershipWithClone<const IShape> copy(empty);
     EXPECT_EQ(nullptr, copy.Get());
 }
 
-TEST(OwnershipWithCloneTest, AssignmentReplacesWithClone)
+TEST(OwnershipWithClone, AssignmentReplacesWithClone)
 {
     CTally tally;
     TOwnershipWithClone<const IShape> a(new CSquare(tally, 1.0f));
@@ -190,7 +190,7 @@ TEST(OwnershipWithCloneTest, AssignmentReplacesWithClone)
     EXPECT_EQ(4.0f, a->Area());
 }
 
-TEST(RefHolderTest, HoldsByValueAndDestroysWithOwner)
+TEST(RefHolder, HoldsByValueAndDestroysWithOwner)
 {
     CTally tally;
     struct CWidget : public TRefHolder<CSquare, 0>

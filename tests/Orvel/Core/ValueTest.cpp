@@ -58,7 +58,7 @@ struct CCounter
 
 } // namespace
 
-TEST(ValueTest, NotifiesOnlyOnRealChangeAfterStoring)
+TEST(Value, NotifiesOnlyOnRealChangeAfterStoring)
 {
     TValue<float> value(1.0f);
     CValueWatcher watcher(value);
@@ -70,7 +70,7 @@ TEST(ValueTest, NotifiesOnlyOnRealChangeAfterStoring)
     EXPECT_EQ(2.5f, value.GetValue());
 }
 
-TEST(ValueTest, ZeroAndNegativeZeroAreTheSame)
+TEST(Value, ZeroAndNegativeZeroAreTheSame)
 {
     TValue<float> value;
     EXPECT_EQ(0.0f, value.GetValue());
@@ -80,7 +80,7 @@ TEST(ValueTest, ZeroAndNegativeZeroAreTheSame)
     EXPECT_FALSE(std::signbit(value.GetValue()));
 }
 
-TEST(ValueTest, NaNOverNaNIsNoChange)
+TEST(Value, NaNOverNaNIsNoChange)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     TValue<float> value(0.0f);
@@ -93,7 +93,7 @@ TEST(ValueTest, NaNOverNaNIsNoChange)
     EXPECT_EQ(2u, watcher.seen.size());
 }
 
-TEST(ValueTest, ListenerChangingValueIsNotReentered)
+TEST(Value, ListenerChangingValueIsNotReentered)
 {
     TValue<float> value(0.0f);
     CValueWatcher first(value);
@@ -108,7 +108,7 @@ TEST(ValueTest, ListenerChangingValueIsNotReentered)
     EXPECT_EQ((std::vector<float>{3.0f, 3.0f}), second.seen);
 }
 
-TEST(ValueTest, CopiesAnotherValueOnce)
+TEST(Value, CopiesAnotherValueOnce)
 {
     TValue<float> source(4.0f);
     TValue<float> copy(static_cast<const TIConstValue<float>&>(source));
@@ -120,7 +120,7 @@ TEST(ValueTest, CopiesAnotherValueOnce)
     EXPECT_EQ(4.0f, copied.GetValue());
 }
 
-TEST(ValueTest, EnumerationValue)
+TEST(Value, EnumerationValue)
 {
     TValue<EState> state(kOn);
     CCounter counter;
@@ -134,7 +134,7 @@ TEST(ValueTest, EnumerationValue)
     state.GetValueChangedEvent().RemoveListener(&command);
 }
 
-TEST(EnableTest, StartsEnabledAndNotifiesOnChange)
+TEST(Enable, StartsEnabledAndNotifiesOnChange)
 {
     CEnable enable;
     EXPECT_TRUE(enable.IsEnabled());
@@ -153,7 +153,7 @@ TEST(EnableTest, StartsEnabledAndNotifiesOnChange)
     EXPECT_FALSE(disabled.IsEnabled());
 }
 
-TEST(DirtyTest, SetAndClear)
+TEST(Dirty, SetAndClear)
 {
     CDirty dirty;
     EXPECT_FALSE(dirty.IsDirty());
@@ -163,7 +163,7 @@ TEST(DirtyTest, SetAndClear)
     EXPECT_FALSE(dirty.IsDirty());
 }
 
-TEST(CaptureTest, MarksDoNotNest)
+TEST(Capture, MarksDoNotNest)
 {
     CCapture capture;
     EXPECT_FALSE(capture.IsCaptured());
@@ -220,7 +220,7 @@ public:
 
 } // namespace
 
-TEST(ConnectTest, DeferredConnectionAndUpdateThroughCommands)
+TEST(Connect, DeferredConnectionAndUpdateThroughCommands)
 {
     CViewer viewer;
     CSource source;

@@ -80,7 +80,7 @@ bool SameValue(float a, float b)
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
-TEST(BinaryFunctionTest, ObjectsEvaluateTheirLibraryFunctionAndReportTheirGuid)
+TEST(BinaryFunction, ObjectsEvaluateTheirLibraryFunctionAndReportTheirGuid)
 {
     std::set<std::string> guids;
     int sharedCount = 0;
@@ -100,7 +100,7 @@ TEST(BinaryFunctionTest, ObjectsEvaluateTheirLibraryFunctionAndReportTheirGuid)
     EXPECT_EQ(sharedCount, 18);
 }
 
-TEST(BinaryFunctionTest, CloneOfASharedInstanceIsIndependent)
+TEST(BinaryFunction, CloneOfASharedInstanceIsIndependent)
 {
     for (const BinaryClass& c : BinaryClasses())
     {
@@ -116,7 +116,7 @@ TEST(BinaryFunctionTest, CloneOfASharedInstanceIsIndependent)
     EXPECT_EQ(&CAverageFunction::GetSharedInstance(), &CAverageFunction::GetSharedInstance());
 }
 
-TEST(BinaryFunctionTest, FactoryCreatesEveryClassAsItselfAndAsIBinaryFunction)
+TEST(BinaryFunction, FactoryCreatesEveryClassAsItselfAndAsIBinaryFunction)
 {
     CObjectsFactory& factory = CObjectsFactory::GetInstance();
     for (const BinaryClass& c : BinaryClasses())
@@ -131,7 +131,7 @@ TEST(BinaryFunctionTest, FactoryCreatesEveryClassAsItselfAndAsIBinaryFunction)
     }
 }
 
-TEST(ConstantTest, ValueCloneAndSetValue)
+TEST(Constant, ValueCloneAndSetValue)
 {
     CConstant constant(2.5f);
     EXPECT_EQ(constant.GetValue(), 2.5f);
@@ -145,7 +145,7 @@ TEST(ConstantTest, ValueCloneAndSetValue)
     EXPECT_STREQ(clone->GetTypeId(), CConstant::ClassGuid);
 }
 
-TEST(ConstantTest, FactoryMakesAConstantOfZero)
+TEST(Constant, FactoryMakesAConstantOfZero)
 {
     CObjectsFactory& factory = CObjectsFactory::GetInstance();
     std::unique_ptr<IConstant> created(

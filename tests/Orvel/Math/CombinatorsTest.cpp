@@ -75,7 +75,7 @@ template <class C> void Fill(C& list, std::initializer_list<const IFunction*> op
         list.SetFunction(i++, f);
 }
 
-TEST(FunctionsOperationTest, CombineFromLeftToRight)
+TEST(FunctionsOperation, CombineFromLeftToRight)
 {
     const CConstantFunction one(1.0f);
     CFunctionsSum sum;
@@ -91,7 +91,7 @@ TEST(FunctionsOperationTest, CombineFromLeftToRight)
     EXPECT_EQ(division.Evaluate(2.0f), 0.5f);
 }
 
-TEST(FunctionsOperationTest, NullSlotsAndEmptyLists)
+TEST(FunctionsOperation, NullSlotsAndEmptyLists)
 {
     const CConstantFunction three(3.0f);
     CFunctionsDifference difference;
@@ -110,7 +110,7 @@ TEST(FunctionsOperationTest, NullSlotsAndEmptyLists)
     EXPECT_EQ(CFunctionsDivision().Evaluate(4.0f), 0.0f);
 }
 
-TEST(FunctionsOperationTest, DivisionByZeroFollowsIeee)
+TEST(FunctionsOperation, DivisionByZeroFollowsIeee)
 {
     const CConstantFunction zero(0.0f);
     CFunctionsDivision division;
@@ -119,7 +119,7 @@ TEST(FunctionsOperationTest, DivisionByZeroFollowsIeee)
     EXPECT_TRUE(std::isnan(division.Evaluate(0.0f)));
 }
 
-TEST(FunctionsOperationTest, ClassGuids)
+TEST(FunctionsOperation, ClassGuids)
 {
     EXPECT_STREQ(CFunctionsProduct().GetTypeId(), "{3D5E106B-C306-476c-8817-24E755168A5C}");
     EXPECT_STREQ(CFunctionsSum().GetTypeId(), "{B8280134-87FF-44ae-809E-1B645160B214}");
@@ -144,7 +144,7 @@ template <class C> bool CreatedFresh()
            factory.Create(C::ClassGuid, IBinaryFunction::InterfaceGuid) == nullptr;
 }
 
-TEST(CombinatorsTest, FactoryDefaults)
+TEST(Combinators, FactoryDefaults)
 {
     EXPECT_TRUE(CreatedFresh<CFunctionsSum>());
     EXPECT_TRUE(CreatedFresh<CFunctionsProduct>());
@@ -170,7 +170,7 @@ TEST(CombinatorsTest, FactoryDefaults)
     EXPECT_EQ(affine->Evaluate(3.0f), 0.0f);
 }
 
-TEST(FunctionsCompositionTest, AppliesOperandsInSlotOrder)
+TEST(FunctionsComposition, AppliesOperandsInSlotOrder)
 {
     CFunctionsComposition squareThenNegate;
     Fill(squareThenNegate, {&SquareFn(), &NegateFn()});
@@ -187,7 +187,7 @@ TEST(FunctionsCompositionTest, AppliesOperandsInSlotOrder)
     EXPECT_EQ(holes.Evaluate(2.5f), -2.5f);
 }
 
-TEST(JoinedFunctionsTest, PiecesBetweenJoinPoints)
+TEST(JoinedFunctions, PiecesBetweenJoinPoints)
 {
     const CConstantFunction a(10.0f), b(20.0f), c(30.0f);
     CJoinedFunctions joined;
@@ -205,7 +205,7 @@ TEST(JoinedFunctionsTest, PiecesBetweenJoinPoints)
     EXPECT_EQ(joined.Evaluate(std::numeric_limits<float>::quiet_NaN()), 10.0f);
 }
 
-TEST(JoinedFunctionsTest, JoinPointsFollowTheCount)
+TEST(JoinedFunctions, JoinPointsFollowTheCount)
 {
     CJoinedFunctions joined;
     EXPECT_EQ(joined.GetJoinPointsCount(), 0);
@@ -232,7 +232,7 @@ TEST(JoinedFunctionsTest, JoinPointsFollowTheCount)
     joined.SetJoinPointAt(-1, 3.0f); // ignored
 }
 
-TEST(JoinedFunctionsTest, MismatchedPiecesGiveZero)
+TEST(JoinedFunctions, MismatchedPiecesGiveZero)
 {
     const CConstantFunction a(10.0f);
     CJoinedFunctions joined;
@@ -244,7 +244,7 @@ TEST(JoinedFunctionsTest, MismatchedPiecesGiveZero)
     EXPECT_EQ(joined.Evaluate(1.0f), 0.0f); // null slot where x falls
 }
 
-TEST(JoinedFunctionsTest, CopyKeepsJoinPoints)
+TEST(JoinedFunctions, CopyKeepsJoinPoints)
 {
     const CConstantFunction a(1.0f), b(2.0f);
     CJoinedFunctions joined;
@@ -260,7 +260,7 @@ TEST(JoinedFunctionsTest, CopyKeepsJoinPoints)
     EXPECT_EQ(assigned.Evaluate(0.75f), 2.0f);
 }
 
-TEST(FunctionsAggregateTest, ShrinkingAnOwningListDestroysExactlyTheRemovedOperands)
+TEST(FunctionsAggregate, ShrinkingAnOwningListDestroysExactlyTheRemovedOperands)
 {
     int alive = 0;
     {
@@ -284,7 +284,7 @@ TEST(FunctionsAggregateTest, ShrinkingAnOwningListDestroysExactlyTheRemovedOpera
     EXPECT_EQ(alive, 0);
 }
 
-TEST(FunctionsAggregateTest, ANonOwningListDestroysNothing)
+TEST(FunctionsAggregate, ANonOwningListDestroysNothing)
 {
     int alive = 0;
     std::vector<std::unique_ptr<CCountedFunction>> operands;
@@ -303,7 +303,7 @@ TEST(FunctionsAggregateTest, ANonOwningListDestroysNothing)
     EXPECT_EQ(alive, 3);
 }
 
-TEST(FunctionsAggregateTest, SetFunctionOutsideTheListIsIgnored)
+TEST(FunctionsAggregate, SetFunctionOutsideTheListIsIgnored)
 {
     int alive = 0;
     CFunctionsSum sum(2, 1);
@@ -318,7 +318,7 @@ TEST(FunctionsAggregateTest, SetFunctionOutsideTheListIsIgnored)
     EXPECT_EQ(alive, 1);
 }
 
-TEST(FunctionsAggregateTest, CopyOfANonOwningListOwnsClones)
+TEST(FunctionsAggregate, CopyOfANonOwningListOwnsClones)
 {
     int alive = 0;
     auto* first = new CCountedFunction(&alive, 2.0f, 0.0f);
@@ -340,7 +340,7 @@ TEST(FunctionsAggregateTest, CopyOfANonOwningListOwnsClones)
     EXPECT_EQ(clone->Evaluate(3.0f), 7.0f);
 }
 
-TEST(FunctionsAggregateTest, CloneOfANestedTreeOutlivesItsSource)
+TEST(FunctionsAggregate, CloneOfANestedTreeOutlivesItsSource)
 {
     auto* inner = new CFunctionsSum(0, 1);
     inner->SetCount(2);
@@ -356,7 +356,7 @@ TEST(FunctionsAggregateTest, CloneOfANestedTreeOutlivesItsSource)
     EXPECT_EQ(clone->Evaluate(2.0f), -5.0f);
 }
 
-TEST(FunctionsAggregateTest, AssignmentReplacesOperandsWithOwnedClones)
+TEST(FunctionsAggregate, AssignmentReplacesOperandsWithOwnedClones)
 {
     int alive = 0;
     CFunctionsProduct target(1, 1);
@@ -373,7 +373,7 @@ TEST(FunctionsAggregateTest, AssignmentReplacesOperandsWithOwnedClones)
     EXPECT_EQ(target.Evaluate(2.0f), 12.0f);
 }
 
-TEST(FunctionsAggregateTest, AssignmentBetweenListsSharingOperandsIsSafe)
+TEST(FunctionsAggregate, AssignmentBetweenListsSharingOperandsIsSafe)
 {
     int alive = 0;
     CFunctionsSum owner(1, 1);
@@ -392,7 +392,7 @@ TEST(FunctionsAggregateTest, AssignmentBetweenListsSharingOperandsIsSafe)
     EXPECT_EQ(alive, 2);
 }
 
-TEST(FunctionsAggregateTest, OwnedFlagCanBeSwitched)
+TEST(FunctionsAggregate, OwnedFlagCanBeSwitched)
 {
     int alive = 0;
     CFunctionsSum sum;
@@ -403,7 +403,7 @@ TEST(FunctionsAggregateTest, OwnedFlagCanBeSwitched)
     EXPECT_EQ(alive, 0);
 }
 
-TEST(FunctionsAggregateTest, DuplicateHasTheConcreteType)
+TEST(FunctionsAggregate, DuplicateHasTheConcreteType)
 {
     CFunctionsDifference difference;
     Fill(difference, {&SquareFn(), &Identity()});
@@ -416,7 +416,7 @@ TEST(FunctionsAggregateTest, DuplicateHasTheConcreteType)
     EXPECT_EQ(difference.Evaluate(3.0f), 6.0f);
 }
 
-TEST(FunctionsAggregateTest, ConcurrentEvaluation)
+TEST(FunctionsAggregate, ConcurrentEvaluation)
 {
     CFunctionsSum sum;
     const CAffineFunction affine(2.0f, 1.0f);
@@ -438,7 +438,7 @@ TEST(FunctionsAggregateTest, ConcurrentEvaluation)
         EXPECT_EQ(r, 16.0f);
 }
 
-TEST(ConstantFunctionTest, ValueAndClone)
+TEST(ConstantFunction, ValueAndClone)
 {
     CConstantFunction constant(2.5f);
     EXPECT_EQ(constant.Evaluate(-100.0f), 2.5f);
@@ -448,7 +448,7 @@ TEST(ConstantFunctionTest, ValueAndClone)
     EXPECT_EQ(clone->Evaluate(0.0f), 2.5f);
 }
 
-TEST(AffineFunctionTest, ValuesAndClone)
+TEST(AffineFunction, ValuesAndClone)
 {
     const CAffineFunction affine(2.0f, 1.0f);
     EXPECT_EQ(affine.Evaluate(3.0f), 7.0f);
@@ -473,7 +473,7 @@ private:
     std::vector<const IFunction*> m_functions;
 };
 
-TEST(ConstFunctionValuesMuxTest, ConcatenatesTwoVectors)
+TEST(ConstFunctionValuesMux, ConcatenatesTwoVectors)
 {
     const CConstantFunction f0(0.0f), f1(1.0f), g0(10.0f), g1(11.0f), g2(12.0f);
     const CFunctionsArray first({&f0, &f1});

@@ -37,7 +37,7 @@ bool FreeForOtherThread(CCriticalSection& section)
 
 } // namespace
 
-TEST(CriticalSectionTest, IsReentrantAndFreedAfterAsManyUnlocks)
+TEST(CriticalSection, IsReentrantAndFreedAfterAsManyUnlocks)
 {
     CCriticalSection section;
     section.Lock();
@@ -49,7 +49,7 @@ TEST(CriticalSectionTest, IsReentrantAndFreedAfterAsManyUnlocks)
     EXPECT_TRUE(FreeForOtherThread(section));
 }
 
-TEST(CriticalSectionTest, AutoLockHoldsForItsScopeAndNests)
+TEST(CriticalSection, AutoLockHoldsForItsScopeAndNests)
 {
     CCriticalSection section;
     {
@@ -63,7 +63,7 @@ TEST(CriticalSectionTest, AutoLockHoldsForItsScopeAndNests)
     EXPECT_TRUE(FreeForOtherThread(section));
 }
 
-TEST(CriticalSectionTest, AutoLockReleasesWhenAnExceptionPasses)
+TEST(CriticalSection, AutoLockReleasesWhenAnExceptionPasses)
 {
     CCriticalSection section;
     try
@@ -77,7 +77,7 @@ TEST(CriticalSectionTest, AutoLockReleasesWhenAnExceptionPasses)
     EXPECT_TRUE(FreeForOtherThread(section));
 }
 
-TEST(CriticalSectionTest, SerialisesIncrementsFromSeveralThreads)
+TEST(CriticalSection, SerialisesIncrementsFromSeveralThreads)
 {
     CCriticalSection section;
     int counter = 0;
@@ -102,7 +102,7 @@ TEST(CriticalSectionTest, SerialisesIncrementsFromSeveralThreads)
     EXPECT_EQ(counter, 40000);
 }
 
-TEST(LockableBoolTest, StartsFalseAndIsALock)
+TEST(LockableBool, StartsFalseAndIsALock)
 {
     CLockableBool flag;
     Core::ILock* lock = &flag;

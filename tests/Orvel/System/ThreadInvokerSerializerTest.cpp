@@ -20,7 +20,7 @@ using SystemTest::CRecordingProvider;
 using SystemTest::WaitLimitMs;
 using SystemTest::WaitUntil;
 
-TEST(ThreadInvokerSerializerTest, StartsStoppedWithTheDefaultRefreshTime)
+TEST(ThreadInvokerSerializer, StartsStoppedWithTheDefaultRefreshTime)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -36,7 +36,7 @@ TEST(ThreadInvokerSerializerTest, StartsStoppedWithTheDefaultRefreshTime)
     EXPECT_TRUE(provider.timers.empty());
 }
 
-TEST(ThreadInvokerSerializerTest, CallsFromSeveralThreadsRunInCallOrderInOneDrain)
+TEST(ThreadInvokerSerializer, CallsFromSeveralThreadsRunInCallOrderInOneDrain)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -59,7 +59,7 @@ TEST(ThreadInvokerSerializerTest, CallsFromSeveralThreadsRunInCallOrderInOneDrai
     EXPECT_EQ(serializer.GetPendingCount(), 0);
 }
 
-TEST(ThreadInvokerSerializerTest, CommandQueuedByAQueuedCommandRunsInTheSameDrain)
+TEST(ThreadInvokerSerializer, CommandQueuedByAQueuedCommandRunsInTheSameDrain)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -79,7 +79,7 @@ TEST(ThreadInvokerSerializerTest, CommandQueuedByAQueuedCommandRunsInTheSameDrai
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "queued"}));
 }
 
-TEST(ThreadInvokerSerializerTest, CommandThatStopsTheSerializerEndsTheDrain)
+TEST(ThreadInvokerSerializer, CommandThatStopsTheSerializerEndsTheDrain)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -98,7 +98,7 @@ TEST(ThreadInvokerSerializerTest, CommandThatStopsTheSerializerEndsTheDrain)
     EXPECT_EQ(behind, 1);
 }
 
-TEST(ThreadInvokerSerializerTest, RefreshTime)
+TEST(ThreadInvokerSerializer, RefreshTime)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -118,7 +118,7 @@ TEST(ThreadInvokerSerializerTest, RefreshTime)
     serializer.Stop();
 }
 
-TEST(ThreadInvokerSerializerTest, DiscardDestroysOwnedCommandsWithoutRunningThem)
+TEST(ThreadInvokerSerializer, DiscardDestroysOwnedCommandsWithoutRunningThem)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -137,7 +137,7 @@ TEST(ThreadInvokerSerializerTest, DiscardDestroysOwnedCommandsWithoutRunningThem
     EXPECT_EQ(runs, 1);
 }
 
-TEST(ThreadInvokerSerializerTest, DestructorDiscardsAndDeregisters)
+TEST(ThreadInvokerSerializer, DestructorDiscardsAndDeregisters)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -151,7 +151,7 @@ TEST(ThreadInvokerSerializerTest, DestructorDiscardsAndDeregisters)
     EXPECT_TRUE(provider.timers.empty());
 }
 
-TEST(ThreadInvokerSerializerTest, InvokeGoesStraightToTheTarget)
+TEST(ThreadInvokerSerializer, InvokeGoesStraightToTheTarget)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -168,7 +168,7 @@ TEST(ThreadInvokerSerializerTest, InvokeGoesStraightToTheTarget)
     EXPECT_EQ(target.invokes.load(), 2);
 }
 
-TEST(ThreadInvokerSerializerTest, DrainsOnTheTimerThreadInOrderWithProducersOnManyThreads)
+TEST(ThreadInvokerSerializer, DrainsOnTheTimerThreadInOrderWithProducersOnManyThreads)
 {
     CMessageLoopThread loop;
     CThreadInvokerSerializer serializer(&loop, &loop);
@@ -218,7 +218,7 @@ TEST(ThreadInvokerSerializerTest, DrainsOnTheTimerThreadInOrderWithProducersOnMa
     }
 }
 
-TEST(ThreadInvokerSerializerTest, DestroyedWhileStartedOnALoop)
+TEST(ThreadInvokerSerializer, DestroyedWhileStartedOnALoop)
 {
     const int rounds = 20;
     const int commandsEach = 10;
@@ -265,7 +265,7 @@ TEST(ThreadInvokerSerializerTest, DestroyedWhileStartedOnALoop)
     EXPECT_EQ(loop.GetTimerCount(), 0);
 }
 
-TEST(ThreadInvokerSerializerTest, CommandStoppingTheSerializerOnALoopRemovesTheRunningDrain)
+TEST(ThreadInvokerSerializer, CommandStoppingTheSerializerOnALoopRemovesTheRunningDrain)
 {
     // The drain is a timer of the loop; a queued command that stops the
     // serializer removes that timer while it runs.
@@ -300,7 +300,7 @@ TEST(ThreadInvokerSerializerTest, CommandStoppingTheSerializerOnALoopRemovesTheR
     EXPECT_EQ(loop.GetTimerCount(), 0);
 }
 
-TEST(ThreadInvokerSerializerTest, StopAndDiscardFromAnotherThreadWaitForTheRunningDrain)
+TEST(ThreadInvokerSerializer, StopAndDiscardFromAnotherThreadWaitForTheRunningDrain)
 {
     CMessageLoopThread loop;
     CThreadInvokerSerializer serializer(&loop, &loop);
@@ -356,7 +356,7 @@ public:
 
 } // namespace
 
-TEST(AsyncCommandTest, QueuesTheMemberFunctionOnTheInvoker)
+TEST(AsyncCommand, QueuesTheMemberFunctionOnTheInvoker)
 {
     CRecordingInvoker invoker;
     CTarget target;
@@ -369,7 +369,7 @@ TEST(AsyncCommandTest, QueuesTheMemberFunctionOnTheInvoker)
     EXPECT_EQ(target.runs.load(), 2);
 }
 
-TEST(AsyncCommandTest, RunsLaterOnTheInvokersThread)
+TEST(AsyncCommand, RunsLaterOnTheInvokersThread)
 {
     CMessageLoopThread loop;
     CTarget target;
@@ -393,7 +393,7 @@ TEST(AsyncCommandTest, RunsLaterOnTheInvokersThread)
     EXPECT_EQ(target.thread.load(), loop.GetLoopThreadId());
 }
 
-TEST(AsyncCommandTest, QueuedExecutionsOfADestroyedCommandDoNothing)
+TEST(AsyncCommand, QueuedExecutionsOfADestroyedCommandDoNothing)
 {
     CRecordingInvoker invoker;
     CTarget target;

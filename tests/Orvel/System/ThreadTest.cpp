@@ -16,7 +16,7 @@ using namespace Orvel::System;
 using SystemTest::CFunctionCommand;
 using SystemTest::WaitLimitMs;
 
-TEST(EventTest, ManualResetStaysSignalledUntilReset)
+TEST(Event, ManualResetStaysSignalledUntilReset)
 {
     CEvent event;
     EXPECT_FALSE(event.IsSet());
@@ -29,7 +29,7 @@ TEST(EventTest, ManualResetStaysSignalledUntilReset)
     EXPECT_FALSE(event.TryWait(0));
 }
 
-TEST(EventTest, ManualResetReleasesEveryWaiter)
+TEST(Event, ManualResetReleasesEveryWaiter)
 {
     CEvent event;
     std::atomic<int> released{0};
@@ -53,7 +53,7 @@ TEST(EventTest, ManualResetReleasesEveryWaiter)
     EXPECT_EQ(released.load(), 3);
 }
 
-TEST(EventTest, ASetFollowedByAResetStillReleasesWhoWaitedForIt)
+TEST(Event, ASetFollowedByAResetStillReleasesWhoWaitedForIt)
 {
     CEvent event;
     const uint64_t before = event.GetSetCount();
@@ -66,7 +66,7 @@ TEST(EventTest, ASetFollowedByAResetStillReleasesWhoWaitedForIt)
     EXPECT_FALSE(event.WaitForSetSince(event.GetSetCount(), 0));
 }
 
-TEST(MessageLoopStartTest, LoopStoppedByItsFirstCommandStartsAndEnds)
+TEST(MessageLoopStart, LoopStoppedByItsFirstCommandStartsAndEnds)
 {
     for (int round = 0; round < 200; ++round)
     {
@@ -85,7 +85,7 @@ TEST(MessageLoopStartTest, LoopStoppedByItsFirstCommandStartsAndEnds)
     }
 }
 
-TEST(EventTest, AutoResetReleasesExactlyOneWait)
+TEST(Event, AutoResetReleasesExactlyOneWait)
 {
     CWaitableEvent event;
     EXPECT_FALSE(event.TryWait(0));
@@ -95,14 +95,14 @@ TEST(EventTest, AutoResetReleasesExactlyOneWait)
     EXPECT_FALSE(event.TryWait(0));
 }
 
-TEST(EventTest, AutoResetWaitReportsTrueOnTimeOut)
+TEST(Event, AutoResetWaitReportsTrueOnTimeOut)
 {
     CWaitableEvent event;
     EXPECT_TRUE(event.Wait(0));
     EXPECT_TRUE(event.Wait(1));
 }
 
-TEST(EventTest, AutoResetWaitWithoutLimitWaitsForTheSignal)
+TEST(Event, AutoResetWaitWithoutLimitWaitsForTheSignal)
 {
     CWaitableEvent event;
     CEvent waiting;
@@ -122,7 +122,7 @@ TEST(EventTest, AutoResetWaitWithoutLimitWaitsForTheSignal)
     EXPECT_TRUE(waiter.get());
 }
 
-TEST(EventTest, OneSetReleasesOneOfTwoWaiters)
+TEST(Event, OneSetReleasesOneOfTwoWaiters)
 {
     CWaitableEvent event;
     std::atomic<int> released{0};
@@ -168,7 +168,7 @@ bool RunRecording(void* argument)
 
 } // namespace
 
-TEST(ThreadTest, NeverStartedThreadIsNotCurrent)
+TEST(Thread, NeverStartedThreadIsNotCurrent)
 {
     CThread thread;
     EXPECT_EQ(thread.GetThreadId(), 0u);
@@ -177,7 +177,7 @@ TEST(ThreadTest, NeverStartedThreadIsNotCurrent)
     EXPECT_FALSE(thread.HasEnded());
 }
 
-TEST(ThreadTest, RunsTheFunctionWithItsArgument)
+TEST(Thread, RunsTheFunctionWithItsArgument)
 {
     SRunData data;
     CThread thread(&RunRecording, &data);
@@ -196,7 +196,7 @@ TEST(ThreadTest, RunsTheFunctionWithItsArgument)
     EXPECT_EQ(code, 1);
 }
 
-TEST(ThreadTest, ExitCodeIsTheResultAndZeroWithoutFunction)
+TEST(Thread, ExitCodeIsTheResultAndZeroWithoutFunction)
 {
     SRunData data;
     data.result = false;
@@ -216,7 +216,7 @@ TEST(ThreadTest, ExitCodeIsTheResultAndZeroWithoutFunction)
     EXPECT_EQ(code, 0);
 }
 
-TEST(ThreadTest, WaitTimesOutWhileTheThreadRuns)
+TEST(Thread, WaitTimesOutWhileTheThreadRuns)
 {
     SRunData data;
     CThread thread(&RunRecording, &data);
@@ -228,7 +228,7 @@ TEST(ThreadTest, WaitTimesOutWhileTheThreadRuns)
     EXPECT_TRUE(thread.Wait(-1));
 }
 
-TEST(ThreadTest, CanBeStartedAgainWithANewIdentifier)
+TEST(Thread, CanBeStartedAgainWithANewIdentifier)
 {
     SRunData data;
     data.release.Set();
@@ -243,7 +243,7 @@ TEST(ThreadTest, CanBeStartedAgainWithANewIdentifier)
     EXPECT_EQ(data.runs.load(), 2);
 }
 
-TEST(ThreadTest, WaitForThreadByIdentifier)
+TEST(Thread, WaitForThreadByIdentifier)
 {
     SRunData data;
     CThread thread(&RunRecording, &data);
@@ -261,7 +261,7 @@ TEST(ThreadTest, WaitForThreadByIdentifier)
     EXPECT_FALSE(CThread::WaitForThread(CThread::GetCurrentThreadId()));
 }
 
-TEST(ThreadTest, IdentifiersOfThreads)
+TEST(Thread, IdentifiersOfThreads)
 {
     const uint32_t mine = CThread::GetCurrentThreadId();
     EXPECT_NE(mine, 0u);
@@ -273,7 +273,7 @@ TEST(ThreadTest, IdentifiersOfThreads)
     EXPECT_TRUE(CThread::IsSameThread(mine, mine));
 }
 
-TEST(ThreadTest, TerminateIsNotOffered)
+TEST(Thread, TerminateIsNotOffered)
 {
     SRunData data;
     CThread thread(&RunRecording, &data);
@@ -284,7 +284,7 @@ TEST(ThreadTest, TerminateIsNotOffered)
     EXPECT_TRUE(thread.Wait(WaitLimitMs));
 }
 
-TEST(CommandThreadTest, RunsAndOwnsItsCommand)
+TEST(CommandThread, RunsAndOwnsItsCommand)
 {
     std::atomic<int> runs{0};
     std::atomic<int> destroyed{0};
@@ -311,14 +311,14 @@ TEST(CommandThreadTest, RunsAndOwnsItsCommand)
     EXPECT_EQ(destroyed.load(), 1);
 }
 
-TEST(CommandThreadTest, NullCommandEndsAtOnce)
+TEST(CommandThread, NullCommandEndsAtOnce)
 {
     CCommandThread thread(nullptr);
     ASSERT_TRUE(thread.Start());
     EXPECT_TRUE(thread.Wait(WaitLimitMs));
 }
 
-TEST(PreciseCPUWatchTest, NewWatchReportsZero)
+TEST(PreciseCPUWatch, NewWatchReportsZero)
 {
     CPreciseCPUWatch watch;
     EXPECT_EQ(watch.GetElapsed(), 0);
@@ -326,7 +326,7 @@ TEST(PreciseCPUWatchTest, NewWatchReportsZero)
     EXPECT_GT(watch.GetFrequency(), 0);
 }
 
-TEST(PreciseCPUWatchTest, StoppedWatchIsStableRunningWatchGrows)
+TEST(PreciseCPUWatch, StoppedWatchIsStableRunningWatchGrows)
 {
     CPreciseCPUWatch watch;
     watch.Start();
@@ -346,7 +346,7 @@ TEST(PreciseCPUWatchTest, StoppedWatchIsStableRunningWatchGrows)
     EXPECT_FALSE(watch.IsRunning());
 }
 
-TEST(PreciseCPUWatchTest, ElapsedMillisecondsFollowTheFrequency)
+TEST(PreciseCPUWatch, ElapsedMillisecondsFollowTheFrequency)
 {
     // Read on the watch's own counter: an outer interval around Start and Stop
     // and an inner one of at least 20 ms between them.

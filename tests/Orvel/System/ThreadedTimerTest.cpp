@@ -21,7 +21,7 @@ using SystemTest::CRecordingProvider;
 using SystemTest::WaitLimitMs;
 using SystemTest::WaitUntil;
 
-TEST(TimerWithThreadSynchronizationTest, TargetThatNeverRunsItsQueueIsOfferedEvery17Ticks)
+TEST(TimerWithThreadSynchronization, TargetThatNeverRunsItsQueueIsOfferedEvery17Ticks)
 {
     CRecordingProvider provider;
     CRecordingInvoker invoker;
@@ -53,7 +53,7 @@ TEST(TimerWithThreadSynchronizationTest, TargetThatNeverRunsItsQueueIsOfferedEve
     EXPECT_EQ(runs, 0);
 }
 
-TEST(TimerWithThreadSynchronizationTest, ForwardedCallRunsTheCommandAndMakesTheTimerIdle)
+TEST(TimerWithThreadSynchronization, ForwardedCallRunsTheCommandAndMakesTheTimerIdle)
 {
     CRecordingProvider provider;
     CRecordingInvoker invoker;
@@ -73,7 +73,7 @@ TEST(TimerWithThreadSynchronizationTest, ForwardedCallRunsTheCommandAndMakesTheT
     EXPECT_EQ(runs, 2);
 }
 
-TEST(TimerWithThreadSynchronizationTest, AddingAgainChangesThePeriodOfTheSameAdapter)
+TEST(TimerWithThreadSynchronization, AddingAgainChangesThePeriodOfTheSameAdapter)
 {
     CRecordingProvider provider;
     CRecordingInvoker invoker;
@@ -89,7 +89,7 @@ TEST(TimerWithThreadSynchronizationTest, AddingAgainChangesThePeriodOfTheSameAda
     EXPECT_EQ(provider.timers.size(), 1u);
 }
 
-TEST(TimerWithThreadSynchronizationTest, QueuedCallOfARemovedTimerDoesNothing)
+TEST(TimerWithThreadSynchronization, QueuedCallOfARemovedTimerDoesNothing)
 {
     CRecordingProvider provider;
     CRecordingInvoker invoker;
@@ -107,7 +107,7 @@ TEST(TimerWithThreadSynchronizationTest, QueuedCallOfARemovedTimerDoesNothing)
     EXPECT_EQ(runs, 0);
 }
 
-TEST(TimerWithThreadSynchronizationTest, QueuedCallOutlivingTheTimerDoesNothing)
+TEST(TimerWithThreadSynchronization, QueuedCallOutlivingTheTimerDoesNothing)
 {
     CRecordingProvider provider;
     CRecordingInvoker invoker;
@@ -123,7 +123,7 @@ TEST(TimerWithThreadSynchronizationTest, QueuedCallOutlivingTheTimerDoesNothing)
     EXPECT_EQ(runs, 0);
 }
 
-TEST(ThreadedTimerTest, DisabledUntilEnabledThenRunsOnTheTargetThread)
+TEST(ThreadedTimer, DisabledUntilEnabledThenRunsOnTheTargetThread)
 {
     CMessageLoopThread target;
     CThreadedTimer timer(&target);
@@ -180,7 +180,7 @@ TEST(ThreadedTimerTest, DisabledUntilEnabledThenRunsOnTheTargetThread)
     timer.GetEnableChangedEvent().ReleaseListener(listener, true);
 }
 
-TEST(ThreadedTimerTest, CommandsRemoveTheirOwnTimersOnTheTargetThread)
+TEST(ThreadedTimer, CommandsRemoveTheirOwnTimersOnTheTargetThread)
 {
     CMessageLoopThread target;
     CThreadedTimer timer(&target);
@@ -206,7 +206,7 @@ TEST(ThreadedTimerTest, CommandsRemoveTheirOwnTimersOnTheTargetThread)
     EXPECT_EQ(runs.load(), 5);
 }
 
-TEST(ThreadedTimerTest, DestroyedWhileEnabledLeavesNothingToRun)
+TEST(ThreadedTimer, DestroyedWhileEnabledLeavesNothingToRun)
 {
     // Declared before the loop: they outlive the commands that run on it.
     CEvent release;
@@ -236,7 +236,7 @@ TEST(ThreadedTimerTest, DestroyedWhileEnabledLeavesNothingToRun)
     EXPECT_EQ(runs.load(), 0);
 }
 
-TEST(ThreadedTimerTest, EnableListenersRemoveThemselvesAndOthersWhileNotified)
+TEST(ThreadedTimer, EnableListenersRemoveThemselvesAndOthersWhileNotified)
 {
     CRecordingInvoker target;
     CThreadedTimer timer(&target);
@@ -271,7 +271,7 @@ TEST(ThreadedTimerTest, EnableListenersRemoveThemselvesAndOthersWhileNotified)
     event.RemoveListener(&third);
 }
 
-TEST(ThreadedTimerTest, RemovalWaitsOnlyForItsOwnCommand)
+TEST(ThreadedTimer, RemovalWaitsOnlyForItsOwnCommand)
 {
     // A refresh forwarded to loop A waits for loop B, while a command on B
     // removes an unrelated timer of the same threaded timer: the removal must not
@@ -335,7 +335,7 @@ TEST(ThreadedTimerTest, RemovalWaitsOnlyForItsOwnCommand)
     timer.SetEnabled(false);
 }
 
-TEST(ThreadedTimerTest, RemovalFromAnotherThreadWaitsForItsRunningCommand)
+TEST(ThreadedTimer, RemovalFromAnotherThreadWaitsForItsRunningCommand)
 {
     CMessageLoopThread target;
     CThreadedTimer timer(&target);
@@ -382,7 +382,7 @@ TEST(ThreadedTimerTest, RemovalFromAnotherThreadWaitsForItsRunningCommand)
     EXPECT_EQ(runsAfterRemoval.load(), 0);
 }
 
-TEST(ThreadedTimerTest, SetEnabledFromTwoThreadsEndsEnabledWithItsWorkerRunning)
+TEST(ThreadedTimer, SetEnabledFromTwoThreadsEndsEnabledWithItsWorkerRunning)
 {
     CRecordingInvoker target;
     std::atomic<int> runs{0};
