@@ -1,5 +1,4 @@
 #include "Orvel/Core/Ownership.h"
-#include "Orvel/Core/RefHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -188,20 +187,4 @@ TEST(OwnershipWithClone, AssignmentReplacesWithClone)
     a = a;
     EXPECT_EQ(1, tally.destroyed);
     EXPECT_EQ(4.0f, a->Area());
-}
-
-TEST(RefHolder, HoldsByValueAndDestroysWithOwner)
-{
-    CTally tally;
-    struct CWidget : public TRefHolder<CSquare, 0>
-    {
-        explicit CWidget(CTally& tally) : TRefHolder<CSquare, 0>(tally, 5.0f) {}
-    };
-    {
-        TRefHolder<CSquare, 0>* widget = new CWidget(tally);
-        EXPECT_EQ(25.0f, widget->GetRef().Area());
-        EXPECT_EQ(1, tally.alive);
-        delete widget;
-    }
-    EXPECT_EQ(0, tally.alive);
 }

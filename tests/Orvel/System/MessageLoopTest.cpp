@@ -1029,3 +1029,22 @@ TEST(MessageLoop, PeriodsBelowOneMillisecondCountAsOne)
         EXPECT_LE(runs.load(), elapsedMs + 1) << "in " << elapsedMs << " ms";
     }
 }
+
+TEST(MessageLoopStart, LoopStoppedByItsFirstCommandStartsAndEnds)
+{
+    for (int round = 0; round < 200; ++round)
+    {
+        CMessageLoop loop;
+        std::atomic<int> runs{0};
+        CFunctionCommand stopper(
+            [&]
+            {
+                ++runs;
+                loop.Stop();
+            });
+        loop.InvokeAsync(&stopper, false);
+        loop.Start(); // must return although the loop may already have ended
+        ASSERT_TRUE(SystemTest::WaitUntil([&] { return !loop.IsActive(); }));
+        EXPECT_EQ(runs.load(), 1);
+    }
+}

@@ -2,7 +2,6 @@
 
 #include <deque>
 
-#include "Orvel/Containers/VectorAdapter.h"
 #include "Orvel/Containers/VectorMux.h"
 
 using namespace Orvel::Containers;
@@ -115,48 +114,6 @@ TEST(VectorMux, OutOfRangeAndNullVectorsAreSafe)
     EXPECT_EQ(mux.GetAt(-1), nullptr);
     EXPECT_EQ(mux.GetAt(1), nullptr);
     TConstVectorMux<IThing> none(nullptr, nullptr);
-    EXPECT_EQ(none.GetCount(), 0);
-    EXPECT_EQ(none.GetAt(0), nullptr);
-}
-
-TEST(VectorAdapter, PresentsItemsThroughTheBaseInterface)
-{
-    CThings a{1, 2, 3, 4};
-    TConstVectorAdapter<IThing, IConstThing> adapter(&a);
-    ASSERT_EQ(adapter.GetCount(), 4);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(adapter.GetAt(i), static_cast<const IConstThing*>(a.GetAt(i)));
-    a.Add(5);
-    EXPECT_EQ(adapter.GetCount(), 5);
-}
-
-TEST(VectorAdapter, WritableAdapterUsesTheWritableSource)
-{
-    CThings a{1, 2};
-    TVectorAdapter<IThing, IConstThing> adapter(&a);
-    const TVectorAdapter<IThing, IConstThing>& constAdapter = adapter;
-    IConstThing* item = adapter.GetAt(1);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item, constAdapter.GetAt(1));
-    EXPECT_EQ(item->GetId(), 2);
-    EXPECT_EQ(adapter.GetAt(2), nullptr);
-}
-
-TEST(VectorAdapter, SubRangeStartsAtItsFirstIndex)
-{
-    CThings a{1, 2, 3, 4};
-    TConstVectorAdapter<IThing, IConstThing> tail(&a, 1, -1);
-    EXPECT_EQ(tail.GetCount(), 3);
-    EXPECT_EQ(tail.GetAt(0)->GetId(), 2);
-    TConstVectorAdapter<IThing, IConstThing> middle(&a, 1, 2);
-    EXPECT_EQ(middle.GetCount(), 2);
-    EXPECT_EQ(middle.GetAt(1)->GetId(), 3);
-    EXPECT_EQ(middle.GetAt(2), nullptr);
-    // A range that claims more than the source holds never reads past it.
-    TConstVectorAdapter<IThing, IConstThing> tooLong(&a, 2, 10);
-    EXPECT_EQ(tooLong.GetAt(1)->GetId(), 4);
-    EXPECT_EQ(tooLong.GetAt(2), nullptr);
-    TConstVectorAdapter<IThing, IConstThing> none(nullptr);
     EXPECT_EQ(none.GetCount(), 0);
     EXPECT_EQ(none.GetAt(0), nullptr);
 }

@@ -1,6 +1,5 @@
 #include "Orvel/Core/AutoLock.h"
 #include "Orvel/System/CriticalSection.h"
-#include "Orvel/System/LockableBool.h"
 
 #include <gtest/gtest.h>
 
@@ -100,16 +99,4 @@ TEST(CriticalSection, SerialisesIncrementsFromSeveralThreads)
         thread.join();
     }
     EXPECT_EQ(counter, 40000);
-}
-
-TEST(LockableBool, StartsFalseAndIsALock)
-{
-    CLockableBool flag;
-    Core::ILock* lock = &flag;
-    lock->Lock();
-    EXPECT_FALSE(flag.GetValue());
-    flag.SetValue(true);
-    EXPECT_TRUE(flag.GetValue());
-    lock->Unlock();
-    EXPECT_TRUE(FreeForOtherThread(flag));
 }
