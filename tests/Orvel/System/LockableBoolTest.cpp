@@ -1,3 +1,4 @@
+#include "Orvel/System/CriticalSection.h"
 #include "Orvel/System/LockableBool.h"
 
 #include <gtest/gtest.h>

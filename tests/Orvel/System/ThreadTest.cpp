@@ -1,3 +1,4 @@
+#include "Orvel/System/Event.h"
 #include "Orvel/System/MessageLoop.h"
 #include "Orvel/System/Thread.h"
 
