@@ -5,6 +5,7 @@
 
 #include "Orvel/Containers/Converters.h"
 #include "Orvel/Containers/StdIterators.h"
+#include "Orvel/Core/TextCopy.h"
 
 namespace Orvel::Containers
 {
@@ -14,14 +15,6 @@ namespace
 
 typedef TStdConstValueIterator<const char*, CNamedAttributes::AttributeMap, CFirstAdapt> CNameIterator;
 typedef TStdConstValueIterator<const char*, CNamedAttributes::AttributeMap, CSecondAdapt> CValueIterator;
-
-char* CopyText(const char* text)
-{
-    const size_t n = std::strlen(text);
-    char* copy = new char[n + 1];
-    std::memcpy(copy, text, n + 1);
-    return copy;
-}
 
 } // namespace
 
@@ -99,7 +92,7 @@ void CNamedAttributes::SetAttribute(const char* name, const char* value)
     }
     Core::CCharString copy(value);
     attributes.reserve(attributes.size() + 1);
-    char* key = CopyText(name);
+    char* key = Core::NewTextCopy(name);
     attributes.emplace(key, copy);
 }
 

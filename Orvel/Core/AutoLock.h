@@ -2,9 +2,7 @@
 
 #include "Orvel/Core/Lock.h"
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // Scoped holder of a lock: locks on construction, unlocks on destruction, so
@@ -23,5 +21,4 @@ private:
     ILock* m_lock;
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

@@ -2,9 +2,7 @@
 
 #include "Orvel/Core/EventProvider.h"
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // The begin and end marks of a continuous change by the user (a drag on a knob, a
@@ -63,5 +61,4 @@ private:
     bool captured = false;
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

@@ -1,4 +1,5 @@
 #include "Orvel/Core/CharString.h"
+#include "Orvel/Core/TextCopy.h"
 
 #include <cstdint>
 #include <cstring>
@@ -111,12 +112,7 @@ void CCharString::Attach(char* buffer)
 
 char* CCharString::GetTextCopy() const
 {
-    const int length = GetLength();
-    char* copy = new char[size_t(length) + 1];
-    if (length > 0)
-        std::memcpy(copy, m_data, size_t(length));
-    copy[length] = 0;
-    return copy;
+    return NewTextCopy(m_data, size_t(GetLength()));
 }
 
 const char* CCharString::GetText() const

@@ -3,6 +3,7 @@
 // with two backslashes.
 
 #include "Orvel/Core/CharString.h"
+#include "Orvel/Core/TextCopy.h"
 
 #include <cstring>
 #include <string>
@@ -14,16 +15,6 @@ namespace
 {
 
 constexpr char Separator = '\\';
-
-// A new[] copy of n characters followed by a terminator.
-char* NewText(const char* text, size_t n)
-{
-    char* copy = new char[n + 1];
-    if (n > 0)
-        std::memcpy(copy, text, n);
-    copy[n] = 0;
-    return copy;
-}
 
 } // namespace
 
@@ -46,15 +37,15 @@ char* CCharString::GetFileName() const
     const char* text = GetText();
     const int separator = ReverseFind(Separator);
     const int start = separator + 1; // 0 without a separator
-    return NewText(text + start, size_t(GetLength() - start));
+    return NewTextCopy(text + start, size_t(GetLength() - start));
 }
 
 char* CCharString::GetFolder() const
 {
     const int separator = ReverseFind(Separator);
     if (separator < 0)
-        return NewText("", 0);
-    return NewText(GetText(), size_t(separator) + 1);
+        return NewTextCopy("", 0);
+    return NewTextCopy(GetText(), size_t(separator) + 1);
 }
 
 char* CCharString::GetFileTitle() const
@@ -72,7 +63,7 @@ char* CCharString::GetFileTitle() const
         }
     }
     const int end = dot < 0 ? length : dot;
-    return NewText(text + start, size_t(end - start));
+    return NewTextCopy(text + start, size_t(end - start));
 }
 
 void CCharString::NormalizePath()

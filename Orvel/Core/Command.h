@@ -5,9 +5,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // Bound commands: each binds a target object (never owned, never null) and one
@@ -179,5 +177,4 @@ ICommand* NewArgCommandWrapper(const O* object, void (T::*method)(A) const, V&& 
     return new TArgCommandWrapper<TConstArgCommand<T, A>>(object, method, std::forward<V>(value));
 }
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // Attaches the object to a source of type T (T may be const).
@@ -13,5 +11,4 @@ public:
     virtual ~TIConnect() {}
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

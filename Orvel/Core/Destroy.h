@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // An object that is destroyed through this face; destroying it destroys the whole
@@ -22,5 +20,4 @@ public:
     virtual const void* GetConstPointer() const = 0;
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

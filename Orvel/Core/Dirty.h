@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 class IDirty
@@ -28,5 +26,4 @@ private:
     bool dirty = false;
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // Detaches the object from everything it listens to.
@@ -13,5 +11,4 @@ public:
     virtual ~IDisconnect() {}
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

@@ -2,9 +2,7 @@
 
 #include "Orvel/Core/EventProvider.h"
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 class IConstEnable
@@ -47,5 +45,4 @@ protected:
     CEventProvider enableChangedEvent;
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

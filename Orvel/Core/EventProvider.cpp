@@ -1,8 +1,6 @@
 #include "Orvel/Core/EventProvider.h"
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 CEventProvider::~CEventProvider() {}
@@ -40,5 +38,4 @@ void CEventProvider::Notify() const
     listeners.Notify([](ICommand* command) { command->Execute(); });
 }
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

@@ -4,9 +4,7 @@
 #include "Orvel/Core/IEventProvider.h"
 #include "Orvel/Core/ListenerList.h"
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // The event provider of one thread. Listeners run synchronously in registration
@@ -83,5 +81,4 @@ ICommand* NewListenerCommand(IEventProvider* provider, O* object, void (T::*meth
     return NewListenerCommand(*provider, object, method);
 }
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // A callback without argument and without result.
@@ -37,5 +35,4 @@ public:
     virtual ~TIArgReturnCommand() {}
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

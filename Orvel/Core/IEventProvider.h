@@ -2,9 +2,7 @@
 
 #include "Orvel/Core/ICommand.h"
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // The listener registry of an event. A provider never owns its listeners: the
@@ -53,5 +51,4 @@ public:
     virtual ~TIArgNotify() {}
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

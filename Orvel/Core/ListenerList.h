@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // The listener list shared by the event providers: a doubly linked list of
@@ -183,5 +181,4 @@ private:
     bool hasRemoved = false;
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // A lock that one thread holds at a time. Implementations may be re-entrant
@@ -15,5 +13,4 @@ public:
     virtual ~ILock() {}
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

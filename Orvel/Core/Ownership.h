@@ -2,9 +2,7 @@
 
 #include "Orvel/Core/Destroy.h"
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // A pointer with an owned flag: owned is 1 when the holder owns the object (and
@@ -80,5 +78,4 @@ public:
     ~TOwnershipWithClone() override {}
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

@@ -3,9 +3,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // Carries one T by value and hands it out by reference. Listed as the first base
@@ -32,5 +30,4 @@ protected:
     T m_held;
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

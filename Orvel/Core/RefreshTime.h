@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // A refresh period in milliseconds.
@@ -17,5 +15,4 @@ public:
     virtual ~IRefreshTime() {}
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

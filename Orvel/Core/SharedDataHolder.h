@@ -4,9 +4,7 @@
 
 #include "Orvel/Core/EventProvider.h"
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // A reference-counted holder of one owned object, shared by everyone that keeps
@@ -53,5 +51,4 @@ private:
     int32_t count;
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

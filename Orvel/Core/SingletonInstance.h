@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // A holder of the one shared instance of T. The first Acquire on any holder
@@ -106,5 +104,4 @@ private:
     static inline T* s_instance = nullptr;
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 class IUpdate
@@ -12,5 +10,4 @@ public:
     virtual ~IUpdate() {}
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

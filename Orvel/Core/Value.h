@@ -5,9 +5,7 @@
 
 #include <type_traits>
 
-namespace Orvel
-{
-namespace Core
+namespace Orvel::Core
 {
 
 // Anything whose value can change: the provider is notified after every change.
@@ -79,5 +77,4 @@ protected:
     EP valueChangedEvent;
 };
 
-} // namespace Core
-} // namespace Orvel
+} // namespace Orvel::Core

@@ -1,8 +1,6 @@
 #include "Orvel/CoreUtilities/CallbackHelper.h"
 
-namespace Orvel
-{
-namespace CoreUtilities
+namespace Orvel::CoreUtilities
 {
 
 CCallbackHelper::CCallbackHelper(Core::IEventProvider* provider, Core::ICommand* command)
@@ -23,5 +21,4 @@ CCallbackHelper::~CCallbackHelper()
         provider->RemoveListener(command);
 }
 
-} // namespace CoreUtilities
-} // namespace Orvel
+} // namespace Orvel::CoreUtilities

@@ -2,9 +2,7 @@
 
 #include "Orvel/Core/IEventProvider.h"
 
-namespace Orvel
-{
-namespace CoreUtilities
+namespace Orvel::CoreUtilities
 {
 
 // Ties one listener registration to its own lifetime: the constructor registers
@@ -26,5 +24,4 @@ private:
     Core::ICommand* command;
 };
 
-} // namespace CoreUtilities
-} // namespace Orvel
+} // namespace Orvel::CoreUtilities

@@ -2,9 +2,7 @@
 
 #include "Orvel/Core/Destroy.h"
 
-namespace Orvel
-{
-namespace CoreUtilities
+namespace Orvel::CoreUtilities
 {
 
 // Owns an object of any type (with a virtual destructor, or a complete class) and
@@ -64,5 +62,4 @@ template <class TOwner, class T> void AddDestroyAdapter(TOwner* owner, T* object
     AddOwnedObject(owner, object);
 }
 
-} // namespace CoreUtilities
-} // namespace Orvel
+} // namespace Orvel::CoreUtilities

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <charconv>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -10,6 +8,7 @@
 #include "Orvel/Core/DynamicVector.h"
 #include "Orvel/Math/IFunction.h"
 #include "Orvel/Serialization/DataStream.h"
+#include "Orvel/Serialization/ItemName.h"
 #include "Orvel/Serialization/TypeSerializer.h"
 
 namespace Orvel::Math
@@ -17,17 +16,6 @@ namespace Orvel::Math
 
 namespace Detail
 {
-
-// Name of item i of a stored list: prefix followed by i in decimal.
-inline void ItemFieldName(char (&buffer)[32], const char* prefix, int32_t index)
-{
-    size_t length = std::strlen(prefix);
-    if (length > 16)
-        length = 16;
-    std::memcpy(buffer, prefix, length);
-    char* end = std::to_chars(buffer + length, buffer + sizeof(buffer) - 1, index).ptr;
-    *end = '\0';
-}
 
 // The stored form of an operand list: "itemCount", then "item0", "item1", ...
 // each a type-tagged function (null slots are stored as null members).
@@ -40,13 +28,12 @@ public:
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override
     {
-        bool result = stream.WriteInt("itemCount", m_count);
+        Serialization::CItemName names("item");
+        bool result = stream.WriteInt(names.GetCountName(), m_count);
         for (int32_t i = 0; i < m_count; ++i)
         {
-            char name[32];
-            ItemFieldName(name, "item", i);
             const Serialization::CTypeSerializer item(m_functions[i]);
-            result = stream.WriteObject(name, item) && result;
+            result = stream.WriteObject(names.GetItemName(i), item) && result;
         }
         return result;
     }
@@ -73,15 +60,14 @@ public:
     {
         DestroyAll();
         // A count that is present but not a number leaves -1 and fails too.
+        Serialization::CItemName names("item");
         int32_t count = -1;
-        if (!stream.ReadInt("itemCount", count) || count < 0)
+        if (!stream.ReadInt(names.GetCountName(), count) || count < 0)
             return false;
         for (int32_t i = 0; i < count; ++i)
         {
-            char name[32];
-            ItemFieldName(name, "item", i);
             Serialization::TRuntimeDeSerializer<I> item;
-            if (!stream.ReadObject(name, item))
+            if (!stream.ReadObject(names.GetItemName(i), item))
             {
                 delete item.Detach();
                 DestroyAll();

@@ -13,8 +13,7 @@ namespace Orvel::Math
 
 CSweptCurvesFunction::CSweptCurvesFunction() : m_default(NewZeroFunction()) {}
 
-CSweptCurvesFunction::CSweptCurvesFunction(const CSweptCurvesFunction& other)
-    : IBinaryFunction(), m_default(nullptr)
+CSweptCurvesFunction::CSweptCurvesFunction(const CSweptCurvesFunction& other) : IBinaryFunction()
 {
     CopyFrom(other);
 }
@@ -29,7 +28,6 @@ CSweptCurvesFunction& CSweptCurvesFunction::operator=(const CSweptCurvesFunction
 CSweptCurvesFunction::~CSweptCurvesFunction()
 {
     DestroyCurves();
-    delete m_default;
 }
 
 IFunction* CSweptCurvesFunction::NewZeroFunction()
@@ -50,8 +48,7 @@ void CSweptCurvesFunction::DestroyCurves()
 void CSweptCurvesFunction::CopyFrom(const CSweptCurvesFunction& other)
 {
     DestroyCurves();
-    delete m_default;
-    m_default = other.m_default != nullptr ? other.m_default->Clone() : nullptr;
+    m_default.reset(other.m_default != nullptr ? other.m_default->Clone() : nullptr);
     const int32_t slots = other.m_curves.GetCount();
     m_curves.SetSize(slots, true);
     for (int32_t i = 0; i < slots; ++i)
@@ -83,9 +80,7 @@ bool CSweptCurvesFunction::AddCurve(float time, const IFunction& curve)
 
 void CSweptCurvesFunction::SetDefaultFunction(const IFunction& curve)
 {
-    IFunction* clone = curve.Clone();
-    delete m_default;
-    m_default = clone;
+    m_default.reset(curve.Clone());
 }
 
 float CSweptCurvesFunction::EvaluateDefault(float x) const
@@ -136,7 +131,7 @@ bool CSweptCurvesFunction::Serialize(Serialization::IWriteDataStream& stream) co
         stream.WriteObject("values", Serialization::TVectorSerializer<decltype(items)>(items, "value")) &&
         result;
     result = m_ring.Write(stream) && result;
-    result = stream.WriteObject("defaultValue", Serialization::CTypeSerializer(m_default)) && result;
+    result = stream.WriteObject("defaultValue", Serialization::CTypeSerializer(m_default.get())) && result;
     return result;
 }
 
@@ -144,8 +139,7 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& str
 {
     DestroyCurves();
     m_ring.Clear();
-    delete m_default;
-    m_default = nullptr;
+    m_default.reset();
 
     // The version is read for completeness; its value is not used and it
     // does not count in the result.
@@ -172,11 +166,10 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& str
 
     CCurveReader defaultReader;
     bool hasDefault = stream.ReadObject("defaultValue", defaultReader);
-    m_default = defaultReader.Detach();
+    m_default.reset(defaultReader.Detach());
     if (!hasDefault || m_default == nullptr)
     {
-        delete m_default;
-        m_default = NewZeroFunction();
+        m_default.reset(NewZeroFunction());
         hasDefault = false;
     }
     result = hasDefault && result;
@@ -185,8 +178,7 @@ bool CSweptCurvesFunction::DeSerialize(const Serialization::IReadDataStream& str
     {
         DestroyCurves();
         m_ring.MakeEmpty();
-        delete m_default;
-        m_default = NewZeroFunction();
+        m_default.reset(NewZeroFunction());
         return false;
     }
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "Orvel/Core/DynamicVector.h"
 #include "Orvel/Math/IBinaryFunction.h"
@@ -43,7 +44,7 @@ public:
 
     float GetDuration() const { return m_ring.GetDuration(); }
     // The default curve (null only when its clone could not be made).
-    const IFunction* GetDefaultFunction() const { return m_default; }
+    const IFunction* GetDefaultFunction() const { return m_default.get(); }
     float GetPointsPerSecond() const { return m_ring.GetPointsPerSecond(); }
     int32_t GetSlotsCount() const { return m_curves.GetCount(); }
     int32_t GetMask() const { return m_ring.GetMask(); }
@@ -79,7 +80,7 @@ private:
     void CopyFrom(const CSweptCurvesFunction& other);
     static IFunction* NewZeroFunction();
 
-    IFunction* m_default;
+    std::unique_ptr<IFunction> m_default;
     CCurvesVector m_curves;
     // The times, current index, mask, points count, duration and points per
     // second.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Orvel/Serialization/DataBuffer.h"
+#include "Orvel/Serialization/ItemName.h"
 
 namespace Orvel::Serialization
 {
@@ -17,13 +18,6 @@ namespace
 // name nor the item exists: a count far beyond the stored items (damaged or
 // hostile data) must not keep the reader busy for billions of look-ups.
 constexpr int32_t MaxConsecutiveMissingItems = 64;
-
-std::string NumberedName(const char* prefix, int32_t index)
-{
-    std::string name(prefix);
-    name += std::to_string(index);
-    return name;
-}
 
 // Forwards Serialize to an object and keeps its result.
 class CSerializeResult : public virtual ISerialize
@@ -243,11 +237,12 @@ bool CMemDataObject::Serialize(IWriteDataStream& stream) const
 
     const int32_t count = static_cast<int32_t>(entries.size());
     bool result = stream.WriteInt("ItemsCount", count);
+    CItemName nameNames("ItemName");
+    CItemName itemNames("Item");
     for (int32_t i = 0; i < count; ++i)
     {
-        const bool nameOk =
-            stream.WriteString(NumberedName("ItemName", i).c_str(), entries[i]->first.c_str());
-        const bool itemOk = stream.WriteObject(NumberedName("Item", i).c_str(), *entries[i]->second);
+        const bool nameOk = stream.WriteString(nameNames.GetItemName(i), entries[i]->first.c_str());
+        const bool itemOk = stream.WriteObject(itemNames.GetItemName(i), *entries[i]->second);
         result = result && nameOk && itemOk;
     }
     return result;
@@ -271,15 +266,17 @@ bool CMemDataObject::ReadItems(const IReadDataStream& stream)
     bool result = stream.ReadInt("ItemsCount", count);
     if (count < 0)
         return false;
+    CItemName nameNames("ItemName");
+    CItemName itemNames("Item");
 
     int32_t missingInARow = 0;
     for (int32_t i = 0; i < count; ++i)
     {
         auto cell = std::make_unique<CDataBuffer>();
         CDeSerializeCall call(*cell);
-        const bool itemOk = stream.ReadObject(NumberedName("Item", i).c_str(), call);
+        const bool itemOk = stream.ReadObject(itemNames.GetItemName(i), call);
         char* name = nullptr;
-        bool nameOk = stream.ReadString(NumberedName("ItemName", i).c_str(), name);
+        bool nameOk = stream.ReadString(nameNames.GetItemName(i), name);
         // Some streams hand out a null text for a field holding none: no name.
         nameOk = nameOk && name != nullptr;
 

@@ -12,6 +12,7 @@
 
 #include <tinyxml.h>
 
+#include "Orvel/Core/TextCopy.h"
 #include "Orvel/Serialization/Base64.h"
 #include "Orvel/Serialization/FileReplacement.h"
 #include "Orvel/Serialization/NumberText.h"
@@ -317,14 +318,6 @@ bool LoadsAgain(std::string_view text, bool stopAfterRoot)
 bool FitsInCData(const char* text)
 {
     return std::strstr(text, "]]>") == nullptr && std::strchr(text, '\r') == nullptr;
-}
-
-char* CopyText(const char* text)
-{
-    const size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
 }
 
 } // namespace
@@ -766,7 +759,7 @@ bool CXmlBaseDataObject::ReadString(const char* name, char*& text) const
     if (!HasField(name))
         return false;
     const char* stored = FieldText(name);
-    text = CopyText(stored ? stored : "");
+    text = Core::NewTextCopy(stored ? stored : "");
     return true;
 }
 
@@ -950,10 +943,7 @@ bool CXmlDataObject::SaveToText(char*& text)
     const std::string printed = stream.str();
     if (!LoadsAgain(printed, true))
         return false;
-    char* out = new char[printed.size() + 1];
-    std::memcpy(out, printed.data(), printed.size());
-    out[printed.size()] = '\0';
-    text = out;
+    text = Core::NewTextCopy(printed.data(), printed.size());
     return true;
 }
 

@@ -8,9 +8,7 @@
 
 #include <memory>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // A command that, when executed, queues its inner command (a member function
@@ -79,5 +77,4 @@ private:
     std::shared_ptr<SShared> m_shared;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -1,8 +1,6 @@
 #include "Orvel/System/CommandThread.h"
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 CCommandThread::CCommandThread(Core::ICommand* command) : m_command(command, 1)
@@ -22,5 +20,4 @@ bool CCommandThread::Run(void* argument)
     return false;
 }
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -4,9 +4,7 @@
 #include "Orvel/Core/Ownership.h"
 #include "Orvel/System/Thread.h"
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // A thread that runs one command, which it owns. Its exit code is false.
@@ -23,5 +21,4 @@ private:
     Core::TOwnership<Core::ICommand> m_command;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

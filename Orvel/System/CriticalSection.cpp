@@ -1,8 +1,6 @@
 #include "Orvel/System/CriticalSection.h"
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 void CCriticalSection::Lock()
@@ -20,5 +18,4 @@ bool CCriticalSection::TryLock()
     return m_mutex.try_lock();
 }
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -4,9 +4,7 @@
 
 #include <mutex>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // The framework's lock: a re-entrant critical section. The thread that holds it
@@ -32,5 +30,4 @@ private:
     std::recursive_mutex m_mutex;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -2,9 +2,7 @@
 
 #include <chrono>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 namespace
@@ -109,5 +107,4 @@ bool CWaitableEvent::TryWait(int timeoutMs)
     return true;
 }
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

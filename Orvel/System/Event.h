@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // A manual-reset event: once set it stays signalled, releasing every waiter,
@@ -75,5 +73,4 @@ private:
     bool m_signalled = false;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // Told when its thread has nothing else to do.
@@ -13,5 +11,4 @@ public:
     virtual ~IIdleListener() {}
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -2,9 +2,7 @@
 
 #include "Orvel/System/CriticalSection.h"
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // A bool guarded by its own lock: take the lock (it is an ILock) around every
@@ -21,5 +19,4 @@ private:
     bool m_value = false;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -2,9 +2,7 @@
 
 #include "Orvel/Core/AutoLock.h"
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 CMTEventProvider::~CMTEventProvider()
@@ -43,5 +41,4 @@ void CMTEventProvider::Notify() const
     CEventProvider::Notify();
 }
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

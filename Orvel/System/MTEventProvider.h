@@ -3,9 +3,7 @@
 #include "Orvel/Core/EventProvider.h"
 #include "Orvel/System/CriticalSection.h"
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // An event provider that several threads may touch: every operation, the
@@ -31,5 +29,4 @@ private:
     mutable CCriticalSection lock;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

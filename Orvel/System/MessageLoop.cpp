@@ -7,9 +7,7 @@
 #include <climits>
 #include <vector>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // A queued command. A synchronous request also carries the caller's done event
@@ -41,9 +39,9 @@ struct CMessageLoop::STimerEntry : public CPreciseCPUWatch
 CMessageLoop::CMessageLoop()
     : m_running(false), m_loopActive(false),
       m_thread(new Core::TCommand<CMessageLoop>(this, &CMessageLoop::RunLoop)), m_waitTimeout(-1),
-      m_timerSerializer(nullptr), m_loopThreadId(0), m_accepting(false), m_destroying(false)
+      m_timerSerializer(std::make_unique<CTimerSerializer>(this)), m_loopThreadId(0), m_accepting(false),
+      m_destroying(false)
 {
-    m_timerSerializer = new CTimerSerializer(this);
 }
 
 CMessageLoop::~CMessageLoop()
@@ -78,8 +76,7 @@ CMessageLoop::~CMessageLoop()
         m_timers.clear();
         m_dueQueue.clear();
     }
-    delete m_timerSerializer;
-    m_timerSerializer = nullptr;
+    m_timerSerializer.reset();
 }
 
 void CMessageLoop::ReleaseRequest(SRequest* request, bool ran)
@@ -490,5 +487,4 @@ void CMessageLoop::RunLoop()
     }
 }
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

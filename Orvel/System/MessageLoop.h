@@ -15,9 +15,7 @@
 #include <memory>
 #include <unordered_map>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // A worker thread with a queue of commands to run on it (a thread invoker) and
@@ -101,7 +99,7 @@ private:
     CEvent m_startedEvent;
     CCommandThread m_thread;
     std::atomic<int> m_waitTimeout;
-    CTimerSerializer* m_timerSerializer;
+    std::unique_ptr<CTimerSerializer> m_timerSerializer;
     std::atomic<uint32_t> m_loopThreadId;
     // Under the request lock: whether synchronous requests are taken (the loop
     // runs or is starting) and whether the loop is being destroyed.
@@ -111,5 +109,4 @@ private:
     CCriticalSection m_controlLock;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

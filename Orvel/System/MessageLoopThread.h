@@ -4,9 +4,7 @@
 #include "Orvel/System/CriticalSection.h"
 #include "Orvel/System/MessageLoop.h"
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // A message loop that runs from construction to destruction. One instance per
@@ -22,5 +20,4 @@ public:
 // it, the destruction of the last acquired holder destroys it.
 typedef Core::TSingletonInstance<CMessageLoopThread, CCriticalSection> CMessageLoopThreadSingleton;
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -18,9 +18,9 @@
 #include <vector>
 #endif
 
-namespace Orvel
-{
-namespace System
+#include "Orvel/Core/TextCopy.h"
+
+namespace Orvel::System
 {
 
 namespace
@@ -29,14 +29,6 @@ namespace
 // A static variable of this module: its address tells which module holds the
 // framework's code.
 const char s_moduleAnchor = 0;
-
-char* CopyText(const char* text)
-{
-    const size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
 
 #ifdef _WIN32
 
@@ -136,7 +128,7 @@ CModuleInfo::ModuleHandle OwnModule()
 
 } // namespace
 
-CModuleInfo::CModuleInfo(ModuleHandle module) : m_module(module), m_fileName(nullptr)
+CModuleInfo::CModuleInfo(ModuleHandle module) : m_module(module)
 {
     if (!m_module)
     {
@@ -145,19 +137,16 @@ CModuleInfo::CModuleInfo(ModuleHandle module) : m_module(module), m_fileName(nul
     ReadFileName();
 }
 
-CModuleInfo::CModuleInfo() : m_module(OwnModule()), m_fileName(nullptr)
+CModuleInfo::CModuleInfo() : m_module(OwnModule())
 {
     ReadFileName();
 }
 
-CModuleInfo::~CModuleInfo()
-{
-    delete[] m_fileName;
-}
+CModuleInfo::~CModuleInfo() = default;
 
 const char* CModuleInfo::GetFileName() const
 {
-    return m_fileName ? m_fileName : "";
+    return m_fileName ? m_fileName.get() : "";
 }
 
 #ifdef _WIN32
@@ -173,7 +162,7 @@ void CModuleInfo::ReadFileName()
     }
     // A name cut to the buffer may lack its terminator on older systems.
     buffer[length < FileNameBufferLength ? length : FileNameBufferLength - 1] = 0;
-    m_fileName = CopyText(buffer);
+    m_fileName.reset(Core::NewTextCopy(buffer));
 }
 
 #else
@@ -207,7 +196,7 @@ void CModuleInfo::ReadFileName()
     {
         path.resize(FileNameBufferLength - 1);
     }
-    m_fileName = CopyText(path.c_str());
+    m_fileName.reset(Core::NewTextCopy(path.c_str()));
 }
 
 #endif
@@ -426,5 +415,4 @@ bool OpenDocument(const char*)
 
 #endif
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace Orvel
-{
-namespace System
+#include <memory>
+
+namespace Orvel::System
 {
 
 // The identity and file name of a loaded module. On Windows the handle is the
@@ -33,7 +33,7 @@ private:
     void ReadFileName();
 
     ModuleHandle m_module;
-    char* m_fileName;
+    std::unique_ptr<char[]> m_fileName;
 };
 
 // Helpers over the operating system's file, font and shell services. Paths are
@@ -61,5 +61,4 @@ bool OpenDocument(const char* path);
 // Length of the buffer GetUserAppDataFolder allocates, terminator included.
 const int UserAppDataFolderLength = 260;
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -2,9 +2,7 @@
 
 #include <chrono>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 namespace
@@ -63,5 +61,4 @@ int64_t CPreciseCPUWatch::GetElapsedMs() const
     return m_frequency > 0 ? GetElapsed() * 1000 / m_frequency : 0;
 }
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // A stopwatch on the high-resolution counter. Elapsed times are in counter
@@ -42,5 +40,4 @@ private:
     int64_t m_overhead;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -7,9 +7,7 @@
 #include <thread>
 #include <unordered_map>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 namespace
@@ -92,10 +90,7 @@ public:
     std::shared_ptr<SThreadState> state;
 };
 
-CThread::CThread(RunFunction run, void* argument)
-    : m_handle(nullptr), m_argument(argument), m_run(run), m_threadId(0)
-{
-}
+CThread::CThread(RunFunction run, void* argument) : m_argument(argument), m_run(run), m_threadId(0) {}
 
 CThread::~CThread()
 {
@@ -132,8 +127,7 @@ void CThread::CloseHandle()
             m_handle->thread.detach();
         }
     }
-    delete m_handle;
-    m_handle = nullptr;
+    m_handle.reset();
 }
 
 bool CThread::Start()
@@ -145,7 +139,7 @@ bool CThread::Start()
         std::lock_guard<std::mutex> guard(Registry().mutex);
         Registry().threads[state->id] = state;
     }
-    CThreadHandle* handle = new CThreadHandle;
+    auto handle = std::make_unique<CThreadHandle>();
     handle->state = state;
     m_threadId.store(state->id);
     try
@@ -158,11 +152,10 @@ bool CThread::Start()
             std::lock_guard<std::mutex> guard(Registry().mutex);
             Registry().threads.erase(state->id);
         }
-        delete handle;
         m_threadId.store(0);
         return false;
     }
-    m_handle = handle;
+    m_handle = std::move(handle);
     return true;
 }
 
@@ -253,5 +246,4 @@ bool CThread::WaitForThread(uint32_t threadId)
     return WaitForState(*state, -1);
 }
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

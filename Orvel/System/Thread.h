@@ -2,10 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 class CThreadHandle;
@@ -59,11 +58,10 @@ protected:
 private:
     void CloseHandle();
 
-    CThreadHandle* m_handle;
+    std::unique_ptr<CThreadHandle> m_handle;
     void* m_argument;
     RunFunction m_run;
     std::atomic<uint32_t> m_threadId;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -2,9 +2,7 @@
 
 #include "Orvel/Core/ICommand.h"
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // Runs commands on the thread that owns the invoker.
@@ -23,5 +21,4 @@ public:
     virtual ~IThreadInvoker() {}
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -3,9 +3,7 @@
 #include "Orvel/Core/AutoLock.h"
 #include "Orvel/Core/Ownership.h"
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 struct CThreadInvokerSerializer::SPending
@@ -135,5 +133,4 @@ int CThreadInvokerSerializer::GetPendingCount()
     return static_cast<int>(m_pending.size());
 }
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -9,9 +9,7 @@
 #include <atomic>
 #include <deque>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // An invoker that queues asynchronous commands and runs them in order from a
@@ -61,5 +59,4 @@ private:
     std::atomic<bool> m_started;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

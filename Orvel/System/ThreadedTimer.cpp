@@ -2,9 +2,7 @@
 
 #include "Orvel/Core/AutoLock.h"
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 CThreadedTimer::CThreadedTimer(IThreadInvoker* invoker)
@@ -51,5 +49,4 @@ void CThreadedTimer::SetEnabled(bool enabled)
     m_enableChangedEvent.Notify();
 }
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

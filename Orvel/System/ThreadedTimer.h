@@ -10,9 +10,7 @@
 
 #include <atomic>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // A switchable timer provider: time is measured on its own worker loop, and
@@ -50,5 +48,4 @@ private:
     CCriticalSection m_enableLock;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -2,9 +2,7 @@
 
 #include "Orvel/Core/ICommand.h"
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // Runs commands periodically. A command identifies its timer. The provider
@@ -21,5 +19,4 @@ public:
     virtual ~ITimerProvider() {}
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

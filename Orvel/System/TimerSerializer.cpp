@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 namespace
@@ -253,5 +251,4 @@ Core::ICommand* CTimerSerializer::GetTimerCommand(int index) const
     return record ? record->command : nullptr;
 }
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

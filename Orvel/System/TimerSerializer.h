@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // Many timers on one timer of another provider. Periods are rounded up to
@@ -94,5 +92,4 @@ private:
     int m_tickDepth;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

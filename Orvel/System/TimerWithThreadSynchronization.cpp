@@ -2,9 +2,7 @@
 
 #include "Orvel/Core/AutoLock.h"
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 struct CTimerWithThreadSynchronization::CThreadSyncCommandAdapter::SRunState
@@ -172,5 +170,4 @@ CTimerWithThreadSynchronization::FindAdapter(Core::ICommand* command)
     return found == m_adapters.end() ? nullptr : found->second;
 }
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -8,9 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
-namespace Orvel
-{
-namespace System
+namespace Orvel::System
 {
 
 // A timer provider that measures time on an underlying provider and runs each
@@ -78,5 +76,4 @@ private:
     CCriticalSection m_lock;
 };
 
-} // namespace System
-} // namespace Orvel
+} // namespace Orvel::System

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -85,7 +86,7 @@ public:
         CBinaryFunctionMap;
     typedef Orvel::Containers::TIConstValueIterator<const char*> INameIterator;
 
-    TParametrizedFunction() : m_function(nullptr) {}
+    TParametrizedFunction() = default;
     TParametrizedFunction(const TParametrizedFunction&) = delete;
     TParametrizedFunction& operator=(const TParametrizedFunction&) = delete;
 
@@ -96,7 +97,7 @@ public:
         m_values.clear();
         m_functions.clear();
         m_binaryFunctions.clear();
-        delete m_function;
+        m_function.reset();
     }
 
     // Destroys the function held, if any, and takes ownership of function.
@@ -104,14 +105,12 @@ public:
     // step of the build that filled them.
     virtual void SetFunction(I* function)
     {
-        if (function == m_function)
+        if (function == m_function.get())
             return;
-        I* previous = m_function;
-        m_function = function;
-        delete previous;
+        m_function.reset(function);
     }
 
-    const I* GetFunction() const override { return m_function; }
+    const I* GetFunction() const override { return m_function.get(); }
 
     bool SetParameterValue(const char* name, float value) override
     {
@@ -185,5 +184,5 @@ private:
     CValueMap m_values;
     CFunctionMap m_functions;
     CBinaryFunctionMap m_binaryFunctions;
-    I* m_function;
+    std::unique_ptr<I> m_function;
 };

@@ -33,7 +33,7 @@ public:
 
 } // namespace
 
-TEST(FrameworkIteratorsTest, ListOfValuesSeenThroughTheirConstFace)
+TEST(FrameworkIterators, ListOfValuesSeenThroughTheirConstFace)
 {
     std::list<TValue<float>> values;
     values.emplace_back(1.5f);
@@ -49,7 +49,7 @@ TEST(FrameworkIteratorsTest, ListOfValuesSeenThroughTheirConstFace)
     EXPECT_FLOAT_EQ(sum, 4.0f);
 }
 
-TEST(FrameworkIteratorsTest, ListOfOwnershipHoldersGivesTheHeldObjects)
+TEST(FrameworkIterators, ListOfOwnershipHoldersGivesTheHeldObjects)
 {
     CPart borrowed(1);
     std::list<TOwnership<IPart>*> holders;
@@ -94,7 +94,7 @@ public:
 
 } // namespace
 
-TEST(FrameworkIteratorsTest, HoldersOfDerivedClassesGiveTheirBaseFace)
+TEST(FrameworkIterators, HoldersOfDerivedClassesGiveTheirBaseFace)
 {
     std::list<TOwnership<COffsetPart>*> holders;
     holders.push_back(new TOwnership<COffsetPart>(new COffsetPart(7), 1));

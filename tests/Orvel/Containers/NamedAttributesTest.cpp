@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Orvel/Containers/NamedAttributes.h"
-#include "Orvel/CoreUtilities/CharEquals.h"
 
 using namespace Orvel::Containers;
 using Orvel::CoreUtilities::CCharEquals;
@@ -45,28 +44,7 @@ public:
 
 } // namespace
 
-TEST(CharEqualsTest, ComparesTextsExactly)
-{
-    CCharEquals eq;
-    EXPECT_TRUE(eq("abc", "abc"));
-    EXPECT_FALSE(eq("abc", "ABC"));
-    EXPECT_FALSE(eq("abc", "abcd"));
-    EXPECT_TRUE(eq(nullptr, nullptr));
-    EXPECT_FALSE(eq("a", nullptr));
-}
-
-TEST(CharEqualsTest, HashIsFiveTimesPlusCharacter)
-{
-    EXPECT_EQ(CCharHash::Hash(""), 0u);
-    EXPECT_EQ(CCharHash::Hash(nullptr), 0u);
-    EXPECT_EQ(CCharHash::Hash("a"), 97u);
-    EXPECT_EQ(CCharHash::Hash("ab"), 5u * 97u + 98u);
-    // Characters are signed bytes: 0xE9 counts as -23.
-    EXPECT_EQ(CCharHash::Hash("\xE9"), static_cast<uint32_t>(-23));
-    EXPECT_EQ(CCharHash::Hash("a\xE9"), 5u * 97u - 23u);
-}
-
-TEST(NamedAttributesTest, AbsentAndEmptyValues)
+TEST(NamedAttributes, AbsentAndEmptyValues)
 {
     CNamedAttributes set;
     EXPECT_EQ(set.GetAttribute("missing"), nullptr);
@@ -80,7 +58,7 @@ TEST(NamedAttributesTest, AbsentAndEmptyValues)
     EXPECT_STREQ(set.GetAttribute("null"), "");
 }
 
-TEST(NamedAttributesTest, SettingTwiceKeepsOneAttributeWithTheLastValue)
+TEST(NamedAttributes, SettingTwiceKeepsOneAttributeWithTheLastValue)
 {
     CNamedAttributes set;
     set.SetAttribute("x", "1");
@@ -94,7 +72,7 @@ TEST(NamedAttributesTest, SettingTwiceKeepsOneAttributeWithTheLastValue)
     EXPECT_STREQ(set.GetAttribute("y"), "2");
 }
 
-TEST(NamedAttributesTest, NamesAreCaseSensitive)
+TEST(NamedAttributes, NamesAreCaseSensitive)
 {
     CNamedAttributes set;
     set.SetAttribute("Name", "upper");
@@ -105,7 +83,7 @@ TEST(NamedAttributesTest, NamesAreCaseSensitive)
     EXPECT_EQ(set.GetAttribute("NAME"), nullptr);
 }
 
-TEST(NamedAttributesTest, NamesAndValuesAreCopied)
+TEST(NamedAttributes, NamesAndValuesAreCopied)
 {
     CNamedAttributes set;
     char name[] = "key";
@@ -117,7 +95,7 @@ TEST(NamedAttributesTest, NamesAndValuesAreCopied)
     EXPECT_EQ(set.GetAttribute("Xey"), nullptr);
 }
 
-TEST(NamedAttributesTest, RemoveAttribute)
+TEST(NamedAttributes, RemoveAttribute)
 {
     CNamedAttributes set;
     set.SetAttribute("a", "1");
@@ -133,7 +111,7 @@ TEST(NamedAttributesTest, RemoveAttribute)
     EXPECT_STREQ(set.GetAttribute("a"), "3");
 }
 
-TEST(NamedAttributesTest, RemoveAllLeavesAnEmptySet)
+TEST(NamedAttributes, RemoveAllLeavesAnEmptySet)
 {
     CNamedAttributes set;
     for (int i = 0; i < 20; ++i)
@@ -147,7 +125,7 @@ TEST(NamedAttributesTest, RemoveAllLeavesAnEmptySet)
     EXPECT_STREQ(set.GetAttribute("again"), "yes");
 }
 
-TEST(NamedAttributesTest, NewIteratorIsAtTheEndUntilMoveFirst)
+TEST(NamedAttributes, NewIteratorIsAtTheEndUntilMoveFirst)
 {
     CNamedAttributes set;
     set.SetAttribute("a", "1");
@@ -159,7 +137,7 @@ TEST(NamedAttributesTest, NewIteratorIsAtTheEndUntilMoveFirst)
     EXPECT_TRUE(names->IsEnd());
 }
 
-TEST(NamedAttributesTest, IteratorsGiveMatchingPairs)
+TEST(NamedAttributes, IteratorsGiveMatchingPairs)
 {
     CNamedAttributes set;
     set.SetAttribute("width", "10");
@@ -174,7 +152,7 @@ TEST(NamedAttributesTest, IteratorsGiveMatchingPairs)
     }
 }
 
-TEST(NamedAttributesTest, ReplacingValuesWhileIteratingIsAllowed)
+TEST(NamedAttributes, ReplacingValuesWhileIteratingIsAllowed)
 {
     CNamedAttributes set;
     for (int i = 0; i < 10; ++i)
@@ -188,7 +166,7 @@ TEST(NamedAttributesTest, ReplacingValuesWhileIteratingIsAllowed)
         EXPECT_EQ(value, "new") << name;
 }
 
-TEST(NamedAttributesTest, CopyHasTheSameAttributesAndIsIndependent)
+TEST(NamedAttributes, CopyHasTheSameAttributesAndIsIndependent)
 {
     CNamedAttributes source;
     source.SetAttribute("a", "1");
@@ -213,7 +191,7 @@ TEST(NamedAttributesTest, CopyHasTheSameAttributesAndIsIndependent)
     EXPECT_EQ(fromNull.GetAttributeCount(), 0);
 }
 
-TEST(NamedAttributesTest, CopyWithoutValueIteratorCopiesNothing)
+TEST(NamedAttributes, CopyWithoutValueIteratorCopiesNothing)
 {
     CNoValues source;
     source.inner.SetAttribute("a", "1");
@@ -221,7 +199,7 @@ TEST(NamedAttributesTest, CopyWithoutValueIteratorCopiesNothing)
     EXPECT_EQ(copy.GetAttributeCount(), 0);
 }
 
-TEST(NamedAttributesTest, ManyAttributesSurviveRehashing)
+TEST(NamedAttributes, ManyAttributesSurviveRehashing)
 {
     CNamedAttributes set;
     for (int i = 0; i < 500; ++i)

@@ -38,7 +38,7 @@ public:
 
 } // namespace
 
-TEST(PointersValueVectorTest, StartsWithNullEntries)
+TEST(PointersValueVector, StartsWithNullEntries)
 {
     TPointersValueVector<const IShape> v(3);
     EXPECT_EQ(v.GetCount(), 3);
@@ -48,7 +48,7 @@ TEST(PointersValueVectorTest, StartsWithNullEntries)
     EXPECT_EQ(empty.GetCount(), 0);
 }
 
-TEST(PointersValueVectorTest, GivesTheBorrowedObjects)
+TEST(PointersValueVector, GivesTheBorrowedObjects)
 {
     g_alive = 0;
     {
@@ -64,7 +64,7 @@ TEST(PointersValueVectorTest, GivesTheBorrowedObjects)
     EXPECT_EQ(g_alive, 0);
 }
 
-TEST(PointersValueVectorTest, SetValueStoresAnOwnedClone)
+TEST(PointersValueVector, SetValueStoresAnOwnedClone)
 {
     g_alive = 0;
     CScale two(2.0f);
@@ -86,7 +86,7 @@ TEST(PointersValueVectorTest, SetValueStoresAnOwnedClone)
     EXPECT_FLOAT_EQ(two.Evaluate(1.0f), 2.0f);
 }
 
-TEST(PointersValueVectorTest, FailedCloneAndBadIndexChangeNothing)
+TEST(PointersValueVector, FailedCloneAndBadIndexChangeNothing)
 {
     CScale two(2.0f);
     CFailingClone failing;

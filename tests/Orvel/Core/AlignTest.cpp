@@ -25,7 +25,7 @@ std::vector<std::string> Items(const char* list)
 
 } // namespace
 
-TEST(AlignTest, AlignmentsAreStoredAs32BitIntegers)
+TEST(Align, AlignmentsAreStoredAs32BitIntegers)
 {
     static_assert(sizeof(Align::EHAlign) == 4 && sizeof(Align::EVAlign) == 4);
     static_assert(std::is_same_v<std::underlying_type_t<Align::EHAlign>, int32_t>);
@@ -35,7 +35,7 @@ TEST(AlignTest, AlignmentsAreStoredAs32BitIntegers)
     EXPECT_EQ(static_cast<int32_t>(outside), 7);
 }
 
-TEST(AlignTest, ValueListsNameEachValueAtItsIndex)
+TEST(Align, ValueListsNameEachValueAtItsIndex)
 {
     const std::vector<std::string> h = Items(Align::kHAlignValueList);
     ASSERT_EQ(h.size(), 3u);

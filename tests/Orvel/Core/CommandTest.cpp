@@ -93,7 +93,7 @@ public:
 
 } // namespace
 
-TEST(CommandTest, BoundCommandCallsMemberOnObject)
+TEST(Command, BoundCommandCallsMemberOnObject)
 {
     CTarget target;
     TCommand<CTarget> command(&target, &CTarget::Run);
@@ -107,7 +107,7 @@ TEST(CommandTest, BoundCommandCallsMemberOnObject)
     EXPECT_EQ(1, target.mutableCalls);
 }
 
-TEST(CommandTest, DestroyingAnyCommandLeavesTargetAlive)
+TEST(Command, DestroyingAnyCommandLeavesTargetAlive)
 {
     CTarget target;
     int value = 5;
@@ -133,7 +133,7 @@ TEST(CommandTest, DestroyingAnyCommandLeavesTargetAlive)
     EXPECT_EQ(0, target.mutableCalls);
 }
 
-TEST(CommandTest, WrapperPassesStoredValueOnEveryExecution)
+TEST(Command, WrapperPassesStoredValueOnEveryExecution)
 {
     CTarget target;
     std::unique_ptr<ICommand> command(NewArgCommandWrapper(&target, &CTarget::TakeInt, 3));
@@ -152,7 +152,7 @@ TEST(CommandTest, WrapperPassesStoredValueOnEveryExecution)
     EXPECT_EQ(2, target.mutableCalls);
 }
 
-TEST(CommandTest, WrapperWithReferenceSeesTheReferencedObject)
+TEST(Command, WrapperWithReferenceSeesTheReferencedObject)
 {
     CTarget target;
     int value = 1;
@@ -163,7 +163,7 @@ TEST(CommandTest, WrapperWithReferenceSeesTheReferencedObject)
     EXPECT_EQ(42, target.seenThroughReference);
 }
 
-TEST(CommandTest, WrapperWithTextKeepsOnlyThePointer)
+TEST(Command, WrapperWithTextKeepsOnlyThePointer)
 {
     CTarget target;
     char text[] = "abc";
@@ -174,7 +174,7 @@ TEST(CommandTest, WrapperWithTextKeepsOnlyThePointer)
     EXPECT_STREQ("xbc", target.lastText);
 }
 
-TEST(CommandTest, ReturnCommandsReturnWhatTheMemberReturned)
+TEST(Command, ReturnCommandsReturnWhatTheMemberReturned)
 {
     CTarget target;
     TReturnCommand<CTarget, bool> command(&target, &CTarget::Answer);
@@ -192,7 +192,7 @@ TEST(CommandTest, ReturnCommandsReturnWhatTheMemberReturned)
     EXPECT_EQ(4, target.calls);
 }
 
-TEST(CommandTest, VirtualMemberThroughInterfaceCallsMostDerivedOverride)
+TEST(Command, VirtualMemberThroughInterfaceCallsMostDerivedOverride)
 {
     CSquare square;
     IShape* shape = &square;
@@ -209,7 +209,7 @@ TEST(CommandTest, VirtualMemberThroughInterfaceCallsMostDerivedOverride)
     EXPECT_EQ(13, square.size);
 }
 
-TEST(CommandTest, WrapperWithBaseReferencePassesTheDerivedObjectItself)
+TEST(Command, WrapperWithBaseReferencePassesTheDerivedObjectItself)
 {
     struct CShapeUser
     {
@@ -222,7 +222,7 @@ TEST(CommandTest, WrapperWithBaseReferencePassesTheDerivedObjectItself)
     EXPECT_EQ(static_cast<IShape*>(&square), user.seen);
 }
 
-TEST(CommandTest, ArgCommandForwardsArgument)
+TEST(Command, ArgCommandForwardsArgument)
 {
     CTarget target;
     TArgCommand<CTarget, int> command(&target, &CTarget::TakeInt);
@@ -252,7 +252,7 @@ struct CFakeTimers
 
 } // namespace
 
-TEST(CommandTest, NewTimerCommandRegistersTheReturnedCommand)
+TEST(Command, NewTimerCommandRegistersTheReturnedCommand)
 {
     CTarget target;
     CFakeTimers timers;

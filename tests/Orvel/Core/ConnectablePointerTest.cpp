@@ -55,7 +55,7 @@ struct CPointerWatcher
 
 } // namespace
 
-TEST(ConnectablePointerTest, StartsWithTheGivenObject)
+TEST(ConnectablePointer, StartsWithTheGivenObject)
 {
     CThing placeholder(1);
     TConnectablePointer<IThing> pointer(&placeholder);
@@ -65,7 +65,7 @@ TEST(ConnectablePointerTest, StartsWithTheGivenObject)
     EXPECT_EQ(empty.Get(), nullptr);
 }
 
-TEST(ConnectablePointerTest, ConnectNotifiesBeforeWithTheOldAndAfterWithTheNewObject)
+TEST(ConnectablePointer, ConnectNotifiesBeforeWithTheOldAndAfterWithTheNewObject)
 {
     CThing placeholder(1), first(2), second(3);
     TConnectablePointer<IThing> pointer(&placeholder);

@@ -45,7 +45,7 @@ public:
 
 } // namespace
 
-TEST(EventProviderTest, EmptyProviderNotifiesNothing)
+TEST(EventProvider, EmptyProviderNotifiesNothing)
 {
     CEventProvider provider;
     provider.Notify();
@@ -57,7 +57,7 @@ TEST(EventProviderTest, EmptyProviderNotifiesNothing)
     EXPECT_EQ("", log);
 }
 
-TEST(EventProviderTest, ListenersRunInRegistrationOrder)
+TEST(EventProvider, ListenersRunInRegistrationOrder)
 {
     std::string log;
     CProbe a("A", log), b("B", log), c("C", log);
@@ -71,7 +71,7 @@ TEST(EventProviderTest, ListenersRunInRegistrationOrder)
     EXPECT_EQ("ABCABC", log);
 }
 
-TEST(EventProviderTest, NestedNotificationSkipsRunningListener)
+TEST(EventProvider, NestedNotificationSkipsRunningListener)
 {
     std::string log;
     CProbe a("A", log), b("B", log), c("C", log);
@@ -93,7 +93,7 @@ TEST(EventProviderTest, NestedNotificationSkipsRunningListener)
     EXPECT_EQ("ABC", log);
 }
 
-TEST(EventProviderTest, NestedNotificationFromLaterListenerRunsEarlierOnes)
+TEST(EventProvider, NestedNotificationFromLaterListenerRunsEarlierOnes)
 {
     std::string log;
     CProbe a("A", log), b("B", log), c("C", log);
@@ -106,7 +106,7 @@ TEST(EventProviderTest, NestedNotificationFromLaterListenerRunsEarlierOnes)
     EXPECT_EQ("ABACC", log);
 }
 
-TEST(EventProviderTest, ListenerAddedDuringNotificationRunsInIt)
+TEST(EventProvider, ListenerAddedDuringNotificationRunsInIt)
 {
     std::string log;
     CProbe a("A", log), late("L", log);
@@ -121,7 +121,7 @@ TEST(EventProviderTest, ListenerAddedDuringNotificationRunsInIt)
     EXPECT_EQ("AL", log);
 }
 
-TEST(EventProviderTest, CommandRegisteredTwiceRunsTwiceAndIsRemovedOnce)
+TEST(EventProvider, CommandRegisteredTwiceRunsTwiceAndIsRemovedOnce)
 {
     std::string log;
     CProbe a("A", log), b("B", log);
@@ -137,7 +137,7 @@ TEST(EventProviderTest, CommandRegisteredTwiceRunsTwiceAndIsRemovedOnce)
     EXPECT_EQ("B", log);
 }
 
-TEST(EventProviderTest, ReleaseListenerHonoursDestroyFlag)
+TEST(EventProvider, ReleaseListenerHonoursDestroyFlag)
 {
     std::string log;
     bool destroyed = false;
@@ -165,7 +165,7 @@ TEST(EventProviderTest, ReleaseListenerHonoursDestroyFlag)
     EXPECT_EQ(nullptr, null);
 }
 
-TEST(EventProviderTest, RemovingUnknownCommandIsIgnored)
+TEST(EventProvider, RemovingUnknownCommandIsIgnored)
 {
     std::string log;
     CProbe a("A", log), stranger("S", log);
@@ -178,7 +178,7 @@ TEST(EventProviderTest, RemovingUnknownCommandIsIgnored)
     EXPECT_EQ("A", log);
 }
 
-TEST(EventProviderTest, DestroyingProviderLeavesListenersAlive)
+TEST(EventProvider, DestroyingProviderLeavesListenersAlive)
 {
     std::string log;
     bool destroyed = false;
@@ -193,7 +193,7 @@ TEST(EventProviderTest, DestroyingProviderLeavesListenersAlive)
     EXPECT_EQ("A", log);
 }
 
-TEST(EventProviderTest, NewListenerCommandReturnsTheRegisteredPointer)
+TEST(EventProvider, NewListenerCommandReturnsTheRegisteredPointer)
 {
     struct CObserver
     {
@@ -219,7 +219,7 @@ TEST(EventProviderTest, NewListenerCommandReturnsTheRegisteredPointer)
 
 // Removal while a notification runs: the cases below are all handled by deferring
 // the unlinking until the outermost notification ends.
-TEST(EventProviderTest, ListenerRemovesItselfWhileRunning)
+TEST(EventProvider, ListenerRemovesItselfWhileRunning)
 {
     std::string log;
     CProbe a("A", log), b("B", log), c("C", log);
@@ -235,7 +235,7 @@ TEST(EventProviderTest, ListenerRemovesItselfWhileRunning)
     EXPECT_EQ("AC", log);
 }
 
-TEST(EventProviderTest, ListenerRemovesTheFollowingListener)
+TEST(EventProvider, ListenerRemovesTheFollowingListener)
 {
     std::string log;
     CProbe a("A", log), b("B", log), c("C", log);
@@ -248,7 +248,7 @@ TEST(EventProviderTest, ListenerRemovesTheFollowingListener)
     EXPECT_EQ("AC", log);
 }
 
-TEST(EventProviderTest, ListenerReleasesAndDestroysAnotherListener)
+TEST(EventProvider, ListenerReleasesAndDestroysAnotherListener)
 {
     std::string log;
     bool destroyed = false;
@@ -265,7 +265,7 @@ TEST(EventProviderTest, ListenerReleasesAndDestroysAnotherListener)
     EXPECT_EQ(nullptr, b);
 }
 
-TEST(EventProviderTest, ListenerDestroysItselfThroughRelease)
+TEST(EventProvider, ListenerDestroysItselfThroughRelease)
 {
     std::string log;
     bool destroyed = false;
@@ -285,7 +285,7 @@ TEST(EventProviderTest, ListenerDestroysItselfThroughRelease)
     EXPECT_EQ("A", log);
 }
 
-TEST(EventProviderTest, RemovalDuringNestedNotification)
+TEST(EventProvider, RemovalDuringNestedNotification)
 {
     std::string log;
     CProbe a("A", log), b("B", log), c("C", log);
@@ -319,7 +319,7 @@ TEST(EventProviderTest, RemovalDuringNestedNotification)
     EXPECT_EQ("BA", log);
 }
 
-TEST(EventProviderTest, RemoveAndAddAgainWhileRunningGivesNewEntryAtEnd)
+TEST(EventProvider, RemoveAndAddAgainWhileRunningGivesNewEntryAtEnd)
 {
     std::string log;
     CProbe a("A", log), b("B", log), c("C", log);
@@ -340,7 +340,7 @@ TEST(EventProviderTest, RemoveAndAddAgainWhileRunningGivesNewEntryAtEnd)
     EXPECT_EQ("BCA", log);
 }
 
-TEST(EventProviderTest, ListenerMayDestroyTheProvider)
+TEST(EventProvider, ListenerMayDestroyTheProvider)
 {
     std::string log;
     CProbe a("A", log), b("B", log), c("C", log);
@@ -360,7 +360,7 @@ TEST(EventProviderTest, ListenerMayDestroyTheProvider)
     EXPECT_EQ(nullptr, provider);
 }
 
-TEST(EventProviderTest, ArgProviderPassesArgumentToEveryListener)
+TEST(EventProvider, ArgProviderPassesArgumentToEveryListener)
 {
     struct CCollector
     {
@@ -389,7 +389,7 @@ TEST(EventProviderTest, ArgProviderPassesArgumentToEveryListener)
     EXPECT_EQ(nullptr, owned);
 }
 
-TEST(EventProviderTest, ArgProviderByReferenceAndNoReentry)
+TEST(EventProvider, ArgProviderByReferenceAndNoReentry)
 {
     struct CListener
     {
@@ -414,7 +414,7 @@ TEST(EventProviderTest, ArgProviderByReferenceAndNoReentry)
     EXPECT_EQ(&text, listener.addresses[0]);
 }
 
-TEST(EventProviderTest, ForwardingThroughConstCommandOnINotify)
+TEST(EventProvider, ForwardingThroughConstCommandOnINotify)
 {
     std::string log;
     CProbe a("A", log), b("B", log);
@@ -441,7 +441,7 @@ TEST(EventProviderTest, ForwardingThroughConstCommandOnINotify)
     EXPECT_EQ((std::vector<int>{5}), collector.seen);
 }
 
-TEST(EventProviderTest, NullCommandIsNotRegistered)
+TEST(EventProvider, NullCommandIsNotRegistered)
 {
     std::string log;
     CProbe a("A", log);

@@ -1,5 +1,4 @@
 #include "Orvel/Core/Ownership.h"
-#include "Orvel/Core/RefHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +43,7 @@ public:
 
 } // namespace
 
-TEST(OwnershipTest, BorrowingHolderLeavesObjectAlive)
+TEST(Ownership, BorrowingHolderLeavesObjectAlive)
 {
     CTally tally;
     CSquare square(tally, 2.0f);
@@ -60,7 +59,7 @@ TEST(OwnershipTest, BorrowingHolderLeavesObjectAlive)
     EXPECT_EQ(0, tally.destroyed);
 }
 
-TEST(OwnershipTest, OwningHolderDestroysOnDestructionAndReplacement)
+TEST(Ownership, OwningHolderDestroysOnDestructionAndReplacement)
 {
     CTally tally;
     {
@@ -73,7 +72,7 @@ TEST(OwnershipTest, OwningHolderDestroysOnDestructionAndReplacement)
     EXPECT_EQ(0, tally.alive);
 }
 
-TEST(OwnershipTest, SetNullEmptiesAndDestroysOnce)
+TEST(Ownership, SetNullEmptiesAndDestroysOnce)
 {
     CTally tally;
     {
@@ -86,7 +85,7 @@ TEST(OwnershipTest, SetNullEmptiesAndDestroysOnce)
     EXPECT_EQ(1, tally.destroyed);
 }
 
-TEST(OwnershipTest, SettingTheHeldObjectAgainKeepsItAlive)
+TEST(Ownership, SettingTheHeldObjectAgainKeepsItAlive)
 {
     CTally tally;
     CSquare* square = new CSquare(tally, 3.0f);
@@ -101,7 +100,7 @@ TEST(OwnershipTest, SettingTheHeldObjectAgainKeepsItAlive)
     delete square;
 }
 
-TEST(OwnershipTest, BorrowedObjectIsNotDestroyedBySet)
+TEST(Ownership, BorrowedObjectIsNotDestroyedBySet)
 {
     CTally tally;
     CSquare square(tally, 1.0f);
@@ -112,7 +111,7 @@ TEST(OwnershipTest, BorrowedObjectIsNotDestroyedBySet)
     EXPECT_EQ(1, tally.destroyed);
 }
 
-TEST(OwnershipTest, DetachHandsOverTheObject)
+TEST(Ownership, DetachHandsOverTheObject)
 {
     CTally tally;
     TOwnership<IShape> holder(new CSquare(tally, 1.0f), 1);
@@ -123,7 +122,7 @@ TEST(OwnershipTest, DetachHandsOverTheObject)
     EXPECT_EQ(1, tally.destroyed);
 }
 
-TEST(OwnershipTest, SeenAsIVoid)
+TEST(Ownership, SeenAsIVoid)
 {
     CTally tally;
     CSquare square(tally, 2.0f);
@@ -139,7 +138,7 @@ TEST(OwnershipTest, SeenAsIVoid)
     EXPECT_EQ(1, tally.destroyed);
 }
 
-TEST(OwnershipWithCloneTest, CopyOwnsAnEqualButDistinctClone)
+TEST(OwnershipWithClone, CopyOwnsAnEqualButDistinctClone)
 {
     CTally tally;
     TOwnershipWithClone<const IShape> first(new CSquare(tally, 3.0f), 1);
@@ -155,7 +154,7 @@ TEST(OwnershipWithCloneTest, CopyOwnsAnEqualButDistinctClone)
     EXPECT_EQ(9.0f, first->Area());
 }
 
-TEST(OwnershipWithCloneTest, CopyOfBorrowingHolderOwnsItsClone)
+TEST(OwnershipWithClone, CopyOfBorrowingHolderOwnsItsClone)
 {
     CTally tally;
     CSquare shared(tally, 2.0f);
@@ -169,14 +168,14 @@ TEST(OwnershipWithCloneTest, CopyOfBorrowingHolderOwnsItsClone)
     EXPECT_EQ(1, tally.alive);
 }
 
-TEST(OwnershipWithCloneTest, CopyOfEmptyHolderIsEmpty)
+TEST(OwnershipWithClone, CopyOfEmptyHolderIsEmpty)
 {
     TOwnershipWithClone<const IShape> empty;
     TOwnershipWithClone<const IShape> copy(empty);
     EXPECT_EQ(nullptr, copy.Get());
 }
 
-TEST(OwnershipWithCloneTest, AssignmentReplacesWithClone)
+TEST(OwnershipWithClone, AssignmentReplacesWithClone)
 {
     CTally tally;
     TOwnershipWithClone<const IShape> a(new CSquare(tally, 1.0f));
@@ -188,20 +187,4 @@ TEST(OwnershipWithCloneTest, AssignmentReplacesWithClone)
     a = a;
     EXPECT_EQ(1, tally.destroyed);
     EXPECT_EQ(4.0f, a->Area());
-}
-
-TEST(RefHolderTest, HoldsByValueAndDestroysWithOwner)
-{
-    CTally tally;
-    struct CWidget : public TRefHolder<CSquare, 0>
-    {
-        explicit CWidget(CTally& tally) : TRefHolder<CSquare, 0>(tally, 5.0f) {}
-    };
-    {
-        TRefHolder<CSquare, 0>* widget = new CWidget(tally);
-        EXPECT_EQ(25.0f, widget->GetRef().Area());
-        EXPECT_EQ(1, tally.alive);
-        delete widget;
-    }
-    EXPECT_EQ(0, tally.alive);
 }

@@ -1,10 +1,3 @@
-#include "Orvel/Core/Capture.h"
-#include "Orvel/Core/Connect.h"
-#include "Orvel/Core/Disconnect.h"
-#include "Orvel/Core/RefreshTime.h"
-#include "Orvel/Core/Update.h"
-#include "Orvel/Core/Dirty.h"
-#include "Orvel/Core/Enable.h"
 #include "Orvel/Core/Value.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +51,7 @@ struct CCounter
 
 } // namespace
 
-TEST(ValueTest, NotifiesOnlyOnRealChangeAfterStoring)
+TEST(Value, NotifiesOnlyOnRealChangeAfterStoring)
 {
     TValue<float> value(1.0f);
     CValueWatcher watcher(value);
@@ -70,7 +63,7 @@ TEST(ValueTest, NotifiesOnlyOnRealChangeAfterStoring)
     EXPECT_EQ(2.5f, value.GetValue());
 }
 
-TEST(ValueTest, ZeroAndNegativeZeroAreTheSame)
+TEST(Value, ZeroAndNegativeZeroAreTheSame)
 {
     TValue<float> value;
     EXPECT_EQ(0.0f, value.GetValue());
@@ -80,7 +73,7 @@ TEST(ValueTest, ZeroAndNegativeZeroAreTheSame)
     EXPECT_FALSE(std::signbit(value.GetValue()));
 }
 
-TEST(ValueTest, NaNOverNaNIsNoChange)
+TEST(Value, NaNOverNaNIsNoChange)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     TValue<float> value(0.0f);
@@ -93,7 +86,7 @@ TEST(ValueTest, NaNOverNaNIsNoChange)
     EXPECT_EQ(2u, watcher.seen.size());
 }
 
-TEST(ValueTest, ListenerChangingValueIsNotReentered)
+TEST(Value, ListenerChangingValueIsNotReentered)
 {
     TValue<float> value(0.0f);
     CValueWatcher first(value);
@@ -108,7 +101,7 @@ TEST(ValueTest, ListenerChangingValueIsNotReentered)
     EXPECT_EQ((std::vector<float>{3.0f, 3.0f}), second.seen);
 }
 
-TEST(ValueTest, CopiesAnotherValueOnce)
+TEST(Value, CopiesAnotherValueOnce)
 {
     TValue<float> source(4.0f);
     TValue<float> copy(static_cast<const TIConstValue<float>&>(source));
@@ -120,7 +113,7 @@ TEST(ValueTest, CopiesAnotherValueOnce)
     EXPECT_EQ(4.0f, copied.GetValue());
 }
 
-TEST(ValueTest, EnumerationValue)
+TEST(Value, EnumerationValue)
 {
     TValue<EState> state(kOn);
     CCounter counter;
@@ -132,118 +125,4 @@ TEST(ValueTest, EnumerationValue)
     EXPECT_EQ(1, counter.runs);
     EXPECT_EQ(kPushed, state.GetValue());
     state.GetValueChangedEvent().RemoveListener(&command);
-}
-
-TEST(EnableTest, StartsEnabledAndNotifiesOnChange)
-{
-    CEnable enable;
-    EXPECT_TRUE(enable.IsEnabled());
-    CCounter counter;
-    TCommand<CCounter> command(&counter, &CCounter::Run);
-    enable.GetEnableChangedEvent().AddListener(&command);
-    enable.SetEnabled(true);
-    EXPECT_EQ(0, counter.runs);
-    enable.SetEnabled(false);
-    EXPECT_EQ(1, counter.runs);
-    EXPECT_FALSE(enable.IsEnabled());
-    enable.SetEnabled(false);
-    EXPECT_EQ(1, counter.runs);
-
-    CEnable disabled(false);
-    EXPECT_FALSE(disabled.IsEnabled());
-}
-
-TEST(DirtyTest, SetAndClear)
-{
-    CDirty dirty;
-    EXPECT_FALSE(dirty.IsDirty());
-    dirty.SetDirty();
-    EXPECT_TRUE(dirty.IsDirty());
-    dirty.ClearDirty();
-    EXPECT_FALSE(dirty.IsDirty());
-}
-
-TEST(CaptureTest, MarksDoNotNest)
-{
-    CCapture capture;
-    EXPECT_FALSE(capture.IsCaptured());
-    struct CProbe
-    {
-        CCapture* capture;
-        std::vector<bool> begins, ends;
-        void OnBegin() { begins.push_back(capture->IsCaptured()); }
-        void OnEnd() { ends.push_back(capture->IsCaptured()); }
-    } probe{&capture, {}, {}};
-    TCommand<CProbe> begin(&probe, &CProbe::OnBegin), end(&probe, &CProbe::OnEnd);
-    capture.GetCaptureBeginEvent().AddListener(&begin);
-    capture.GetCaptureEndEvent().AddListener(&end);
-
-    capture.EndCapture();
-    EXPECT_TRUE(probe.ends.empty());
-
-    capture.BeginCapture();
-    capture.BeginCapture();
-    capture.EndCapture();
-    capture.EndCapture();
-    EXPECT_EQ((std::vector<bool>{true}), probe.begins);
-    EXPECT_EQ((std::vector<bool>{false}), probe.ends);
-    EXPECT_FALSE(capture.IsCaptured());
-
-    capture.GetCaptureBeginEvent().RemoveListener(&begin);
-    capture.GetCaptureEndEvent().RemoveListener(&end);
-}
-
-namespace
-{
-
-struct CSource
-{
-    int id = 0;
-};
-
-class CViewer : public virtual TIConnect<const CSource>,
-                public virtual IUpdate,
-                public virtual IDisconnect,
-                public virtual IRefreshTime
-{
-public:
-    void Connect(const CSource& newSource) override { source = &newSource; }
-    void Update() override { ++updates; }
-    void Disconnect() override { source = nullptr; }
-    void SetRefreshTime(int milliseconds) override { period = milliseconds; }
-    int GetRefreshTime() const override { return period; }
-
-    const CSource* source = nullptr;
-    int updates = 0;
-    int period = 0;
-};
-
-} // namespace
-
-TEST(ConnectTest, DeferredConnectionAndUpdateThroughCommands)
-{
-    CViewer viewer;
-    CSource source;
-    TIConnect<const CSource>* connectFace = &viewer;
-    // Built now, run later once the objects exist.
-    TArgCommandWrapper<TArgCommand<TIConnect<const CSource>, const CSource&>> connect(
-        connectFace, &TIConnect<const CSource>::Connect, source);
-    EXPECT_EQ(nullptr, viewer.source);
-    connect.Execute();
-    EXPECT_EQ(&source, viewer.source);
-
-    IUpdate* updateFace = &viewer;
-    TCommand<IUpdate> update(updateFace, &IUpdate::Update);
-    CEventProvider changed;
-    changed.AddListener(&update);
-    changed.Notify();
-    EXPECT_EQ(1, viewer.updates);
-
-    IDisconnect* disconnectFace = &viewer;
-    disconnectFace->Disconnect();
-    EXPECT_EQ(nullptr, viewer.source);
-
-    IRefreshTime* refresh = &viewer;
-    refresh->SetRefreshTime(40);
-    EXPECT_EQ(40, refresh->GetRefreshTime());
 }

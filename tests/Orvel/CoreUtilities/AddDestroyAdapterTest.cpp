@@ -34,7 +34,7 @@ public:
 
 } // namespace
 
-TEST(AddDestroyAdapterTest, OwnerDestroysTheWrappedObjectWhenItIsReleased)
+TEST(AddDestroyAdapter, OwnerDestroysTheWrappedObjectWhenItIsReleased)
 {
     int destroyed = 0;
     {
@@ -48,7 +48,7 @@ TEST(AddDestroyAdapterTest, OwnerDestroysTheWrappedObjectWhenItIsReleased)
     EXPECT_EQ(destroyed, 2);
 }
 
-TEST(AddDestroyAdapterTest, WithoutAnOwnerTheObjectIsDestroyedAtOnce)
+TEST(AddDestroyAdapter, WithoutAnOwnerTheObjectIsDestroyedAtOnce)
 {
     int destroyed = 0;
     CoreUtilities::AddDestroyAdapter(static_cast<COwnerOfDestroyables*>(nullptr), new CCounted(destroyed));

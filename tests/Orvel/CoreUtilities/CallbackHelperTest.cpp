@@ -20,7 +20,7 @@ struct CCounter
 
 } // namespace
 
-TEST(CallbackHelperTest, RegistersForItsLifetimeOnly)
+TEST(CallbackHelper, RegistersForItsLifetimeOnly)
 {
     CCounter counter;
     TCommand<CCounter> command(&counter, &CCounter::Run);
@@ -37,7 +37,7 @@ TEST(CallbackHelperTest, RegistersForItsLifetimeOnly)
     EXPECT_EQ(2, counter.runs);
 }
 
-TEST(CallbackHelperTest, DestroyedFromInsideANotification)
+TEST(CallbackHelper, DestroyedFromInsideANotification)
 {
     CCounter counter;
     CEventProvider provider;
@@ -59,7 +59,7 @@ TEST(CallbackHelperTest, DestroyedFromInsideANotification)
     EXPECT_EQ(nullptr, helper.get());
 }
 
-TEST(CallbackHelperTest, NullCommandRegistersNothing)
+TEST(CallbackHelper, NullCommandRegistersNothing)
 {
     CEventProvider provider;
     {

@@ -39,7 +39,7 @@ public:
     int value;
 };
 
-class CollectionTest : public ::testing::Test
+class Collection : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -53,7 +53,7 @@ using Counted = TCollection<CCounted, IConstCounted>;
 
 } // namespace
 
-TEST_F(CollectionTest, CountZeroAllocatesNothing)
+TEST_F(Collection, CountZeroAllocatesNothing)
 {
     Counted c(0);
     EXPECT_EQ(c.GetCount(), 0);
@@ -63,7 +63,7 @@ TEST_F(CollectionTest, CountZeroAllocatesNothing)
     EXPECT_EQ(negative.GetAt(0), nullptr);
 }
 
-TEST_F(CollectionTest, WithoutItemsElementsAreDefaultConstructed)
+TEST_F(Collection, WithoutItemsElementsAreDefaultConstructed)
 {
     Counted c(3);
     ASSERT_EQ(c.GetCount(), 3);
@@ -72,7 +72,7 @@ TEST_F(CollectionTest, WithoutItemsElementsAreDefaultConstructed)
         EXPECT_EQ(c.GetAt(i)->GetValue(), -1);
 }
 
-TEST_F(CollectionTest, ItemsAreCopiedFromTheTable)
+TEST_F(Collection, ItemsAreCopiedFromTheTable)
 {
     CCounted table[2] = {CCounted(5), CCounted(6)};
     Counted c(2, table);
@@ -82,7 +82,7 @@ TEST_F(CollectionTest, ItemsAreCopiedFromTheTable)
     EXPECT_NE(c.GetAt(0), static_cast<const IConstCounted*>(&table[0]));
 }
 
-TEST_F(CollectionTest, DestructionDestroysEachElementOnce)
+TEST_F(Collection, DestructionDestroysEachElementOnce)
 {
     {
         Counted c(4);
@@ -92,7 +92,7 @@ TEST_F(CollectionTest, DestructionDestroysEachElementOnce)
     EXPECT_EQ(g_destroyed, 4);
 }
 
-TEST_F(CollectionTest, ConstAndWritableGetAtAgree)
+TEST_F(Collection, ConstAndWritableGetAtAgree)
 {
     Counted c(2);
     const TIConstVector<IConstCounted>& constFace = c;
@@ -103,7 +103,7 @@ TEST_F(CollectionTest, ConstAndWritableGetAtAgree)
     EXPECT_EQ(face.GetAt(-1), nullptr);
 }
 
-TEST_F(CollectionTest, SetAtReplacesAndDestroysThePreviousElement)
+TEST_F(Collection, SetAtReplacesAndDestroysThePreviousElement)
 {
     Counted c(2);
     EXPECT_TRUE(c.SetAt(1, CCounted(9)));
@@ -114,7 +114,7 @@ TEST_F(CollectionTest, SetAtReplacesAndDestroysThePreviousElement)
     EXPECT_EQ(g_live, 2);
 }
 
-TEST_F(CollectionTest, CopiesOwnTheirOwnElements)
+TEST_F(Collection, CopiesOwnTheirOwnElements)
 {
     CCounted table[2] = {CCounted(1), CCounted(2)};
     Counted a(2, table);

@@ -43,7 +43,7 @@ public:
 
 } // namespace
 
-TEST(DestroyAdapterTest, DestroysItsObjectThroughTheVirtualDestructor)
+TEST(DestroyAdapter, DestroysItsObjectThroughTheVirtualDestructor)
 {
     int destroyed = 0;
     Core::IDestroy* adapter = new TDestroyAdapter<IThing>(new CThing(destroyed));
@@ -52,13 +52,13 @@ TEST(DestroyAdapterTest, DestroysItsObjectThroughTheVirtualDestructor)
     EXPECT_EQ(1, destroyed);
 }
 
-TEST(DestroyAdapterTest, NullObjectDoesNothing)
+TEST(DestroyAdapter, NullObjectDoesNothing)
 {
     Core::IDestroy* adapter = new TDestroyAdapter<IThing>(nullptr);
     delete adapter;
 }
 
-TEST(DestroyAdapterTest, OwnerDestroysHandedOverObjects)
+TEST(DestroyAdapter, OwnerDestroysHandedOverObjects)
 {
     int destroyed = 0;
     COwner owner;

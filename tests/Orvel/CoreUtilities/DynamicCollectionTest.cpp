@@ -55,7 +55,7 @@ public:
 
 } // namespace
 
-TEST(DynamicCollectionTest, DefaultIsEmptyAndCountConstructsDefaults)
+TEST(DynamicCollection, DefaultIsEmptyAndCountConstructsDefaults)
 {
     Settings empty;
     EXPECT_EQ(empty.GetCount(), 0);
@@ -68,7 +68,7 @@ TEST(DynamicCollectionTest, DefaultIsEmptyAndCountConstructsDefaults)
     EXPECT_EQ(negative.GetCount(), 0);
 }
 
-TEST(DynamicCollectionTest, GetAtGivesTheElementInsideTheVector)
+TEST(DynamicCollection, GetAtGivesTheElementInsideTheVector)
 {
     Settings s(2);
     s.GetElement(1).value = 9;
@@ -81,7 +81,7 @@ TEST(DynamicCollectionTest, GetAtGivesTheElementInsideTheVector)
     EXPECT_EQ(face.GetAt(-1), nullptr);
 }
 
-TEST(DynamicCollectionTest, OwnerResizesThroughTheVector)
+TEST(DynamicCollection, OwnerResizesThroughTheVector)
 {
     Settings s;
     s.GetElements().SetSize(2, true);
@@ -95,7 +95,7 @@ TEST(DynamicCollectionTest, OwnerResizesThroughTheVector)
     EXPECT_EQ(s.GetAt(2)->GetValue(), 0);
 }
 
-TEST(DynamicCollectionTest, CopyHoldsEqualButDistinctElements)
+TEST(DynamicCollection, CopyHoldsEqualButDistinctElements)
 {
     Settings a(2);
     a.GetElement(0).value = 3;
@@ -114,7 +114,7 @@ TEST(DynamicCollectionTest, CopyHoldsEqualButDistinctElements)
     EXPECT_EQ(c.GetAt(1)->GetValue(), 4);
 }
 
-TEST(DynamicCollectionTest, CopiesAnyVectorOfItsElementClass)
+TEST(DynamicCollection, CopiesAnyVectorOfItsElementClass)
 {
     CForeign foreign;
     Settings s(foreign);
@@ -130,7 +130,7 @@ TEST(DynamicCollectionTest, CopiesAnyVectorOfItsElementClass)
     EXPECT_EQ(t.GetAt(1)->GetValue(), 5);
 }
 
-TEST(DynamicCollectionTest, NonCopyingFormHoldsUnassignableElements)
+TEST(DynamicCollection, NonCopyingFormHoldsUnassignableElements)
 {
     static_assert(!std::is_copy_constructible_v<FixedSettings>);
     FixedSettings f(2);

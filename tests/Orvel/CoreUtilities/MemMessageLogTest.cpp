@@ -21,7 +21,7 @@ void ExpectEntry(const CMemMessageLog& log, int index, uint32_t kind, const char
 
 } // namespace
 
-TEST(MemMessageLogTest, NewLogIsEmpty)
+TEST(MemMessageLog, NewLogIsEmpty)
 {
     CMemMessageLog log;
     EXPECT_EQ(log.GetAllMessagesCount(), 0u);
@@ -30,7 +30,7 @@ TEST(MemMessageLogTest, NewLogIsEmpty)
     EXPECT_EQ(log.GetEntry(0), nullptr);
 }
 
-TEST(MemMessageLogTest, CountsByKindAndKeepsOrder)
+TEST(MemMessageLog, CountsByKindAndKeepsOrder)
 {
     CMemMessageLog log;
     IMessageLog& face = log;
@@ -58,7 +58,7 @@ TEST(MemMessageLogTest, CountsByKindAndKeepsOrder)
     EXPECT_EQ(log.GetEntryCount(), 0);
 }
 
-TEST(MemMessageLogTest, LargestLevelIsKeptByDefault)
+TEST(MemMessageLog, LargestLevelIsKeptByDefault)
 {
     CMemMessageLog log;
     log.LogMessage(2, "info", UINT32_MAX);
@@ -67,7 +67,7 @@ TEST(MemMessageLogTest, LargestLevelIsKeptByDefault)
     EXPECT_EQ(log.GetMessageCount(2), 1u);
 }
 
-TEST(MemMessageLogTest, MessagesAboveTheMaximumLevelAreDropped)
+TEST(MemMessageLog, MessagesAboveTheMaximumLevelAreDropped)
 {
     CMemMessageLog log;
     log.SetMaxLevel(1);
@@ -82,7 +82,7 @@ TEST(MemMessageLogTest, MessagesAboveTheMaximumLevelAreDropped)
     EXPECT_EQ(log.GetAllMessagesCount(), 1u);
 }
 
-TEST(MemMessageLogTest, TextIsCopied)
+TEST(MemMessageLog, TextIsCopied)
 {
     CMemMessageLog log;
     char* text = new char[6];

@@ -80,7 +80,7 @@ bool SameValue(float a, float b)
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
-TEST(BinaryFunctionTest, ObjectsEvaluateTheirLibraryFunctionAndReportTheirGuid)
+TEST(BinaryFunction, ObjectsEvaluateTheirLibraryFunctionAndReportTheirGuid)
 {
     std::set<std::string> guids;
     int sharedCount = 0;
@@ -100,7 +100,7 @@ TEST(BinaryFunctionTest, ObjectsEvaluateTheirLibraryFunctionAndReportTheirGuid)
     EXPECT_EQ(sharedCount, 18);
 }
 
-TEST(BinaryFunctionTest, CloneOfASharedInstanceIsIndependent)
+TEST(BinaryFunction, CloneOfASharedInstanceIsIndependent)
 {
     for (const BinaryClass& c : BinaryClasses())
     {
@@ -116,7 +116,7 @@ TEST(BinaryFunctionTest, CloneOfASharedInstanceIsIndependent)
     EXPECT_EQ(&CAverageFunction::GetSharedInstance(), &CAverageFunction::GetSharedInstance());
 }
 
-TEST(BinaryFunctionTest, FactoryCreatesEveryClassAsItselfAndAsIBinaryFunction)
+TEST(BinaryFunction, FactoryCreatesEveryClassAsItselfAndAsIBinaryFunction)
 {
     CObjectsFactory& factory = CObjectsFactory::GetInstance();
     for (const BinaryClass& c : BinaryClasses())
@@ -129,33 +129,6 @@ TEST(BinaryFunctionTest, FactoryCreatesEveryClassAsItselfAndAsIBinaryFunction)
         EXPECT_EQ(factory.Create(c.guid, IFunction::InterfaceGuid), nullptr);
         EXPECT_EQ(factory.Create(c.guid, IConstant::InterfaceGuid), nullptr);
     }
-}
-
-TEST(ConstantTest, ValueCloneAndSetValue)
-{
-    CConstant constant(2.5f);
-    EXPECT_EQ(constant.GetValue(), 2.5f);
-    EXPECT_STREQ(constant.GetTypeId(), "{8794ACBA-1CC8-4ab8-902F-3A2C352E66CE}");
-    std::unique_ptr<IConstant> clone(constant.Clone());
-    ASSERT_NE(clone, nullptr);
-    EXPECT_EQ(clone->GetValue(), 2.5f);
-    constant.SetValue(-1.0f);
-    EXPECT_EQ(constant.GetValue(), -1.0f);
-    EXPECT_EQ(clone->GetValue(), 2.5f);
-    EXPECT_STREQ(clone->GetTypeId(), CConstant::ClassGuid);
-}
-
-TEST(ConstantTest, FactoryMakesAConstantOfZero)
-{
-    CObjectsFactory& factory = CObjectsFactory::GetInstance();
-    std::unique_ptr<IConstant> created(
-        static_cast<IConstant*>(factory.Create(CConstant::ClassGuid, IConstant::InterfaceGuid)));
-    ASSERT_NE(created, nullptr);
-    EXPECT_EQ(created->GetValue(), 0.0f);
-    std::unique_ptr<CConstant> itself(static_cast<CConstant*>(factory.Create(CConstant::ClassGuid)));
-    ASSERT_NE(itself, nullptr);
-    EXPECT_EQ(itself->GetValue(), 0.0f);
-    EXPECT_EQ(factory.Create(CConstant::ClassGuid, IFunction::InterfaceGuid), nullptr);
 }
 
 } // namespace

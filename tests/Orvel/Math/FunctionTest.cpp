@@ -87,7 +87,7 @@ bool SameValue(float a, float b)
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
-TEST(FunctionTest, ObjectsEvaluateTheirLibraryFunctionAndReportTheirGuid)
+TEST(Function, ObjectsEvaluateTheirLibraryFunctionAndReportTheirGuid)
 {
     std::set<std::string> guids;
     for (const UnaryClass& c : UnaryClasses())
@@ -101,7 +101,7 @@ TEST(FunctionTest, ObjectsEvaluateTheirLibraryFunctionAndReportTheirGuid)
     EXPECT_EQ(guids.size(), 27u);
 }
 
-TEST(FunctionTest, CloneIsAnIndependentObjectOfTheSameClass)
+TEST(Function, CloneIsAnIndependentObjectOfTheSameClass)
 {
     for (const UnaryClass& c : UnaryClasses())
     {
@@ -114,7 +114,7 @@ TEST(FunctionTest, CloneIsAnIndependentObjectOfTheSameClass)
     }
 }
 
-TEST(FunctionTest, FactoryCreatesEveryClassAsItselfAndAsIFunction)
+TEST(Function, FactoryCreatesEveryClassAsItselfAndAsIFunction)
 {
     CObjectsFactory& factory = CObjectsFactory::GetInstance();
     for (const UnaryClass& c : UnaryClasses())
@@ -133,7 +133,7 @@ TEST(FunctionTest, FactoryCreatesEveryClassAsItselfAndAsIFunction)
     }
 }
 
-TEST(FunctionTest, FactoryRejectsGuidsInAnotherCase)
+TEST(Function, FactoryRejectsGuidsInAnotherCase)
 {
     CObjectsFactory& factory = CObjectsFactory::GetInstance();
     // "{83A9F6B1-2360-44f2-...}" with the lower-case letters raised.
@@ -141,7 +141,7 @@ TEST(FunctionTest, FactoryRejectsGuidsInAnotherCase)
     EXPECT_EQ(factory.Create("{83a9f6b1-2360-44f2-9ea2-c0a75a47a554}", IFunction::InterfaceGuid), nullptr);
 }
 
-TEST(FunctionTest, SharedInstancesAreUniqueAndClonesAreIndependent)
+TEST(Function, SharedInstancesAreUniqueAndClonesAreIndependent)
 {
     const IFunction& identity = CIdentityFunction::GetSharedInstance();
     EXPECT_EQ(&identity, &CIdentityFunction::GetSharedInstance());
@@ -163,7 +163,7 @@ concept HasSharedInstance = requires
     T::GetSharedInstance();
 };
 
-TEST(FunctionTest, SharedInstancesExistForAllButFromdB)
+TEST(Function, SharedInstancesExistForAllButFromdB)
 {
     static_assert(HasSharedInstance<TFunction<&FL::Identity>>);
     static_assert(HasSharedInstance<TFunction<&FL::TodB>>);
@@ -173,7 +173,7 @@ TEST(FunctionTest, SharedInstancesExistForAllButFromdB)
     static_assert(!HasSharedInstance<TBinaryFunction<&FL::Distance>>);
 }
 
-TEST(FunctionTest, ConcurrentFirstUseAndEvaluation)
+TEST(Function, ConcurrentFirstUseAndEvaluation)
 {
     const IFunction* seen[4] = {};
     float values[4] = {};

@@ -22,7 +22,7 @@ public:
 
 } // namespace
 
-TEST(FunctionValuesMuxSourcesTest, SourcesSetAgainReplaceBothVectors)
+TEST(FunctionValuesMuxSources, SourcesSetAgainReplaceBothVectors)
 {
     const CConstantFunction a(1.0f), b(2.0f), c(3.0f), d(4.0f), e(5.0f);
     const CFunctionList one({&a}), two({&b, &c}), three({&d, &e}), none({});
@@ -40,7 +40,7 @@ TEST(FunctionValuesMuxSourcesTest, SourcesSetAgainReplaceBothVectors)
     EXPECT_EQ(mux.GetCount(), 0);
 }
 
-TEST(FunctionValuesMuxSourcesTest, FollowsTheSourcesCurrentContent)
+TEST(FunctionValuesMuxSources, FollowsTheSourcesCurrentContent)
 {
     const CConstantFunction a(1.0f), b(2.0f);
     CFunctionList first({&a}), second({});

@@ -87,7 +87,7 @@ const UnaryCase kExactUnary[] = {
     {"NormLog3 -0.001", FL::NormLog3, -0.001f, -kInf},
 };
 
-TEST(FunctionsLibraryTest, UnaryValuesFixedByTheDefinitions)
+TEST(FunctionsLibrary, UnaryValuesFixedByTheDefinitions)
 {
     for (const UnaryCase& c : kExactUnary)
     {
@@ -97,7 +97,7 @@ TEST(FunctionsLibraryTest, UnaryValuesFixedByTheDefinitions)
     }
 }
 
-TEST(FunctionsLibraryTest, NaNResultsArePassedOn)
+TEST(FunctionsLibrary, NaNResultsArePassedOn)
 {
     EXPECT_TRUE(std::isnan(FL::TodB(-1.0f)));
     EXPECT_TRUE(std::isnan(FL::Log(-1.0f)));
@@ -109,7 +109,7 @@ TEST(FunctionsLibraryTest, NaNResultsArePassedOn)
 
 // The normalized families follow the formulas literally: the same expression in
 // single precision gives the same bits on any run-time.
-TEST(FunctionsLibraryTest, NormalizedFamiliesFollowTheirFormulas)
+TEST(FunctionsLibrary, NormalizedFamiliesFollowTheirFormulas)
 {
     EXPECT_EQ(FL::NormLog3(0.5f), std::log(501.0f) / std::log(1001.0f));
     EXPECT_EQ(FL::NormExp3(0.5f), (std::exp(std::log(1001.0f) * 0.5f) - 1.0f) * 0.001f);
@@ -125,7 +125,7 @@ TEST(FunctionsLibraryTest, NormalizedFamiliesFollowTheirFormulas)
     EXPECT_NEAR(FL::NormLog2(0.5f), std::log(51.0) / std::log(101.0), 1e-6);
 }
 
-TEST(FunctionsLibraryTest, NormExpAndNormLogVariantsAreInverses)
+TEST(FunctionsLibrary, NormExpAndNormLogVariantsAreInverses)
 {
     const struct
     {
@@ -150,7 +150,7 @@ TEST(FunctionsLibraryTest, NormExpAndNormLogVariantsAreInverses)
     }
 }
 
-TEST(FunctionsLibraryTest, DecibelConversions)
+TEST(FunctionsLibrary, DecibelConversions)
 {
     EXPECT_EQ(FL::FromdB(-6.0f), std::pow(10.0f, -6.0f * 0.05f));
     EXPECT_NEAR(FL::FromdB(-6.0f), std::pow(10.0, -0.3), 1e-6);
@@ -158,7 +158,7 @@ TEST(FunctionsLibraryTest, DecibelConversions)
     EXPECT_NEAR(FL::TodB(0.5f), 20.0 * std::log10(0.5), 1e-5);
 }
 
-TEST(FunctionsLibraryTest, TrigonometricAndHyperbolic)
+TEST(FunctionsLibrary, TrigonometricAndHyperbolic)
 {
     const float pi = 3.14159265f;
     EXPECT_NEAR(FL::Cos(pi), -1.0f, 1e-6f);
@@ -228,7 +228,7 @@ const BinaryCase kExactBinary[] = {
     {"Y", FL::Y, 4.0f, 9.0f, 9.0f},
 };
 
-TEST(FunctionsLibraryTest, BinaryValues)
+TEST(FunctionsLibrary, BinaryValues)
 {
     for (const BinaryCase& c : kExactBinary)
     {
@@ -238,13 +238,13 @@ TEST(FunctionsLibraryTest, BinaryValues)
     }
 }
 
-TEST(FunctionsLibraryTest, BinaryNaNResults)
+TEST(FunctionsLibrary, BinaryNaNResults)
 {
     EXPECT_TRUE(std::isnan(FL::Division(0.0f, 0.0f)));
     EXPECT_TRUE(std::isnan(FL::Power(-8.0f, 1.0f / 3.0f)));
 }
 
-TEST(FunctionsLibraryTest, InterpolateAndNormalize)
+TEST(FunctionsLibrary, InterpolateAndNormalize)
 {
     EXPECT_EQ(FL::Interpolate(0.25f, 2.0f, 6.0f), 3.0f);
     EXPECT_EQ(FL::Interpolate(0.0f, 2.0f, 6.0f), 2.0f);
@@ -253,7 +253,7 @@ TEST(FunctionsLibraryTest, InterpolateAndNormalize)
     EXPECT_EQ(FL::Normalize(4.0f, 3.0f, 5.0f), 0.5f);
 }
 
-TEST(FunctionsLibraryTest, RandomValuesStayInTheirRange)
+TEST(FunctionsLibrary, RandomValuesStayInTheirRange)
 {
     Orvel::Math::CRandom random;
     for (int i = 0; i < 2000; ++i)

@@ -108,7 +108,7 @@ template <float (*F)(float)> void ExpectUnaryRoundTrip()
     EXPECT_EQ(content.GetFieldsCount(), 0);
 }
 
-TEST(FunctionsSerializationTest, UnaryFunctionsRoundTrip)
+TEST(FunctionsSerialization, UnaryFunctionsRoundTrip)
 {
     ExpectUnaryRoundTrip<&FL::Identity>();
     ExpectUnaryRoundTrip<&FL::Negate>();
@@ -156,7 +156,7 @@ template <float (*F)(float, float)> void ExpectBinaryRoundTrip()
     EXPECT_EQ(content.GetFieldsCount(), 0);
 }
 
-TEST(FunctionsSerializationTest, BinaryFunctionsRoundTrip)
+TEST(FunctionsSerialization, BinaryFunctionsRoundTrip)
 {
     ExpectBinaryRoundTrip<&FL::Average>();
     ExpectBinaryRoundTrip<&FL::Max>();
@@ -180,7 +180,7 @@ TEST(FunctionsSerializationTest, BinaryFunctionsRoundTrip)
     ExpectBinaryRoundTrip<&FL::Y>();
 }
 
-TEST(FunctionsSerializationTest, BinaryFunctionIgnoresFieldsInItsContent)
+TEST(FunctionsSerialization, BinaryFunctionIgnoresFieldsInItsContent)
 {
     CMemDataObject stream;
     WriteTagged(stream, "f", CAverageFunction::ClassGuid,
@@ -193,7 +193,7 @@ TEST(FunctionsSerializationTest, BinaryFunctionIgnoresFieldsInItsContent)
     EXPECT_EQ(read->Evaluate(1.0f, 2.0f), 1.5f);
 }
 
-TEST(FunctionsSerializationTest, ConstantRoundTripAndMissingValue)
+TEST(FunctionsSerialization, ConstantRoundTripAndMissingValue)
 {
     std::unique_ptr<IConstant> read = RoundTrip<IConstant>(CConstant(2.5f));
     ASSERT_NE(read, nullptr);
@@ -214,7 +214,7 @@ TEST(FunctionsSerializationTest, ConstantRoundTripAndMissingValue)
     EXPECT_EQ(constant.GetValue(), -0.125f);
 }
 
-TEST(FunctionsSerializationTest, ConstantFunctionAndAffineRoundTrip)
+TEST(FunctionsSerialization, ConstantFunctionAndAffineRoundTrip)
 {
     std::unique_ptr<IFunction> constant = RoundTrip<IFunction>(CConstantFunction(0.1f));
     ASSERT_NE(constant, nullptr);
@@ -237,7 +237,7 @@ TEST(FunctionsSerializationTest, ConstantFunctionAndAffineRoundTrip)
     EXPECT_EQ(onlyA.Evaluate(1.0f), 1.0f);
 }
 
-TEST(FunctionsSerializationTest, SumOfLibraryFunctionsRoundTrips)
+TEST(FunctionsSerialization, SumOfLibraryFunctionsRoundTrips)
 {
     CFunctionsSum sum;
     sum.SetCount(3);
@@ -256,7 +256,7 @@ TEST(FunctionsSerializationTest, SumOfLibraryFunctionsRoundTrips)
     EXPECT_EQ(read->Evaluate(3.0f), 6.0f);
 }
 
-TEST(FunctionsSerializationTest, StoredFormOfAList)
+TEST(FunctionsSerialization, StoredFormOfAList)
 {
     CFunctionsProduct product;
     product.SetCount(2);
@@ -289,7 +289,7 @@ TEST(FunctionsSerializationTest, StoredFormOfAList)
     EXPECT_EQ(item1->GetFieldsCount(), 1);
 }
 
-TEST(FunctionsSerializationTest, JoinedFunctionsReadBackWithoutJoinPoints)
+TEST(FunctionsSerialization, JoinedFunctionsReadBackWithoutJoinPoints)
 {
     const CConstantFunction low(1.0f), high(2.0f);
     CJoinedFunctions joined;
@@ -329,7 +329,7 @@ TEST(FunctionsSerializationTest, JoinedFunctionsReadBackWithoutJoinPoints)
     EXPECT_EQ(three.Evaluate(0.0f), 3.0f);  // the borrowed operand survives
 }
 
-TEST(FunctionsSerializationTest, NestedTreeRoundTrips)
+TEST(FunctionsSerialization, NestedTreeRoundTrips)
 {
     // -(x^2 + 2x + 1), as a composition of a sum and a negation.
     auto* sum = new CFunctionsSum(3, 1);
@@ -346,7 +346,7 @@ TEST(FunctionsSerializationTest, NestedTreeRoundTrips)
         EXPECT_EQ(read->Evaluate(x), composition.Evaluate(x)) << x;
 }
 
-TEST(FunctionsSerializationTest, ReadingIntoANonOwningListMakesItOwning)
+TEST(FunctionsSerialization, ReadingIntoANonOwningListMakesItOwning)
 {
     CFunctionsSum source;
     source.SetCount(1);
@@ -557,7 +557,7 @@ template <class C> void ExpectDamagedListsFail()
     }
 }
 
-TEST(FunctionsSerializationTest, DamagedListsReadAsFailures)
+TEST(FunctionsSerialization, DamagedListsReadAsFailures)
 {
     ExpectDamagedListsFail<CFunctionsSum>();
     ExpectDamagedListsFail<CFunctionsProduct>();
@@ -567,7 +567,7 @@ TEST(FunctionsSerializationTest, DamagedListsReadAsFailures)
     ExpectDamagedListsFail<CJoinedFunctions>();
 }
 
-TEST(FunctionsSerializationTest, StoredNullOperandsAndEmptyLists)
+TEST(FunctionsSerialization, StoredNullOperandsAndEmptyLists)
 {
     CMemDataObject stream;
     WriteItems(stream,
@@ -650,7 +650,7 @@ template <class I> bool ReadsNothing(const CMemDataObject& stream)
     return !ok && read == nullptr;
 }
 
-TEST(FunctionsSerializationTest, DamagedTypeTagsReadAsFailures)
+TEST(FunctionsSerialization, DamagedTypeTagsReadAsFailures)
 {
     for (const DamagedTag& damaged : kDamagedTags)
     {
@@ -666,7 +666,7 @@ TEST(FunctionsSerializationTest, DamagedTypeTagsReadAsFailures)
     }
 }
 
-TEST(FunctionsSerializationTest, StoredNullFunctionReadsAsNull)
+TEST(FunctionsSerialization, StoredNullFunctionReadsAsNull)
 {
     CMemDataObject stream;
     const CTypeSerializer writer(nullptr);

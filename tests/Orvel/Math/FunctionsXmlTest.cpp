@@ -93,7 +93,7 @@ template <float (*F)(float, float)> void ExpectBinary()
             EXPECT_TRUE(SameValue(read->Evaluate(x, y), F(x, y)));
 }
 
-TEST(FunctionsXmlTest, LibraryFunctionsRoundTrip)
+TEST(FunctionsXml, LibraryFunctionsRoundTrip)
 {
     ExpectUnary<&FL::Identity>();
     ExpectUnary<&FL::Negate>();
@@ -145,7 +145,7 @@ TEST(FunctionsXmlTest, LibraryFunctionsRoundTrip)
     ExpectBinary<&FL::Y>();
 }
 
-TEST(FunctionsXmlTest, StoredTextOfALibraryFunction)
+TEST(FunctionsXml, StoredTextOfALibraryFunction)
 {
     const std::string text = WriteDocument(&CIdentityFunction::GetSharedInstance());
     EXPECT_EQ(text, kDeclaration +
@@ -153,7 +153,7 @@ TEST(FunctionsXmlTest, StoredTextOfALibraryFunction)
                         "<content /></f></Preset>");
 }
 
-TEST(FunctionsXmlTest, StoredTextOfAConstantAndAnAffineFunction)
+TEST(FunctionsXml, StoredTextOfAConstantAndAnAffineFunction)
 {
     EXPECT_EQ(WriteDocument(&static_cast<const IConstant&>(CConstant(2.5f))),
               kDeclaration +
@@ -165,7 +165,7 @@ TEST(FunctionsXmlTest, StoredTextOfAConstantAndAnAffineFunction)
                   "<content><a>-2</a><b>0.25</b></content></f></Preset>");
 }
 
-TEST(FunctionsXmlTest, StoredTextOfAList)
+TEST(FunctionsXml, StoredTextOfAList)
 {
     CFunctionsSum sum;
     sum.SetCount(2);
@@ -180,7 +180,7 @@ TEST(FunctionsXmlTest, StoredTextOfAList)
                   "</functions></content></f></Preset>");
 }
 
-TEST(FunctionsXmlTest, ValuesSurviveTheirTextForm)
+TEST(FunctionsXml, ValuesSurviveTheirTextForm)
 {
     for (float value : {0.1f, -1.0e-5f, 44100.0f, 3.14159274f, 1.0e30f, -0.0f})
     {
@@ -196,7 +196,7 @@ TEST(FunctionsXmlTest, ValuesSurviveTheirTextForm)
     EXPECT_EQ(affine->Evaluate(2.0f), CAffineFunction(0.3f, -7.7f).Evaluate(2.0f));
 }
 
-TEST(FunctionsXmlTest, TreeOfCombinatorsRoundTrips)
+TEST(FunctionsXml, TreeOfCombinatorsRoundTrips)
 {
     // Joined at 0: below, 1 - x^2 ... composed with a negation; above, 2x + 1.
     auto* lower = new CFunctionsDifference(2, 1);
@@ -227,7 +227,7 @@ TEST(FunctionsXmlTest, TreeOfCombinatorsRoundTrips)
 
 // Every class, written to a document and read back, is the same class, keeps
 // its class GUID byte for byte and writes back exactly the same text.
-TEST(FunctionsXmlTest, EveryClassWritesBackTheTextItWasReadFrom)
+TEST(FunctionsXml, EveryClassWritesBackTheTextItWasReadFrom)
 {
     const CConstantFunction half(0.5f);
     const IFunction& square = TFunction<&FL::Square>::GetSharedInstance();
@@ -353,7 +353,7 @@ template <class I> bool ReadsNothing(const std::string& text)
     return !ok && read == nullptr;
 }
 
-TEST(FunctionsXmlTest, DamagedDocumentsReadAsFailures)
+TEST(FunctionsXml, DamagedDocumentsReadAsFailures)
 {
     for (const DamagedDocument& damaged : kDamaged)
     {
@@ -367,7 +367,7 @@ TEST(FunctionsXmlTest, DamagedDocumentsReadAsFailures)
     }
 }
 
-TEST(FunctionsXmlTest, HandWrittenDocumentsRead)
+TEST(FunctionsXml, HandWrittenDocumentsRead)
 {
     bool ok = false;
     std::unique_ptr<IFunction> sum = ReadDocument<IFunction>(

@@ -27,7 +27,7 @@ struct CurveRow
     const IFunction* inverse;
 };
 
-TEST(ResponseCurvesTest, TableOfCurves)
+TEST(ResponseCurves, TableOfCurves)
 {
     const CurveRow rows[] = {
         {0, "log3", "Log3", "Fast 5", Shared<&FL::NormLog3>(), Shared<&FL::NormExp3>()},
@@ -66,7 +66,7 @@ TEST(ResponseCurvesTest, TableOfCurves)
     }
 }
 
-TEST(ResponseCurvesTest, OutsideTheTableIsIdentity)
+TEST(ResponseCurves, OutsideTheTableIsIdentity)
 {
     for (int index : {3, 6, 9, -1, 13, 1000})
     {
@@ -81,7 +81,7 @@ TEST(ResponseCurvesTest, OutsideTheTableIsIdentity)
     EXPECT_EQ(FL::GetResponseCurveSkinName(13), nullptr);
 }
 
-TEST(ResponseCurvesTest, MirrorIndicesAreInverses)
+TEST(ResponseCurves, MirrorIndicesAreInverses)
 {
     for (int i = 0; i <= 12; ++i)
     {
@@ -99,7 +99,7 @@ TEST(ResponseCurvesTest, MirrorIndicesAreInverses)
     }
 }
 
-TEST(ResponseCurvesTest, BendsAtOneHalf)
+TEST(ResponseCurves, BendsAtOneHalf)
 {
     const IFunction *function = nullptr, *inverse = nullptr;
     FL::GetResponseCurve(0, function, inverse);
@@ -118,7 +118,7 @@ TEST(ResponseCurvesTest, BendsAtOneHalf)
     EXPECT_EQ(function->Evaluate(0.5f), 0.25f);
 }
 
-TEST(ResponseCurvesTest, RepeatedRequestsGiveTheSameObjects)
+TEST(ResponseCurves, RepeatedRequestsGiveTheSameObjects)
 {
     const IFunction *f1 = nullptr, *i1 = nullptr, *f2 = nullptr, *i2 = nullptr;
     FL::GetResponseCurve(11, f1, i1);
@@ -127,7 +127,7 @@ TEST(ResponseCurvesTest, RepeatedRequestsGiveTheSameObjects)
     EXPECT_EQ(i1, i2);
 }
 
-TEST(ResponseCurvesTest, SkinNamesAreExact)
+TEST(ResponseCurves, SkinNamesAreExact)
 {
     const struct
     {
@@ -142,7 +142,7 @@ TEST(ResponseCurvesTest, SkinNamesAreExact)
     EXPECT_EQ(FL::GetResponseCurveFromSkinName(nullptr), 6);
 }
 
-TEST(ResponseCurvesTest, StoredNames)
+TEST(ResponseCurves, StoredNames)
 {
     EXPECT_STREQ(FL::GetResponseCurveStoredName(4), "Square Root");
     EXPECT_EQ(FL::GetResponseCurveFromStoredName("Square Root"), 4);

@@ -28,14 +28,14 @@ public:
 
 } // namespace
 
-TEST(DynamicObjectServicesTest, FrameworkInterfacesHaveDistinctGuidStrings)
+TEST(DynamicObjectServices, FrameworkInterfacesHaveDistinctGuidStrings)
 {
     EXPECT_EQ(std::strlen(IRefreshTime::InterfaceGuid), 38u);
     EXPECT_EQ(std::strlen(IValueChangedEventProvider::InterfaceGuid), 38u);
     EXPECT_STRNE(IRefreshTime::InterfaceGuid, IValueChangedEventProvider::InterfaceGuid);
 }
 
-TEST(DynamicObjectServicesTest, BuiltFromARefreshTimeOffersItWithoutOwningIt)
+TEST(DynamicObjectServices, BuiltFromARefreshTimeOffersItWithoutOwningIt)
 {
     bool destroyed = false;
     CRefreshTime refresh(&destroyed);
@@ -51,14 +51,14 @@ TEST(DynamicObjectServicesTest, BuiltFromARefreshTimeOffersItWithoutOwningIt)
     EXPECT_FALSE(destroyed);
 }
 
-TEST(DynamicObjectServicesTest, NullRefreshTimeGivesAnEmptyObject)
+TEST(DynamicObjectServices, NullRefreshTimeGivesAnEmptyObject)
 {
     CDynamicObject object(static_cast<IRefreshTime*>(nullptr));
     EXPECT_EQ(object.GetInterfaceCount(), 0);
     EXPECT_EQ(object.GetInterface(IRefreshTime::InterfaceGuid), nullptr);
 }
 
-TEST(DynamicObjectServicesTest, ValueChangedEventProviderIsOfferedByTheTypedForm)
+TEST(DynamicObjectServices, ValueChangedEventProviderIsOfferedByTheTypedForm)
 {
     TValue<float> value(1.0f);
     CDynamicObject object;

@@ -49,7 +49,7 @@ void CopyThroughStream(const CDataBuffer& from, CDataBuffer& to)
 
 } // namespace
 
-TEST(DataBufferTest, NewCellRefusesEveryReadAndStoresAsEmpty)
+TEST(DataBuffer, NewCellRefusesEveryReadAndStoresAsEmpty)
 {
     CDataBuffer cell;
     EXPECT_EQ(cell.GetType(), CDataBuffer::eEmpty);
@@ -85,7 +85,7 @@ TEST(DataBufferTest, NewCellRefusesEveryReadAndStoresAsEmpty)
     EXPECT_TRUE(StoredBytes(stored).empty());
 }
 
-TEST(DataBufferTest, StoredFormHoldsTheLittleEndianBytes)
+TEST(DataBuffer, StoredFormHoldsTheLittleEndianBytes)
 {
     struct SCase
     {
@@ -128,7 +128,7 @@ TEST(DataBufferTest, StoredFormHoldsTheLittleEndianBytes)
     }
 }
 
-TEST(DataBufferTest, ReadsRequireTheStoredKind)
+TEST(DataBuffer, ReadsRequireTheStoredKind)
 {
     CDataBuffer cell;
     ASSERT_TRUE(cell.SetInt(7));
@@ -148,7 +148,7 @@ TEST(DataBufferTest, ReadsRequireTheStoredKind)
     EXPECT_EQ(data, nullptr);
 }
 
-TEST(DataBufferTest, ScalarsSurviveAStreamRoundTrip)
+TEST(DataBuffer, ScalarsSurviveAStreamRoundTrip)
 {
     CDataBuffer source;
     CDataBuffer copy;
@@ -178,7 +178,7 @@ TEST(DataBufferTest, ScalarsSurviveAStreamRoundTrip)
     EXPECT_TRUE(b);
 }
 
-TEST(DataBufferTest, TextsAndBlocksAreCopies)
+TEST(DataBuffer, TextsAndBlocksAreCopies)
 {
     CDataBuffer cell;
     char source[] = "abc";
@@ -211,7 +211,7 @@ TEST(DataBufferTest, TextsAndBlocksAreCopies)
     EXPECT_EQ(size, 0u);
 }
 
-TEST(DataBufferTest, InvalidBlocksAreRefusedAndLeaveTheCell)
+TEST(DataBuffer, InvalidBlocksAreRefusedAndLeaveTheCell)
 {
     CDataBuffer cell;
     ASSERT_TRUE(cell.SetInt(11));
@@ -224,7 +224,7 @@ TEST(DataBufferTest, InvalidBlocksAreRefusedAndLeaveTheCell)
     EXPECT_EQ(value, 11);
 }
 
-TEST(DataBufferTest, Comparisons)
+TEST(DataBuffer, Comparisons)
 {
     const double nanD = std::numeric_limits<double>::quiet_NaN();
     const float nanF = std::numeric_limits<float>::quiet_NaN();
@@ -282,7 +282,7 @@ TEST(DataBufferTest, Comparisons)
     }
 }
 
-TEST(DataBufferTest, ObjectCellRecordsAndRestoresTheObject)
+TEST(DataBuffer, ObjectCellRecordsAndRestoresTheObject)
 {
     const CState original = MakeSampleState();
     CDataBuffer cell;
@@ -309,7 +309,7 @@ TEST(DataBufferTest, ObjectCellRecordsAndRestoresTheObject)
     EXPECT_FALSE(cell.GetObject(restored));
 }
 
-TEST(DataBufferTest, FailingObjectIsStillRecorded)
+TEST(DataBuffer, FailingObjectIsStillRecorded)
 {
     CState state = MakeSampleState();
     state.failSerialize = true;
@@ -320,7 +320,7 @@ TEST(DataBufferTest, FailingObjectIsStillRecorded)
     EXPECT_TRUE(restored == state);
 }
 
-TEST(DataBufferTest, MemoryObjectRoundTripKeepsEveryField)
+TEST(DataBuffer, MemoryObjectRoundTripKeepsEveryField)
 {
     // object -> memory data object -> stored form -> memory data object -> object
     const CState original = MakeSampleState();
@@ -335,7 +335,7 @@ TEST(DataBufferTest, MemoryObjectRoundTripKeepsEveryField)
     EXPECT_TRUE(restored == original);
 }
 
-TEST(DataBufferTest, DamagedStoredFormsAreRefused)
+TEST(DataBuffer, DamagedStoredFormsAreRefused)
 {
     enum EValue
     {
@@ -399,7 +399,7 @@ TEST(DataBufferTest, DamagedStoredFormsAreRefused)
     }
 }
 
-TEST(DataBufferTest, AcceptsWellFormedEdgeContent)
+TEST(DataBuffer, AcceptsWellFormedEdgeContent)
 {
     struct SCase
     {
@@ -433,7 +433,7 @@ TEST(DataBufferTest, AcceptsWellFormedEdgeContent)
     EXPECT_EQ(value, INT_MIN);
 }
 
-TEST(DataBufferTest, RegisteredWithTheFactoryAsItselfOnly)
+TEST(DataBuffer, RegisteredWithTheFactoryAsItselfOnly)
 {
     auto& factory = Orvel::Runtime::CObjectsFactory::GetInstance();
     void* created = factory.Create(CDataBuffer::ClassGuid);
@@ -446,7 +446,7 @@ TEST(DataBufferTest, RegisteredWithTheFactoryAsItselfOnly)
     EXPECT_EQ(factory.Create(CDataBuffer::ClassGuid, nullptr), nullptr);
 }
 
-TEST(DataBufferTest, CellCanBeStoredFromAndReadFromItsOwnValue)
+TEST(DataBuffer, CellCanBeStoredFromAndReadFromItsOwnValue)
 {
     // The held nested object handed back to the cell itself: it is read before
     // it is released.

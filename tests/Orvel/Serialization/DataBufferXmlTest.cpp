@@ -72,7 +72,7 @@ private:
 
 } // namespace
 
-TEST(DataBufferXmlTest, FloatCellIsStoredAsTypeAndBase64)
+TEST(DataBufferXml, FloatCellIsStoredAsTypeAndBase64)
 {
     CDataBuffer cell;
     cell.SetFloat(1.0f);
@@ -82,7 +82,7 @@ TEST(DataBufferXmlTest, FloatCellIsStoredAsTypeAndBase64)
               std::string(Declaration) + "<Root><cell><type>3</type><value>AACAPw==</value></cell></Root>");
 }
 
-TEST(DataBufferXmlTest, EveryKindSurvivesASaveAndALoad)
+TEST(DataBufferXml, EveryKindSurvivesASaveAndALoad)
 {
     CDataBuffer cells[9];
     cells[1].SetBool(true);
@@ -126,7 +126,7 @@ TEST(DataBufferXmlTest, EveryKindSurvivesASaveAndALoad)
     EXPECT_TRUE(restored.EqualsData(bytes, 7));
 }
 
-TEST(DataBufferXmlTest, ObjectSurvivesMemoryXmlMemoryRoundTrip)
+TEST(DataBufferXml, ObjectSurvivesMemoryXmlMemoryRoundTrip)
 {
     // object -> memory data object -> XML text -> memory data object -> object
     const CState original = MakeSampleState();
@@ -159,7 +159,7 @@ private:
 // A field name of a nested object that an XML document cannot hold fails the
 // write of every level above it, instead of leaving a stored form that lacks
 // the name (and then cannot be read back).
-TEST(DataBufferXmlTest, NestedObjectThatCannotBeWrittenFailsTheCell)
+TEST(DataBufferXml, NestedObjectThatCannotBeWrittenFailsTheCell)
 {
     const struct
     {
@@ -194,7 +194,7 @@ TEST(DataBufferXmlTest, NestedObjectThatCannotBeWrittenFailsTheCell)
     }
 }
 
-TEST(DataBufferXmlTest, DamagedDocumentsGiveAnEmptyCell)
+TEST(DataBufferXml, DamagedDocumentsGiveAnEmptyCell)
 {
     const char* const documents[] = {
         "<R><c><type>2</type><value>AQID</value></c></R>",        // 3 bytes for an int
@@ -223,7 +223,7 @@ TEST(DataBufferXmlTest, DamagedDocumentsGiveAnEmptyCell)
     }
 }
 
-TEST(DataBufferXmlTest, HostileMemoryObjectDocumentsAreRefused)
+TEST(DataBufferXml, HostileMemoryObjectDocumentsAreRefused)
 {
     const char* const documents[] = {
         // a count far beyond the items
@@ -252,7 +252,7 @@ TEST(DataBufferXmlTest, HostileMemoryObjectDocumentsAreRefused)
     EXPECT_EQ(value, 1);
 }
 
-TEST(DataBufferNestingTest, NestingIsLimited)
+TEST(DataBufferNesting, NestingIsLimited)
 {
     CMemDataObject shallow;
     ASSERT_TRUE(shallow.WriteObject("c", CCellChain(CDataBuffer::MaxNestingDepth - 1)));
@@ -295,7 +295,7 @@ private:
 
 // A stored form whose cells nest deeper than its reads accept is refused when
 // it is written: every stored form written with success reads back.
-TEST(DataBufferNestingTest, WritesRefuseWhatReadsRefuse)
+TEST(DataBufferNesting, WritesRefuseWhatReadsRefuse)
 {
     // The cell "c" of the source is at depth 1, the innermost cell "v" at
     // depth levels + 2.

@@ -58,7 +58,7 @@ struct CNotifications
 };
 } // namespace
 
-TEST(SharedDataHolderTest, CountsReferencesNotifiesAndDestroysWithTheLastRelease)
+TEST(SharedDataHolder, CountsReferencesNotifiesAndDestroysWithTheLastRelease)
 {
     int destroyed = 0;
     CNotifications notifications;
@@ -82,7 +82,7 @@ TEST(SharedDataHolderTest, CountsReferencesNotifiesAndDestroysWithTheLastRelease
 
 // ---- the cell --------------------------------------------------------------
 
-TEST(IncrementalDataBufferTest, NewCellRefusesEveryRead)
+TEST(IncrementalDataBuffer, NewCellRefusesEveryRead)
 {
     CIncrementalDataBuffer cell;
     EXPECT_EQ(cell.GetType(), CIncrementalDataBuffer::eEmpty);
@@ -112,7 +112,7 @@ TEST(IncrementalDataBufferTest, NewCellRefusesEveryRead)
     EXPECT_EQ(size, 9u);
 }
 
-TEST(IncrementalDataBufferTest, StoresAndHandsBackEveryScalarKind)
+TEST(IncrementalDataBuffer, StoresAndHandsBackEveryScalarKind)
 {
     CIncrementalDataBuffer cell;
     int32_t i = 0;
@@ -147,7 +147,7 @@ TEST(IncrementalDataBufferTest, StoresAndHandsBackEveryScalarKind)
     EXPECT_FALSE(cell.GetDouble(d));
 }
 
-TEST(IncrementalDataBufferTest, TextsAndBlocksAreCopiedInAndOut)
+TEST(IncrementalDataBuffer, TextsAndBlocksAreCopiedInAndOut)
 {
     CIncrementalDataBuffer cell;
     char source[] = "abc";
@@ -184,7 +184,7 @@ TEST(IncrementalDataBufferTest, TextsAndBlocksAreCopiedInAndOut)
     EXPECT_EQ(size, 0u);
 }
 
-TEST(IncrementalDataBufferTest, NullBlockWithSizeIsRefusedAndLeavesTheCell)
+TEST(IncrementalDataBuffer, NullBlockWithSizeIsRefusedAndLeavesTheCell)
 {
     CIncrementalDataBuffer cell;
     ASSERT_TRUE(cell.SetInt(3));
@@ -194,7 +194,7 @@ TEST(IncrementalDataBufferTest, NullBlockWithSizeIsRefusedAndLeavesTheCell)
     EXPECT_EQ(value, 3);
 }
 
-TEST(IncrementalDataBufferTest, FreeKeepsTheKind)
+TEST(IncrementalDataBuffer, FreeKeepsTheKind)
 {
     CIncrementalDataBuffer cell;
     cell.SetString("abc");
@@ -206,7 +206,7 @@ TEST(IncrementalDataBufferTest, FreeKeepsTheKind)
     EXPECT_EQ(text, nullptr);
 }
 
-TEST(IncrementalDataBufferTest, Comparisons)
+TEST(IncrementalDataBuffer, Comparisons)
 {
     const float nanF = std::numeric_limits<float>::quiet_NaN();
     const double nanD = std::numeric_limits<double>::quiet_NaN();
@@ -280,7 +280,7 @@ TEST(IncrementalDataBufferTest, Comparisons)
 
 // ---- the snapshot ----------------------------------------------------------
 
-TEST(IncrementalMemDataObjectTest, RoundTripRestoresEveryField)
+TEST(IncrementalMemDataObject, RoundTripRestoresEveryField)
 {
     const CState original = MakeSampleState();
     auto snapshot = Snapshot(original);
@@ -298,7 +298,7 @@ TEST(IncrementalMemDataObjectTest, RoundTripRestoresEveryField)
     EXPECT_TRUE(restoredNull == nullText);
 }
 
-TEST(IncrementalMemDataObjectTest, SnapshotWithoutPreviousIsNeverIdentical)
+TEST(IncrementalMemDataObject, SnapshotWithoutPreviousIsNeverIdentical)
 {
     CIncrementalMemDataObject empty(nullptr);
     EXPECT_FALSE(empty.IsIdentical());
@@ -307,7 +307,7 @@ TEST(IncrementalMemDataObjectTest, SnapshotWithoutPreviousIsNeverIdentical)
     EXPECT_EQ(filled->GetPrevious(), nullptr);
 }
 
-TEST(IncrementalMemDataObjectTest, UnchangedSnapshotSharesEveryCell)
+TEST(IncrementalMemDataObject, UnchangedSnapshotSharesEveryCell)
 {
     const CState state = MakeSampleState();
     auto first = Snapshot(state);
@@ -321,7 +321,7 @@ TEST(IncrementalMemDataObjectTest, UnchangedSnapshotSharesEveryCell)
     }
 }
 
-TEST(IncrementalMemDataObjectTest, ChangedNestedScalarSharesEverythingElse)
+TEST(IncrementalMemDataObject, ChangedNestedScalarSharesEverythingElse)
 {
     CState state = MakeSampleState();
     auto first = Snapshot(state);
@@ -350,7 +350,7 @@ TEST(IncrementalMemDataObjectTest, ChangedNestedScalarSharesEverythingElse)
     EXPECT_TRUE(restored == state);
 }
 
-TEST(IncrementalMemDataObjectTest, FieldChangesAgainstThePreviousSnapshot)
+TEST(IncrementalMemDataObject, FieldChangesAgainstThePreviousSnapshot)
 {
     const uint8_t bytes[] = {1, 2, 3, 4};
     const uint8_t copy[] = {1, 2, 3, 4};
@@ -394,7 +394,7 @@ TEST(IncrementalMemDataObjectTest, FieldChangesAgainstThePreviousSnapshot)
     }
 }
 
-TEST(IncrementalMemDataObjectTest, FieldNoLongerWrittenIsAChange)
+TEST(IncrementalMemDataObject, FieldNoLongerWrittenIsAChange)
 {
     CState state = MakeSampleState();
     state.writeOptional = true;
@@ -405,7 +405,7 @@ TEST(IncrementalMemDataObjectTest, FieldNoLongerWrittenIsAChange)
     EXPECT_FALSE(second->HasField("optional"));
 }
 
-TEST(IncrementalMemDataObjectTest, ReadsOfAbsentFieldsOrOtherKindsLeaveOutputs)
+TEST(IncrementalMemDataObject, ReadsOfAbsentFieldsOrOtherKindsLeaveOutputs)
 {
     auto snapshot = Snapshot(MakeSampleState());
     float f = 3.0f;
@@ -427,7 +427,7 @@ TEST(IncrementalMemDataObjectTest, ReadsOfAbsentFieldsOrOtherKindsLeaveOutputs)
     EXPECT_EQ(inner.a, 7);
 }
 
-TEST(IncrementalMemDataObjectTest, WritingANameTwiceReplacesTheField)
+TEST(IncrementalMemDataObject, WritingANameTwiceReplacesTheField)
 {
     CIncrementalMemDataObject snapshot(nullptr);
     EXPECT_TRUE(snapshot.WriteInt("a", 1));
@@ -440,7 +440,7 @@ TEST(IncrementalMemDataObjectTest, WritingANameTwiceReplacesTheField)
     EXPECT_EQ(TakeText(text), "text");
 }
 
-TEST(IncrementalMemDataObjectTest, FailedObjectWriteLeavesNoField)
+TEST(IncrementalMemDataObject, FailedObjectWriteLeavesNoField)
 {
     CState state = MakeSampleState();
     state.failSerialize = true;
@@ -451,7 +451,7 @@ TEST(IncrementalMemDataObjectTest, FailedObjectWriteLeavesNoField)
     EXPECT_EQ(snapshot.GetFieldsCount(), 0);
 }
 
-TEST(IncrementalMemDataObjectTest, InvalidWritesChangeNothing)
+TEST(IncrementalMemDataObject, InvalidWritesChangeNothing)
 {
     CIncrementalMemDataObject previous(nullptr);
     previous.WriteInt("a", 1);
@@ -467,7 +467,7 @@ TEST(IncrementalMemDataObjectTest, InvalidWritesChangeNothing)
     EXPECT_TRUE(snapshot.IsIdentical());
 }
 
-TEST(IncrementalMemDataObjectTest, RemoveFieldAndClear)
+TEST(IncrementalMemDataObject, RemoveFieldAndClear)
 {
     auto first = Snapshot(MakeSampleState());
     auto second = Snapshot(MakeSampleState(), first.get());
@@ -484,7 +484,7 @@ TEST(IncrementalMemDataObjectTest, RemoveFieldAndClear)
     EXPECT_TRUE(restored == MakeSampleState());
 }
 
-TEST(IncrementalMemDataObjectTest, DestroyingTheOlderSnapshotKeepsTheNewerReadable)
+TEST(IncrementalMemDataObject, DestroyingTheOlderSnapshotKeepsTheNewerReadable)
 {
     CState state = MakeSampleState();
     auto first = Snapshot(state);
@@ -499,7 +499,7 @@ TEST(IncrementalMemDataObjectTest, DestroyingTheOlderSnapshotKeepsTheNewerReadab
     EXPECT_TRUE(restored == state);
 }
 
-TEST(IncrementalMemDataObjectTest, DeeplyNestedObjectsAreSharedWhole)
+TEST(IncrementalMemDataObject, DeeplyNestedObjectsAreSharedWhole)
 {
     // Three levels: an unchanged subtree costs one reference per snapshot.
     struct COuter : public virtual ISerializable

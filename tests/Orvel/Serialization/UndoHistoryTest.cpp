@@ -52,11 +52,11 @@ private:
 
 typedef std::vector<std::string> Events;
 
-class UndoHistoryTest : public ::testing::Test
+class UndoHistory : public ::testing::Test
 {
 protected:
-    UndoHistoryTest() : history(&state), log(history) { state = MakeSampleState(); }
-    ~UndoHistoryTest() override { log.Detach(); }
+    UndoHistory() : history(&state), log(history) { state = MakeSampleState(); }
+    ~UndoHistory() override { log.Detach(); }
 
     // Records the base state and then the values 1 .. steps of state.i.
     void Record(int steps)
@@ -76,7 +76,7 @@ protected:
 
 } // namespace
 
-TEST_F(UndoHistoryTest, NewHistoryHasNothingToUndoOrRedo)
+TEST_F(UndoHistory, NewHistoryHasNothingToUndoOrRedo)
 {
     EXPECT_FALSE(history.CanUndo());
     EXPECT_FALSE(history.CanRedo());
@@ -88,7 +88,7 @@ TEST_F(UndoHistoryTest, NewHistoryHasNothingToUndoOrRedo)
     EXPECT_TRUE(log.Take().empty());
 }
 
-TEST_F(UndoHistoryTest, UnchangedStateAddsNoSnapshot)
+TEST_F(UndoHistory, UnchangedStateAddsNoSnapshot)
 {
     history.TakeSnapshot();
     EXPECT_EQ(history.GetSnapshotsCount(), 1);
@@ -98,7 +98,7 @@ TEST_F(UndoHistoryTest, UnchangedStateAddsNoSnapshot)
     EXPECT_TRUE(log.Take().empty());
 }
 
-TEST_F(UndoHistoryTest, ChangeEnablesUndoOnce)
+TEST_F(UndoHistory, ChangeEnablesUndoOnce)
 {
     history.TakeSnapshot();
     state.f = 99.0f;
@@ -112,7 +112,7 @@ TEST_F(UndoHistoryTest, ChangeEnablesUndoOnce)
     EXPECT_TRUE(log.Take().empty()); // undo was already possible
 }
 
-TEST_F(UndoHistoryTest, UndoAndRedoRestoreTheObject)
+TEST_F(UndoHistory, UndoAndRedoRestoreTheObject)
 {
     const CState base = state;
     history.TakeSnapshot();
@@ -136,7 +136,7 @@ TEST_F(UndoHistoryTest, UndoAndRedoRestoreTheObject)
     EXPECT_EQ(log.Take(), Events({"redo off", "undo on"}));
 }
 
-TEST_F(UndoHistoryTest, UnchangedSnapshotAfterUndoKeepsTheRedoList)
+TEST_F(UndoHistory, UnchangedSnapshotAfterUndoKeepsTheRedoList)
 {
     Record(2);
     history.Undo();
@@ -149,7 +149,7 @@ TEST_F(UndoHistoryTest, UnchangedSnapshotAfterUndoKeepsTheRedoList)
     EXPECT_EQ(state.i, 2);
 }
 
-TEST_F(UndoHistoryTest, ChangeAfterUndoDiscardsTheRedoList)
+TEST_F(UndoHistory, ChangeAfterUndoDiscardsTheRedoList)
 {
     Record(2);
     history.Undo(); // undo still possible
@@ -171,7 +171,7 @@ TEST_F(UndoHistoryTest, ChangeAfterUndoDiscardsTheRedoList)
     EXPECT_EQ(state.i, -42);
 }
 
-TEST_F(UndoHistoryTest, MaximumDropsTheOldestSnapshot)
+TEST_F(UndoHistory, MaximumDropsTheOldestSnapshot)
 {
     history.SetMaxSnapshots(128);
     Record(128); // base + 128 changes: 129 snapshots recorded
@@ -192,7 +192,7 @@ TEST_F(UndoHistoryTest, MaximumDropsTheOldestSnapshot)
     EXPECT_EQ(state.i, 128);
 }
 
-TEST_F(UndoHistoryTest, MaximumOfOneNeverEnablesUndo)
+TEST_F(UndoHistory, MaximumOfOneNeverEnablesUndo)
 {
     history.SetMaxSnapshots(1);
     Record(3);
@@ -205,7 +205,7 @@ TEST_F(UndoHistoryTest, MaximumOfOneNeverEnablesUndo)
     EXPECT_EQ(history.GetSnapshotsCount(), 1);
 }
 
-TEST_F(UndoHistoryTest, LoweredMaximumTakesEffectAtTheNextSnapshot)
+TEST_F(UndoHistory, LoweredMaximumTakesEffectAtTheNextSnapshot)
 {
     Record(5);
     log.Take();
@@ -218,7 +218,7 @@ TEST_F(UndoHistoryTest, LoweredMaximumTakesEffectAtTheNextSnapshot)
     EXPECT_EQ(log.Take(), Events({"undo off"}));
 }
 
-TEST_F(UndoHistoryTest, ClearRaisesRedoThenUndo)
+TEST_F(UndoHistory, ClearRaisesRedoThenUndo)
 {
     Record(2);
     history.Undo();
@@ -232,14 +232,14 @@ TEST_F(UndoHistoryTest, ClearRaisesRedoThenUndo)
     EXPECT_TRUE(log.Take().empty());
 }
 
-TEST_F(UndoHistoryTest, UpdateSnapshotOnEmptyHistoryTakesOne)
+TEST_F(UndoHistory, UpdateSnapshotOnEmptyHistoryTakesOne)
 {
     history.UpdateSnapshot();
     EXPECT_EQ(history.GetSnapshotsCount(), 1);
     EXPECT_TRUE(log.Take().empty());
 }
 
-TEST_F(UndoHistoryTest, UpdateSnapshotRewritesTheCurrentStep)
+TEST_F(UndoHistory, UpdateSnapshotRewritesTheCurrentStep)
 {
     Record(2);
     history.Undo(); // current holds i = 1
@@ -259,7 +259,7 @@ TEST_F(UndoHistoryTest, UpdateSnapshotRewritesTheCurrentStep)
     EXPECT_EQ(state.i, 2);
 }
 
-TEST(UndoHistoryNullObjectTest, EveryOperationDoesNothing)
+TEST(UndoHistoryNullObject, EveryOperationDoesNothing)
 {
     CIncrementalHistoryManager history(nullptr);
     CEventLog log(history);
@@ -273,7 +273,7 @@ TEST(UndoHistoryNullObjectTest, EveryOperationDoesNothing)
     log.Detach();
 }
 
-TEST(UndoHistoryFailureTest, FailingSerializationIsRecordedAnyway)
+TEST(UndoHistoryFailure, FailingSerializationIsRecordedAnyway)
 {
     CState state = MakeSampleState();
     state.failSerialize = true;
@@ -286,7 +286,7 @@ TEST(UndoHistoryFailureTest, FailingSerializationIsRecordedAnyway)
     EXPECT_EQ(state.i, -42);
 }
 
-TEST(UndoHistoryDestructionTest, DestroyingTheHistoryRaisesTheFinalChanges)
+TEST(UndoHistoryDestruction, DestroyingTheHistoryRaisesTheFinalChanges)
 {
     CState state = MakeSampleState();
     auto* history = new CIncrementalHistoryManager(&state);
@@ -327,7 +327,7 @@ public:
 };
 } // namespace
 
-TEST(UndoHistoryReentrancyTest, CallsFromInsideTheObjectAreIgnored)
+TEST(UndoHistoryReentrancy, CallsFromInsideTheObjectAreIgnored)
 {
     CReentrantState state;
     CIncrementalHistoryManager history(&state);
@@ -356,7 +356,7 @@ bool SameBits(double a, double b)
 }
 } // namespace
 
-TEST(UndoHistoryValuesTest, EveryChangeOfAFloatOrDoubleIsRecorded)
+TEST(UndoHistoryValues, EveryChangeOfAFloatOrDoubleIsRecorded)
 {
     // A NaN against a number, or a zero changing its sign, is a change: undo and
     // redo give back exactly the values that were recorded.
@@ -415,7 +415,7 @@ TEST(UndoHistoryValuesTest, EveryChangeOfAFloatOrDoubleIsRecorded)
     EXPECT_EQ(history.GetSnapshotsCount(), 1);
 }
 
-TEST(UndoHistoryWalkTest, UndoAndRedoGiveBackEveryRecordedStateUnderALimit)
+TEST(UndoHistoryWalk, UndoAndRedoGiveBackEveryRecordedStateUnderALimit)
 {
     // Many steps changing fields of every kind (the nested object included) with
     // the oldest steps dropped, undone and redone part of the way and then

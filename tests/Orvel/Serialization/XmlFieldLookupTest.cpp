@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -380,44 +381,73 @@ TEST(XmlFieldLookup, ClearAndLoadsStartAfresh)
     EXPECT_EQ(value, 1098);
 }
 
-// A state chunk with one flat level of 200,000 items is read in full (a walk
-// over the children for every item would take hours here).
+// A field element that counts how often a walk over its level looks at it
+// (TinyXML's sibling and child walks ask every node whether it is an element).
+class CCountingElement : public TiXmlElement
+{
+public:
+    CCountingElement(const char* tag, int64_t& visits) : TiXmlElement(tag), visits(visits) {}
+    const TiXmlElement* ToElement() const override
+    {
+        ++visits;
+        return this;
+    }
+    TiXmlElement* ToElement() override
+    {
+        ++visits;
+        return this;
+    }
+
+private:
+    int64_t& visits;
+};
+
+// A state chunk with one flat level of many items is read and rewritten in
+// full without walking the level for every item: the elements of the level
+// are looked at a number of times in proportion to the items, where a walk
+// per item would look at them some count * count / 2 times.
 TEST(XmlFieldLookup, LargeFlatDocument)
 {
-    constexpr int32_t count = 200000;
+    constexpr int32_t count = 4000;
+    // Building the index walks the level once; the first items are found by
+    // walking before the index exists.
+    constexpr int64_t visitLimit = 4 * int64_t(count) + int64_t(ManyFields) * ManyFields;
     for (const int32_t mode : {CXmlBaseDataObject::NamedElements, CXmlBaseDataObject::TypedElements})
     {
         SCOPED_TRACE(mode);
         const bool typed = mode == CXmlBaseDataObject::TypedElements;
-        std::string text = "<Preset>";
-        text.reserve(static_cast<size_t>(count) * 48);
-        const auto appendField = [&text, typed](const std::string& name, int32_t value)
+        int64_t visits = 0;
+        TiXmlElement level("Preset");
+        const auto appendField = [&level, &visits, typed](const std::string& name, int32_t value)
         {
+            TiXmlElement* field = new CCountingElement(typed ? "INTEGER" : name.c_str(), visits);
             if (typed)
-                text += "<INTEGER name=\"" + name + "\">" + std::to_string(value) + "</INTEGER>";
-            else
-                text += "<" + name + ">" + std::to_string(value) + "</" + name + ">";
+                field->SetAttribute("name", name.c_str());
+            field->LinkEndChild(new TiXmlText(std::to_string(value).c_str()));
+            level.LinkEndChild(field);
         };
         appendField("itemsCount", count);
         for (int32_t i = 0; i < count; ++i)
             appendField("items" + std::to_string(i), i * 3);
-        text += "</Preset>";
 
-        CXmlDataObject xml("Preset");
-        ASSERT_TRUE(LoadText(xml, text));
-        CXmlBaseDataObject stream(xml, mode);
+        CXmlBaseDataObject stream(&level, mode);
         CIntList list;
+        visits = 0;
         EXPECT_TRUE(list.DeSerialize(stream));
+        EXPECT_LE(visits, visitLimit);
         ASSERT_EQ(list.items.size(), static_cast<size_t>(count));
         int32_t wrong = 0;
         for (int32_t i = 0; i < count; ++i)
             wrong += list.items[static_cast<size_t>(i)] != i * 3 ? 1 : 0;
         EXPECT_EQ(wrong, 0);
 
-        // Every item rewritten in turn, then read again.
+        // Every item rewritten in turn (each write replaces a counting
+        // element), then read again.
         for (int32_t i = 0; i < count; ++i)
             list.items[static_cast<size_t>(i)] = count - i;
+        visits = 0;
         EXPECT_TRUE(list.Serialize(stream));
+        EXPECT_LE(visits, visitLimit);
         CIntList back;
         EXPECT_TRUE(back.DeSerialize(stream));
         EXPECT_EQ(back.items, list.items);

@@ -51,7 +51,7 @@ const auto kTimeout = std::chrono::seconds(20);
 
 } // namespace
 
-TEST(MTEventProviderTest, BehavesAsAnEventProvider)
+TEST(MTEventProvider, BehavesAsAnEventProvider)
 {
     std::string log;
     CLogCommand a('A', log), b('B', log);
@@ -76,7 +76,7 @@ TEST(MTEventProviderTest, BehavesAsAnEventProvider)
     EXPECT_EQ("B", log);
 }
 
-TEST(MTEventProviderTest, ListenerAddingListenerOnNotifyingThreadDoesNotBlock)
+TEST(MTEventProvider, ListenerAddingListenerOnNotifyingThreadDoesNotBlock)
 {
     std::string log;
     CMTEventProvider provider;
@@ -91,7 +91,7 @@ TEST(MTEventProviderTest, ListenerAddingListenerOnNotifyingThreadDoesNotBlock)
     EXPECT_EQ("L", log);
 }
 
-TEST(MTEventProviderTest, RegistrationFromAnotherThreadWaitsForNotification)
+TEST(MTEventProvider, RegistrationFromAnotherThreadWaitsForNotification)
 {
     // A listener that blocks until the test releases it, so that a second thread
     // tries to register while the notification holds the lock.
@@ -156,7 +156,7 @@ TEST(MTEventProviderTest, RegistrationFromAnotherThreadWaitsForNotification)
     EXPECT_EQ("L", log);
 }
 
-TEST(MTEventProviderTest, ConcurrentUseKeepsEveryRegistration)
+TEST(MTEventProvider, ConcurrentUseKeepsEveryRegistration)
 {
     struct CCounter : public virtual ICommand
     {
@@ -188,7 +188,7 @@ TEST(MTEventProviderTest, ConcurrentUseKeepsEveryRegistration)
     EXPECT_EQ(kThreads * kRounds, counter.runs.load());
 }
 
-TEST(MTEventProviderTest, ListenerRemovingItselfAndAnotherWhileNotified)
+TEST(MTEventProvider, ListenerRemovingItselfAndAnotherWhileNotified)
 {
     std::string log;
     CMTEventProvider provider;

@@ -23,7 +23,7 @@ using SystemTest::CFunctionCommand;
 using SystemTest::WaitLimitMs;
 using SystemTest::WaitUntil;
 
-TEST(MessageLoopTest, InvokeRunsOnTheLoopThreadAndReturnsAfterwards)
+TEST(MessageLoop, InvokeRunsOnTheLoopThreadAndReturnsAfterwards)
 {
     CMessageLoopThread loop;
     ASSERT_TRUE(loop.IsActive());
@@ -43,7 +43,7 @@ TEST(MessageLoopTest, InvokeRunsOnTheLoopThreadAndReturnsAfterwards)
     EXPECT_EQ(ranOn, loop.GetLoopThreadId());
 }
 
-TEST(MessageLoopTest, OwnedInvokeDestroysTheCommandBeforeReturning)
+TEST(MessageLoop, OwnedInvokeDestroysTheCommandBeforeReturning)
 {
     CMessageLoopThread loop;
     std::atomic<int> destroyed{0};
@@ -53,7 +53,7 @@ TEST(MessageLoopTest, OwnedInvokeDestroysTheCommandBeforeReturning)
     EXPECT_EQ(destroyed.load(), 1);
 }
 
-TEST(MessageLoopTest, InvokeOnTheLoopThreadRunsInline)
+TEST(MessageLoop, InvokeOnTheLoopThreadRunsInline)
 {
     CMessageLoopThread loop;
     std::atomic<int> destroyed{0};
@@ -72,7 +72,7 @@ TEST(MessageLoopTest, InvokeOnTheLoopThreadRunsInline)
     EXPECT_TRUE(destroyedBeforeReturn);
 }
 
-TEST(MessageLoopTest, InvokeAsyncOnTheLoopThreadRunsAfterTheCurrentCommand)
+TEST(MessageLoop, InvokeAsyncOnTheLoopThreadRunsAfterTheCurrentCommand)
 {
     CMessageLoopThread loop;
     std::atomic<bool> asyncRan{false};
@@ -96,7 +96,7 @@ TEST(MessageLoopTest, InvokeAsyncOnTheLoopThreadRunsAfterTheCurrentCommand)
     EXPECT_TRUE(asyncRan.load());
 }
 
-TEST(MessageLoopTest, AsynchronousRequestsRunInOrder)
+TEST(MessageLoop, AsynchronousRequestsRunInOrder)
 {
     CMessageLoopThread loop;
     std::vector<int> order;
@@ -114,7 +114,7 @@ TEST(MessageLoopTest, AsynchronousRequestsRunInOrder)
     }
 }
 
-TEST(MessageLoopTest, SeveralProducersInvokeOnOneLoop)
+TEST(MessageLoop, SeveralProducersInvokeOnOneLoop)
 {
     CMessageLoopThread loop;
     const int producers = 6;
@@ -166,7 +166,7 @@ TEST(MessageLoopTest, SeveralProducersInvokeOnOneLoop)
     }
 }
 
-TEST(MessageLoopTest, InvokeOnALoopThatDoesNotRunReturnsFalse)
+TEST(MessageLoop, InvokeOnALoopThatDoesNotRunReturnsFalse)
 {
     CMessageLoop loop;
     std::atomic<int> destroyed{0};
@@ -186,7 +186,7 @@ TEST(MessageLoopTest, InvokeOnALoopThatDoesNotRunReturnsFalse)
     EXPECT_FALSE(ran);
 }
 
-TEST(MessageLoopTest, StoppedLoopKeepsAsynchronousRequestsUntilStarted)
+TEST(MessageLoop, StoppedLoopKeepsAsynchronousRequestsUntilStarted)
 {
     CMessageLoop loop;
     std::atomic<int> runs{0};
@@ -204,7 +204,7 @@ TEST(MessageLoopTest, StoppedLoopKeepsAsynchronousRequestsUntilStarted)
     EXPECT_EQ(runs.load(), 2);
 }
 
-TEST(MessageLoopTest, DestroyingALoopDiscardsQueuedRequestsWithoutRunningThem)
+TEST(MessageLoop, DestroyingALoopDiscardsQueuedRequestsWithoutRunningThem)
 {
     std::atomic<int> destroyed{0};
     std::atomic<int> runs{0};
@@ -221,7 +221,7 @@ TEST(MessageLoopTest, DestroyingALoopDiscardsQueuedRequestsWithoutRunningThem)
     EXPECT_EQ(destroyed.load(), 3);
 }
 
-TEST(MessageLoopTest, StoppingFromACommandEndsTheLoopWithoutRunningLaterRequests)
+TEST(MessageLoop, StoppingFromACommandEndsTheLoopWithoutRunningLaterRequests)
 {
     std::atomic<int> destroyed{0};
     std::atomic<int> laterRuns{0};
@@ -241,7 +241,7 @@ TEST(MessageLoopTest, StoppingFromACommandEndsTheLoopWithoutRunningLaterRequests
     EXPECT_EQ(destroyed.load(), 1);
 }
 
-TEST(MessageLoopTest, StartFromACommandCancelsItsStop)
+TEST(MessageLoop, StartFromACommandCancelsItsStop)
 {
     CMessageLoopThread loop;
     CFunctionCommand toggler(
@@ -258,7 +258,7 @@ TEST(MessageLoopTest, StartFromACommandCancelsItsStop)
     EXPECT_TRUE(ran);
 }
 
-TEST(MessageLoopTest, StartAndStopFromSeveralThreads)
+TEST(MessageLoop, StartAndStopFromSeveralThreads)
 {
     CMessageLoop loop;
     std::atomic<int> runs{0};
@@ -298,7 +298,7 @@ TEST(MessageLoopTest, StartAndStopFromSeveralThreads)
     EXPECT_EQ(runs.load(), accepted.load() + 1);
 }
 
-TEST(MessageLoopTest, AfterAStopTheDueTimerOfTheSamePassStillRuns)
+TEST(MessageLoop, AfterAStopTheDueTimerOfTheSamePassStillRuns)
 {
     // Two timers of the shortest period are due together. The first one to run
     // queues a request that stops the loop; the stop comes in the next pass,
@@ -339,7 +339,7 @@ TEST(MessageLoopTest, AfterAStopTheDueTimerOfTheSamePassStillRuns)
     EXPECT_EQ(laterRuns.load(), 0);
 }
 
-TEST(MessageLoopTest, AWaitingCallerIsReleasedWhenTheLoopIsDestroyed)
+TEST(MessageLoop, AWaitingCallerIsReleasedWhenTheLoopIsDestroyed)
 {
     CMessageLoopThread* loop = new CMessageLoopThread;
     CEvent entered;
@@ -374,7 +374,7 @@ TEST(MessageLoopTest, AWaitingCallerIsReleasedWhenTheLoopIsDestroyed)
     EXPECT_EQ(destroyed.load(), 1);
 }
 
-TEST(MessageLoopTest, SynchronousCallsAcrossTwoLoops)
+TEST(MessageLoop, SynchronousCallsAcrossTwoLoops)
 {
     CMessageLoopThread first;
     CMessageLoopThread second;
@@ -421,7 +421,7 @@ TEST(MessageLoopTest, SynchronousCallsAcrossTwoLoops)
     EXPECT_EQ(wrongThread.load(), 0);
 }
 
-TEST(MessageLoopTest, TimerRunsRepeatedlyOnTheLoopThreadUntilRemoved)
+TEST(MessageLoop, TimerRunsRepeatedlyOnTheLoopThreadUntilRemoved)
 {
     std::atomic<int> probeRuns{0};
     CFunctionCommand probe([&] { ++probeRuns; });
@@ -454,7 +454,7 @@ TEST(MessageLoopTest, TimerRunsRepeatedlyOnTheLoopThreadUntilRemoved)
     EXPECT_EQ(wrongThread.load(), 0);
 }
 
-TEST(MessageLoopTest, AddingTheSameCommandTwiceKeepsOneTimer)
+TEST(MessageLoop, AddingTheSameCommandTwiceKeepsOneTimer)
 {
     CMessageLoopThread loop;
     std::atomic<int> runs{0};
@@ -469,7 +469,7 @@ TEST(MessageLoopTest, AddingTheSameCommandTwiceKeepsOneTimer)
     EXPECT_EQ(pointer, &command);
 }
 
-TEST(MessageLoopTest, RemovingAnUnknownTimerStillDestroys)
+TEST(MessageLoop, RemovingAnUnknownTimerStillDestroys)
 {
     CMessageLoopThread loop;
     std::atomic<int> destroyed{0};
@@ -482,7 +482,7 @@ TEST(MessageLoopTest, RemovingAnUnknownTimerStillDestroys)
     EXPECT_EQ(none, nullptr);
 }
 
-TEST(MessageLoopTest, TimerThatRemovesAndDestroysItselfWhileRunning)
+TEST(MessageLoop, TimerThatRemovesAndDestroysItselfWhileRunning)
 {
     CMessageLoopThread loop;
     std::atomic<int> runs{0};
@@ -503,7 +503,7 @@ TEST(MessageLoopTest, TimerThatRemovesAndDestroysItselfWhileRunning)
     EXPECT_EQ(loop.GetTimerCount(), 0);
 }
 
-TEST(MessageLoopTest, TimerThatRemovesAnotherTimerStopsIt)
+TEST(MessageLoop, TimerThatRemovesAnotherTimerStopsIt)
 {
     CMessageLoopThread loop;
     std::atomic<int> victimRuns{0};
@@ -530,7 +530,7 @@ TEST(MessageLoopTest, TimerThatRemovesAnotherTimerStopsIt)
     EXPECT_EQ(removerRuns.load(), 3);
 }
 
-TEST(MessageLoopTest, TimersAddedAndRemovedFromInsideTimerCallbacks)
+TEST(MessageLoop, TimersAddedAndRemovedFromInsideTimerCallbacks)
 {
     CMessageLoopThread loop;
     std::atomic<int> childRuns{0};
@@ -562,7 +562,7 @@ TEST(MessageLoopTest, TimersAddedAndRemovedFromInsideTimerCallbacks)
     EXPECT_GT(childRuns.load(), 0);
 }
 
-TEST(MessageLoopTest, RemoveTimerFromAnotherThreadWaitsForTheRunningCommand)
+TEST(MessageLoop, RemoveTimerFromAnotherThreadWaitsForTheRunningCommand)
 {
     CMessageLoopThread loop;
     CEvent entered;
@@ -601,7 +601,7 @@ TEST(MessageLoopTest, RemoveTimerFromAnotherThreadWaitsForTheRunningCommand)
     EXPECT_EQ(runsAfterRemoval.load(), 0);
 }
 
-TEST(MessageLoopTest, TimersAddedAndRemovedFromManyThreads)
+TEST(MessageLoop, TimersAddedAndRemovedFromManyThreads)
 {
     CMessageLoopThread loop;
     std::atomic<int> runs{0};
@@ -639,7 +639,7 @@ TEST(MessageLoopTest, TimersAddedAndRemovedFromManyThreads)
     EXPECT_EQ(loop.GetTimerCount(), 0);
 }
 
-TEST(MessageLoopTest, TimerSerializerSharesOneLoopTimer)
+TEST(MessageLoop, TimerSerializerSharesOneLoopTimer)
 {
     CMessageLoopThread loop;
     std::atomic<int> fast{0};
@@ -684,7 +684,7 @@ typedef Core::TSingletonInstance<SCounted, CCriticalSection> CCountedSingleton;
 
 } // namespace
 
-TEST(SingletonInstanceTest, LastAcquiredHolderDestroysTheInstance)
+TEST(SingletonInstance, LastAcquiredHolderDestroysTheInstance)
 {
     ASSERT_EQ(s_countedInstances.load(), 0);
     auto first = std::make_unique<CCountedSingleton>();
@@ -707,7 +707,7 @@ TEST(SingletonInstanceTest, LastAcquiredHolderDestroysTheInstance)
     EXPECT_EQ(CCountedSingleton::GetReferenceCount(), 0);
 }
 
-TEST(SingletonInstanceTest, HoldersAcquiredAndReleasedOnSeveralThreads)
+TEST(SingletonInstance, HoldersAcquiredAndReleasedOnSeveralThreads)
 {
     ASSERT_EQ(s_countedInstances.load(), 0);
     CCountedSingleton anchor;
@@ -738,7 +738,7 @@ TEST(SingletonInstanceTest, HoldersAcquiredAndReleasedOnSeveralThreads)
     EXPECT_EQ(CCountedSingleton::GetReferenceCount(), 1);
 }
 
-TEST(SingletonInstanceTest, ConcurrentFirstAcquisitionsCreateOneInstance)
+TEST(SingletonInstance, ConcurrentFirstAcquisitionsCreateOneInstance)
 {
     ASSERT_EQ(s_countedInstances.load(), 0);
     std::vector<std::unique_ptr<CCountedSingleton>> holders;
@@ -765,7 +765,7 @@ TEST(SingletonInstanceTest, ConcurrentFirstAcquisitionsCreateOneInstance)
     EXPECT_EQ(s_countedInstances.load(), 0);
 }
 
-TEST(SingletonInstanceTest, SharedMessageLoopThread)
+TEST(SingletonInstance, SharedMessageLoopThread)
 {
     auto first = std::make_unique<CMessageLoopThreadSingleton>();
     CMessageLoopThread* loop = first->Acquire();
@@ -783,7 +783,7 @@ TEST(SingletonInstanceTest, SharedMessageLoopThread)
     EXPECT_EQ(CMessageLoopThreadSingleton::GetReferenceCount(), 0);
 }
 
-TEST(MessageLoopTest, WaitersAreReleasedAndLateCallsRefusedWhileTheLoopIsDestroyed)
+TEST(MessageLoop, WaitersAreReleasedAndLateCallsRefusedWhileTheLoopIsDestroyed)
 {
     for (int round = 0; round < 10; ++round)
     {
@@ -841,7 +841,7 @@ TEST(MessageLoopTest, WaitersAreReleasedAndLateCallsRefusedWhileTheLoopIsDestroy
     }
 }
 
-TEST(SingletonInstanceTest, OneHolderAcquiredFromSeveralThreadsAtOnce)
+TEST(SingletonInstance, OneHolderAcquiredFromSeveralThreadsAtOnce)
 {
     ASSERT_EQ(s_countedInstances.load(), 0);
     auto holder = std::make_unique<CCountedSingleton>();
@@ -879,7 +879,7 @@ TEST(SingletonInstanceTest, OneHolderAcquiredFromSeveralThreadsAtOnce)
     EXPECT_EQ(s_countedInstances.load(), 0);
 }
 
-TEST(SingletonInstanceTest, InstanceCreatedAndDestroyedAgainFromSeveralThreads)
+TEST(SingletonInstance, InstanceCreatedAndDestroyedAgainFromSeveralThreads)
 {
     // Without a holder that keeps it, the instance comes and goes while threads
     // acquire and release holders; none is lost or leaked.
@@ -910,7 +910,7 @@ TEST(SingletonInstanceTest, InstanceCreatedAndDestroyedAgainFromSeveralThreads)
     EXPECT_EQ(s_countedInstances.load(), 0);
 }
 
-TEST(SingletonInstanceTest, SharedMessageLoopThreadFromSeveralThreads)
+TEST(SingletonInstance, SharedMessageLoopThreadFromSeveralThreads)
 {
     std::atomic<int> failures{0};
     std::atomic<int> runs{0};
@@ -941,7 +941,7 @@ TEST(SingletonInstanceTest, SharedMessageLoopThreadFromSeveralThreads)
     EXPECT_EQ(CMessageLoopThreadSingleton::GetReferenceCount(), 0);
 }
 
-TEST(MessageLoopTest, RequestsLeftByAStopRunAfterTheNextStart)
+TEST(MessageLoop, RequestsLeftByAStopRunAfterTheNextStart)
 {
     // A request queued just before a stop may be left for the next start (the
     // loop ends as soon as it sees the stop): it then runs without any further
@@ -962,7 +962,7 @@ TEST(MessageLoopTest, RequestsLeftByAStopRunAfterTheNextStart)
     }
 }
 
-TEST(MessageLoopTest, WaitsWithoutLimitWithoutTimers)
+TEST(MessageLoop, WaitsWithoutLimitWithoutTimers)
 {
     CMessageLoopThread loop;
     CFunctionCommand nothing([] {});
@@ -983,7 +983,7 @@ TEST(MessageLoopTest, WaitsWithoutLimitWithoutTimers)
     ASSERT_TRUE(WaitUntil([&] { return loop.GetWaitTimeout() == -1; }));
 }
 
-TEST(MessageLoopTest, StartFromACommandDoesNotCancelAStopAnotherThreadWaitsFor)
+TEST(MessageLoop, StartFromACommandDoesNotCancelAStopAnotherThreadWaitsFor)
 {
     CMessageLoopThread loop;
     CEvent entered;
@@ -1007,7 +1007,7 @@ TEST(MessageLoopTest, StartFromACommandDoesNotCancelAStopAnotherThreadWaitsFor)
     EXPECT_TRUE(loop.Invoke(&barrier, false));
 }
 
-TEST(MessageLoopTest, PeriodsBelowOneMillisecondCountAsOne)
+TEST(MessageLoop, PeriodsBelowOneMillisecondCountAsOne)
 {
     // A period of 0 ms or less would keep the loop from ever waiting. Each run
     // starts at least one period after the previous one (and the first one a
@@ -1027,5 +1027,24 @@ TEST(MessageLoopTest, PeriodsBelowOneMillisecondCountAsOne)
         const auto after = std::chrono::steady_clock::now();
         const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(after - before).count();
         EXPECT_LE(runs.load(), elapsedMs + 1) << "in " << elapsedMs << " ms";
+    }
+}
+
+TEST(MessageLoopStart, LoopStoppedByItsFirstCommandStartsAndEnds)
+{
+    for (int round = 0; round < 200; ++round)
+    {
+        CMessageLoop loop;
+        std::atomic<int> runs{0};
+        CFunctionCommand stopper(
+            [&]
+            {
+                ++runs;
+                loop.Stop();
+            });
+        loop.InvokeAsync(&stopper, false);
+        loop.Start(); // must return although the loop may already have ended
+        ASSERT_TRUE(SystemTest::WaitUntil([&] { return !loop.IsActive(); }));
+        EXPECT_EQ(runs.load(), 1);
     }
 }

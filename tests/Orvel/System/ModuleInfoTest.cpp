@@ -54,7 +54,7 @@ private:
 
 } // namespace
 
-TEST(ModuleInfoTest, NullHandleNamesTheExecutable)
+TEST(ModuleInfo, NullHandleNamesTheExecutable)
 {
     CModuleInfo module(nullptr);
     EXPECT_NE(module.GetHandle(), nullptr);
@@ -64,7 +64,7 @@ TEST(ModuleInfoTest, NullHandleNamesTheExecutable)
     EXPECT_TRUE(FileExists(path.c_str()));
 }
 
-TEST(ModuleInfoTest, OwnModuleIsTheModuleHoldingTheFramework)
+TEST(ModuleInfo, OwnModuleIsTheModuleHoldingTheFramework)
 {
     // The framework is linked into this test executable: both name the same file.
     CModuleInfo own;
@@ -74,7 +74,7 @@ TEST(ModuleInfoTest, OwnModuleIsTheModuleHoldingTheFramework)
     EXPECT_STREQ(own.GetFileName(), executable.GetFileName());
 }
 
-TEST(ModuleInfoTest, UnknownHandleGivesAnEmptyFileNameNeverNull)
+TEST(ModuleInfo, UnknownHandleGivesAnEmptyFileNameNeverNull)
 {
     auto notAModule = std::make_unique<char[]>(64);
     CModuleInfo module(notAModule.get());
@@ -82,7 +82,7 @@ TEST(ModuleInfoTest, UnknownHandleGivesAnEmptyFileNameNeverNull)
     EXPECT_STREQ(module.GetFileName(), "");
 }
 
-TEST(SystemHelpersTest, CreateFolderMakesMissingParentsAndAcceptsExistingFolders)
+TEST(SystemHelpers, CreateFolderMakesMissingParentsAndAcceptsExistingFolders)
 {
     CScratchFolder scratch;
     const std::string deep = scratch.Path("a/b/c");
@@ -94,7 +94,7 @@ TEST(SystemHelpersTest, CreateFolderMakesMissingParentsAndAcceptsExistingFolders
     EXPECT_TRUE(CreateFolder(scratch.Path("a").c_str()));
 }
 
-TEST(SystemHelpersTest, CreateFolderFailsOnAFileAndOnNothing)
+TEST(SystemHelpers, CreateFolderFailsOnAFileAndOnNothing)
 {
     CScratchFolder scratch;
     ASSERT_TRUE(CreateFolder(scratch.Path().c_str()));
@@ -133,7 +133,7 @@ private:
 
 } // namespace
 
-TEST(SystemHelpersTest, CreateFolderAcceptsSlashesAndRelativePaths)
+TEST(SystemHelpers, CreateFolderAcceptsSlashesAndRelativePaths)
 {
     CScratchFolder scratch;
     ASSERT_TRUE(CreateFolder(scratch.Path().c_str()));
@@ -168,7 +168,7 @@ TEST(SystemHelpersTest, CreateFolderAcceptsSlashesAndRelativePaths)
     }
 }
 
-TEST(SystemHelpersTest, BackslashesSeparateFolders)
+TEST(SystemHelpers, BackslashesSeparateFolders)
 {
     CScratchFolder scratch;
     const std::string path = scratch.Path() + "\\x\\y";
@@ -177,7 +177,7 @@ TEST(SystemHelpersTest, BackslashesSeparateFolders)
     EXPECT_TRUE(std::filesystem::is_directory(scratch.Path("x/y")));
 }
 
-TEST(SystemHelpersTest, UserAppDataFolderExists)
+TEST(SystemHelpers, UserAppDataFolderExists)
 {
     char* folder = nullptr;
     const int status = GetUserAppDataFolder(folder);
@@ -192,7 +192,7 @@ TEST(SystemHelpersTest, UserAppDataFolderExists)
 
 #ifndef _WIN32
 
-TEST(SystemHelpersTest, UserAppDataFolderFollowsTheConfigurationFolder)
+TEST(SystemHelpers, UserAppDataFolderFollowsTheConfigurationFolder)
 {
     CScratchFolder scratch;
     const std::string configuration = scratch.Path("config");
@@ -231,7 +231,7 @@ TEST(SystemHelpersTest, UserAppDataFolderFollowsTheConfigurationFolder)
         unsetenv("XDG_CONFIG_HOME");
 }
 
-TEST(SystemHelpersTest, FontsAndShellAreNotOfferedHere)
+TEST(SystemHelpers, FontsAndShellAreNotOfferedHere)
 {
     EXPECT_FALSE(RegisterPrivateFont("/nonexistent/font.ttf"));
     EXPECT_FALSE(OpenDocument("/nonexistent/manual.pdf"));
@@ -239,7 +239,7 @@ TEST(SystemHelpersTest, FontsAndShellAreNotOfferedHere)
 
 #else
 
-TEST(SystemHelpersTest, MissingFontAndDocumentFail)
+TEST(SystemHelpers, MissingFontAndDocumentFail)
 {
     EXPECT_FALSE(RegisterPrivateFont("C:\\nonexistent\\font.ttf"));
     EXPECT_FALSE(RegisterPrivateFont(nullptr));
@@ -255,7 +255,7 @@ TEST(SystemHelpersTest, MissingFontAndDocumentFail)
     EXPECT_FALSE(RegisterPrivateFont(file.c_str()));
 }
 
-TEST(SystemHelpersTest, PrivateFontRegistersAFontFile)
+TEST(SystemHelpers, PrivateFontRegistersAFontFile)
 {
     // A TrueType file of the system, or (under wine) of the host, reached through
     // the drive that maps its root folder.

@@ -1,4 +1,3 @@
-#include "Orvel/System/AsyncCommand.h"
 #include "Orvel/System/MessageLoopThread.h"
 #include "Orvel/System/ThreadInvokerSerializer.h"
 
@@ -20,7 +19,7 @@ using SystemTest::CRecordingProvider;
 using SystemTest::WaitLimitMs;
 using SystemTest::WaitUntil;
 
-TEST(ThreadInvokerSerializerTest, StartsStoppedWithTheDefaultRefreshTime)
+TEST(ThreadInvokerSerializer, StartsStoppedWithTheDefaultRefreshTime)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -36,7 +35,7 @@ TEST(ThreadInvokerSerializerTest, StartsStoppedWithTheDefaultRefreshTime)
     EXPECT_TRUE(provider.timers.empty());
 }
 
-TEST(ThreadInvokerSerializerTest, CallsFromSeveralThreadsRunInCallOrderInOneDrain)
+TEST(ThreadInvokerSerializer, CallsFromSeveralThreadsRunInCallOrderInOneDrain)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -59,7 +58,7 @@ TEST(ThreadInvokerSerializerTest, CallsFromSeveralThreadsRunInCallOrderInOneDrai
     EXPECT_EQ(serializer.GetPendingCount(), 0);
 }
 
-TEST(ThreadInvokerSerializerTest, CommandQueuedByAQueuedCommandRunsInTheSameDrain)
+TEST(ThreadInvokerSerializer, CommandQueuedByAQueuedCommandRunsInTheSameDrain)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -79,7 +78,7 @@ TEST(ThreadInvokerSerializerTest, CommandQueuedByAQueuedCommandRunsInTheSameDrai
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "queued"}));
 }
 
-TEST(ThreadInvokerSerializerTest, CommandThatStopsTheSerializerEndsTheDrain)
+TEST(ThreadInvokerSerializer, CommandThatStopsTheSerializerEndsTheDrain)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -98,7 +97,7 @@ TEST(ThreadInvokerSerializerTest, CommandThatStopsTheSerializerEndsTheDrain)
     EXPECT_EQ(behind, 1);
 }
 
-TEST(ThreadInvokerSerializerTest, RefreshTime)
+TEST(ThreadInvokerSerializer, RefreshTime)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -118,7 +117,7 @@ TEST(ThreadInvokerSerializerTest, RefreshTime)
     serializer.Stop();
 }
 
-TEST(ThreadInvokerSerializerTest, DiscardDestroysOwnedCommandsWithoutRunningThem)
+TEST(ThreadInvokerSerializer, DiscardDestroysOwnedCommandsWithoutRunningThem)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -137,7 +136,7 @@ TEST(ThreadInvokerSerializerTest, DiscardDestroysOwnedCommandsWithoutRunningThem
     EXPECT_EQ(runs, 1);
 }
 
-TEST(ThreadInvokerSerializerTest, DestructorDiscardsAndDeregisters)
+TEST(ThreadInvokerSerializer, DestructorDiscardsAndDeregisters)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -151,7 +150,7 @@ TEST(ThreadInvokerSerializerTest, DestructorDiscardsAndDeregisters)
     EXPECT_TRUE(provider.timers.empty());
 }
 
-TEST(ThreadInvokerSerializerTest, InvokeGoesStraightToTheTarget)
+TEST(ThreadInvokerSerializer, InvokeGoesStraightToTheTarget)
 {
     CRecordingInvoker target;
     CRecordingProvider provider;
@@ -168,7 +167,7 @@ TEST(ThreadInvokerSerializerTest, InvokeGoesStraightToTheTarget)
     EXPECT_EQ(target.invokes.load(), 2);
 }
 
-TEST(ThreadInvokerSerializerTest, DrainsOnTheTimerThreadInOrderWithProducersOnManyThreads)
+TEST(ThreadInvokerSerializer, DrainsOnTheTimerThreadInOrderWithProducersOnManyThreads)
 {
     CMessageLoopThread loop;
     CThreadInvokerSerializer serializer(&loop, &loop);
@@ -218,7 +217,7 @@ TEST(ThreadInvokerSerializerTest, DrainsOnTheTimerThreadInOrderWithProducersOnMa
     }
 }
 
-TEST(ThreadInvokerSerializerTest, DestroyedWhileStartedOnALoop)
+TEST(ThreadInvokerSerializer, DestroyedWhileStartedOnALoop)
 {
     const int rounds = 20;
     const int commandsEach = 10;
@@ -265,7 +264,7 @@ TEST(ThreadInvokerSerializerTest, DestroyedWhileStartedOnALoop)
     EXPECT_EQ(loop.GetTimerCount(), 0);
 }
 
-TEST(ThreadInvokerSerializerTest, CommandStoppingTheSerializerOnALoopRemovesTheRunningDrain)
+TEST(ThreadInvokerSerializer, CommandStoppingTheSerializerOnALoopRemovesTheRunningDrain)
 {
     // The drain is a timer of the loop; a queued command that stops the
     // serializer removes that timer while it runs.
@@ -300,7 +299,7 @@ TEST(ThreadInvokerSerializerTest, CommandStoppingTheSerializerOnALoopRemovesTheR
     EXPECT_EQ(loop.GetTimerCount(), 0);
 }
 
-TEST(ThreadInvokerSerializerTest, StopAndDiscardFromAnotherThreadWaitForTheRunningDrain)
+TEST(ThreadInvokerSerializer, StopAndDiscardFromAnotherThreadWaitForTheRunningDrain)
 {
     CMessageLoopThread loop;
     CThreadInvokerSerializer serializer(&loop, &loop);
@@ -337,70 +336,4 @@ TEST(ThreadInvokerSerializerTest, StopAndDiscardFromAnotherThreadWaitForTheRunni
     EXPECT_EQ(laterRuns.load(), 0);
     EXPECT_EQ(destroyed.load(), 1);
     EXPECT_EQ(loop.GetTimerCount(), 0);
-}
-
-namespace
-{
-
-class CTarget
-{
-public:
-    void Run()
-    {
-        ++runs;
-        thread = CThread::GetCurrentThreadId();
-    }
-    std::atomic<int> runs{0};
-    std::atomic<uint32_t> thread{0};
-};
-
-} // namespace
-
-TEST(AsyncCommandTest, QueuesTheMemberFunctionOnTheInvoker)
-{
-    CRecordingInvoker invoker;
-    CTarget target;
-    TAsyncCommand<CTarget> command(&target, &CTarget::Run, &invoker);
-    command.Execute();
-    command.Execute();
-    EXPECT_EQ(target.runs.load(), 0);
-    EXPECT_EQ(invoker.QueuedCount(), 2);
-    invoker.RunQueued();
-    EXPECT_EQ(target.runs.load(), 2);
-}
-
-TEST(AsyncCommandTest, RunsLaterOnTheInvokersThread)
-{
-    CMessageLoopThread loop;
-    CTarget target;
-    CEvent release;
-    CEvent entered;
-    CFunctionCommand blocker(
-        [&]
-        {
-            entered.Set();
-            release.TryWait(WaitLimitMs);
-        });
-    loop.InvokeAsync(&blocker, false);
-    ASSERT_TRUE(entered.TryWait(WaitLimitMs));
-    TAsyncCommand<CTarget> command(&target, &CTarget::Run, &loop);
-    auto caller = std::async(std::launch::async, [&] { command.Execute(); });
-    // Returns although the loop is busy.
-    ASSERT_EQ(caller.wait_for(std::chrono::milliseconds(WaitLimitMs)), std::future_status::ready);
-    EXPECT_EQ(target.runs.load(), 0);
-    release.Set();
-    ASSERT_TRUE(WaitUntil([&] { return target.runs.load() == 1; }));
-    EXPECT_EQ(target.thread.load(), loop.GetLoopThreadId());
-}
-
-TEST(AsyncCommandTest, QueuedExecutionsOfADestroyedCommandDoNothing)
-{
-    CRecordingInvoker invoker;
-    CTarget target;
-    {
-        TAsyncCommand<CTarget> command(&target, &CTarget::Run, &invoker);
-        command.Execute();
-    }
-    invoker.RunQueued();
-    EXPECT_EQ(target.runs.load(), 0);
 }

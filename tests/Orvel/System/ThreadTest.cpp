@@ -1,7 +1,5 @@
-#include "Orvel/System/CommandThread.h"
 #include "Orvel/System/Event.h"
 #include "Orvel/System/MessageLoop.h"
-#include "Orvel/System/PreciseCPUWatch.h"
 #include "Orvel/System/Thread.h"
 
 #include "SystemTestSupport.h"
@@ -15,133 +13,6 @@
 using namespace Orvel::System;
 using SystemTest::CFunctionCommand;
 using SystemTest::WaitLimitMs;
-
-TEST(EventTest, ManualResetStaysSignalledUntilReset)
-{
-    CEvent event;
-    EXPECT_FALSE(event.IsSet());
-    EXPECT_FALSE(event.TryWait(0));
-    EXPECT_TRUE(event.Set());
-    EXPECT_TRUE(event.Wait());
-    EXPECT_TRUE(event.Wait());
-    EXPECT_TRUE(event.TryWait(0));
-    EXPECT_TRUE(event.Reset());
-    EXPECT_FALSE(event.TryWait(0));
-}
-
-TEST(EventTest, ManualResetReleasesEveryWaiter)
-{
-    CEvent event;
-    std::atomic<int> released{0};
-    std::vector<std::thread> waiters;
-    for (int i = 0; i < 3; ++i)
-    {
-        waiters.emplace_back(
-            [&]
-            {
-                if (event.TryWait(WaitLimitMs))
-                {
-                    ++released;
-                }
-            });
-    }
-    event.Set();
-    for (auto& waiter : waiters)
-    {
-        waiter.join();
-    }
-    EXPECT_EQ(released.load(), 3);
-}
-
-TEST(EventTest, ASetFollowedByAResetStillReleasesWhoWaitedForIt)
-{
-    CEvent event;
-    const uint64_t before = event.GetSetCount();
-    event.Set();
-    event.Reset();
-    EXPECT_EQ(event.GetSetCount(), before + 1);
-    auto waiter = std::async(std::launch::async, [&] { return event.WaitForSetSince(before, WaitLimitMs); });
-    ASSERT_EQ(waiter.wait_for(std::chrono::milliseconds(WaitLimitMs)), std::future_status::ready);
-    EXPECT_TRUE(waiter.get());
-    EXPECT_FALSE(event.WaitForSetSince(event.GetSetCount(), 0));
-}
-
-TEST(MessageLoopStartTest, LoopStoppedByItsFirstCommandStartsAndEnds)
-{
-    for (int round = 0; round < 200; ++round)
-    {
-        CMessageLoop loop;
-        std::atomic<int> runs{0};
-        CFunctionCommand stopper(
-            [&]
-            {
-                ++runs;
-                loop.Stop();
-            });
-        loop.InvokeAsync(&stopper, false);
-        loop.Start(); // must return although the loop may already have ended
-        ASSERT_TRUE(SystemTest::WaitUntil([&] { return !loop.IsActive(); }));
-        EXPECT_EQ(runs.load(), 1);
-    }
-}
-
-TEST(EventTest, AutoResetReleasesExactlyOneWait)
-{
-    CWaitableEvent event;
-    EXPECT_FALSE(event.TryWait(0));
-    event.Set();
-    event.Set(); // a signalled event stays signalled once
-    EXPECT_TRUE(event.TryWait(0));
-    EXPECT_FALSE(event.TryWait(0));
-}
-
-TEST(EventTest, AutoResetWaitReportsTrueOnTimeOut)
-{
-    CWaitableEvent event;
-    EXPECT_TRUE(event.Wait(0));
-    EXPECT_TRUE(event.Wait(1));
-}
-
-TEST(EventTest, AutoResetWaitWithoutLimitWaitsForTheSignal)
-{
-    CWaitableEvent event;
-    CEvent waiting;
-    std::atomic<bool> signalled{false};
-    auto waiter = std::async(std::launch::async,
-                             [&]
-                             {
-                                 waiting.Set();
-                                 event.Wait(-1);
-                                 // Released by the signal only, never before it.
-                                 return signalled.load();
-                             });
-    ASSERT_TRUE(waiting.TryWait(WaitLimitMs));
-    signalled = true;
-    event.Set();
-    ASSERT_EQ(waiter.wait_for(std::chrono::milliseconds(WaitLimitMs)), std::future_status::ready);
-    EXPECT_TRUE(waiter.get());
-}
-
-TEST(EventTest, OneSetReleasesOneOfTwoWaiters)
-{
-    CWaitableEvent event;
-    std::atomic<int> released{0};
-    auto wait = [&]
-    {
-        if (event.TryWait(WaitLimitMs))
-        {
-            ++released;
-        }
-    };
-    std::thread first(wait);
-    std::thread second(wait);
-    event.Set();
-    ASSERT_TRUE(SystemTest::WaitUntil([&] { return released.load() == 1; }));
-    event.Set();
-    first.join();
-    second.join();
-    EXPECT_EQ(released.load(), 2);
-}
 
 namespace
 {
@@ -168,7 +39,7 @@ bool RunRecording(void* argument)
 
 } // namespace
 
-TEST(ThreadTest, NeverStartedThreadIsNotCurrent)
+TEST(Thread, NeverStartedThreadIsNotCurrent)
 {
     CThread thread;
     EXPECT_EQ(thread.GetThreadId(), 0u);
@@ -177,7 +48,7 @@ TEST(ThreadTest, NeverStartedThreadIsNotCurrent)
     EXPECT_FALSE(thread.HasEnded());
 }
 
-TEST(ThreadTest, RunsTheFunctionWithItsArgument)
+TEST(Thread, RunsTheFunctionWithItsArgument)
 {
     SRunData data;
     CThread thread(&RunRecording, &data);
@@ -196,7 +67,7 @@ TEST(ThreadTest, RunsTheFunctionWithItsArgument)
     EXPECT_EQ(code, 1);
 }
 
-TEST(ThreadTest, ExitCodeIsTheResultAndZeroWithoutFunction)
+TEST(Thread, ExitCodeIsTheResultAndZeroWithoutFunction)
 {
     SRunData data;
     data.result = false;
@@ -216,7 +87,7 @@ TEST(ThreadTest, ExitCodeIsTheResultAndZeroWithoutFunction)
     EXPECT_EQ(code, 0);
 }
 
-TEST(ThreadTest, WaitTimesOutWhileTheThreadRuns)
+TEST(Thread, WaitTimesOutWhileTheThreadRuns)
 {
     SRunData data;
     CThread thread(&RunRecording, &data);
@@ -228,7 +99,7 @@ TEST(ThreadTest, WaitTimesOutWhileTheThreadRuns)
     EXPECT_TRUE(thread.Wait(-1));
 }
 
-TEST(ThreadTest, CanBeStartedAgainWithANewIdentifier)
+TEST(Thread, CanBeStartedAgainWithANewIdentifier)
 {
     SRunData data;
     data.release.Set();
@@ -243,7 +114,7 @@ TEST(ThreadTest, CanBeStartedAgainWithANewIdentifier)
     EXPECT_EQ(data.runs.load(), 2);
 }
 
-TEST(ThreadTest, WaitForThreadByIdentifier)
+TEST(Thread, WaitForThreadByIdentifier)
 {
     SRunData data;
     CThread thread(&RunRecording, &data);
@@ -261,7 +132,7 @@ TEST(ThreadTest, WaitForThreadByIdentifier)
     EXPECT_FALSE(CThread::WaitForThread(CThread::GetCurrentThreadId()));
 }
 
-TEST(ThreadTest, IdentifiersOfThreads)
+TEST(Thread, IdentifiersOfThreads)
 {
     const uint32_t mine = CThread::GetCurrentThreadId();
     EXPECT_NE(mine, 0u);
@@ -273,7 +144,7 @@ TEST(ThreadTest, IdentifiersOfThreads)
     EXPECT_TRUE(CThread::IsSameThread(mine, mine));
 }
 
-TEST(ThreadTest, TerminateIsNotOffered)
+TEST(Thread, TerminateIsNotOffered)
 {
     SRunData data;
     CThread thread(&RunRecording, &data);
@@ -282,92 +153,4 @@ TEST(ThreadTest, TerminateIsNotOffered)
     EXPECT_FALSE(thread.Terminate());
     data.release.Set();
     EXPECT_TRUE(thread.Wait(WaitLimitMs));
-}
-
-TEST(CommandThreadTest, RunsAndOwnsItsCommand)
-{
-    std::atomic<int> runs{0};
-    std::atomic<int> destroyed{0};
-    std::atomic<bool> current{false};
-    {
-        CCommandThread* self = nullptr;
-        CCommandThread thread(new CFunctionCommand(
-            [&]
-            {
-                ++runs;
-                current = self->IsCurrentThread();
-            },
-            &destroyed));
-        self = &thread;
-        ASSERT_TRUE(thread.Start());
-        ASSERT_TRUE(thread.Wait(WaitLimitMs));
-        int32_t code = -1;
-        ASSERT_TRUE(thread.GetExitCode(code));
-        EXPECT_EQ(code, 0);
-        EXPECT_EQ(destroyed.load(), 0);
-    }
-    EXPECT_EQ(runs.load(), 1);
-    EXPECT_TRUE(current.load());
-    EXPECT_EQ(destroyed.load(), 1);
-}
-
-TEST(CommandThreadTest, NullCommandEndsAtOnce)
-{
-    CCommandThread thread(nullptr);
-    ASSERT_TRUE(thread.Start());
-    EXPECT_TRUE(thread.Wait(WaitLimitMs));
-}
-
-TEST(PreciseCPUWatchTest, NewWatchReportsZero)
-{
-    CPreciseCPUWatch watch;
-    EXPECT_EQ(watch.GetElapsed(), 0);
-    EXPECT_FALSE(watch.IsRunning());
-    EXPECT_GT(watch.GetFrequency(), 0);
-}
-
-TEST(PreciseCPUWatchTest, StoppedWatchIsStableRunningWatchGrows)
-{
-    CPreciseCPUWatch watch;
-    watch.Start();
-    EXPECT_TRUE(watch.IsRunning());
-    const int64_t first = watch.GetElapsed();
-    ASSERT_TRUE(SystemTest::WaitUntil([&] { return watch.GetElapsed() > first; }));
-    watch.Stop();
-    const int64_t stopped = watch.GetElapsed();
-    EXPECT_GT(stopped, first);
-    // Time goes on; the stopped watch does not.
-    const int64_t stoppedAt = CPreciseCPUWatch::ReadCounter();
-    ASSERT_TRUE(SystemTest::WaitUntil([&] { return CPreciseCPUWatch::ReadCounter() - stoppedAt > stopped; }));
-    EXPECT_EQ(watch.GetElapsed(), stopped);
-    EXPECT_EQ(watch.GetElapsed(), stopped);
-    watch.Reset();
-    EXPECT_EQ(watch.GetElapsed(), 0);
-    EXPECT_FALSE(watch.IsRunning());
-}
-
-TEST(PreciseCPUWatchTest, ElapsedMillisecondsFollowTheFrequency)
-{
-    // Read on the watch's own counter: an outer interval around Start and Stop
-    // and an inner one of at least 20 ms between them.
-    CPreciseCPUWatch watch;
-    const int64_t twentyMs = watch.GetFrequency() / 50;
-    const int64_t outerStart = CPreciseCPUWatch::ReadCounter();
-    watch.Start();
-    const int64_t innerStart = CPreciseCPUWatch::ReadCounter();
-    int64_t innerEnd = innerStart;
-    ASSERT_TRUE(SystemTest::WaitUntil(
-        [&]
-        {
-            innerEnd = CPreciseCPUWatch::ReadCounter();
-            return innerEnd - innerStart >= twentyMs;
-        }));
-    watch.Stop();
-    const int64_t outerEnd = CPreciseCPUWatch::ReadCounter();
-    const int64_t elapsed = watch.GetElapsed();
-    EXPECT_EQ(watch.GetElapsedMs(), elapsed * 1000 / watch.GetFrequency());
-    EXPECT_LE(elapsed, outerEnd - outerStart);
-    // The watch subtracts only what one counter read costs.
-    EXPECT_GE(elapsed, (innerEnd - innerStart) / 2);
-    EXPECT_GE(watch.GetElapsedMs(), 10);
 }

@@ -1,7 +1,5 @@
-#include "Orvel/Core/Command.h"
 #include "Orvel/System/MessageLoopThread.h"
 #include "Orvel/System/ThreadedTimer.h"
-#include "Orvel/System/TimerWithThreadSynchronization.h"
 
 #include "SystemTestSupport.h"
 
@@ -21,109 +19,7 @@ using SystemTest::CRecordingProvider;
 using SystemTest::WaitLimitMs;
 using SystemTest::WaitUntil;
 
-TEST(TimerWithThreadSynchronizationTest, TargetThatNeverRunsItsQueueIsOfferedEvery17Ticks)
-{
-    CRecordingProvider provider;
-    CRecordingInvoker invoker;
-    CTimerWithThreadSynchronization timer(&provider, &invoker);
-    int runs = 0;
-    CFunctionCommand command([&] { ++runs; });
-    timer.AddTimer(10, &command);
-    CTimerWithThreadSynchronization::CThreadSyncCommandAdapter* adapter = timer.FindAdapter(&command);
-    ASSERT_NE(adapter, nullptr);
-    EXPECT_TRUE(adapter->IsIdle());
-    EXPECT_EQ(provider.PeriodOf(adapter), 10);
-
-    provider.Tick();
-    EXPECT_EQ(invoker.offers.load(), 1);
-    EXPECT_FALSE(adapter->IsIdle());
-    for (int tick = 0; tick < 16; ++tick)
-    {
-        provider.Tick();
-    }
-    EXPECT_EQ(invoker.offers.load(), 1);
-    EXPECT_EQ(adapter->GetSkippedTicks(), 16);
-    provider.Tick(); // the 17th tick after the first offer
-    EXPECT_EQ(invoker.offers.load(), 2);
-    for (int tick = 0; tick < 17; ++tick)
-    {
-        provider.Tick();
-    }
-    EXPECT_EQ(invoker.offers.load(), 3);
-    EXPECT_EQ(runs, 0);
-}
-
-TEST(TimerWithThreadSynchronizationTest, ForwardedCallRunsTheCommandAndMakesTheTimerIdle)
-{
-    CRecordingProvider provider;
-    CRecordingInvoker invoker;
-    CTimerWithThreadSynchronization timer(&provider, &invoker);
-    int runs = 0;
-    CFunctionCommand command([&] { ++runs; });
-    timer.AddTimer(10, &command);
-    provider.Tick();
-    provider.Tick(); // dropped: the first call is outstanding
-    EXPECT_EQ(invoker.QueuedCount(), 1);
-    invoker.RunQueued();
-    EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(timer.FindAdapter(&command)->IsIdle());
-    provider.Tick();
-    EXPECT_EQ(invoker.offers.load(), 2);
-    invoker.RunQueued();
-    EXPECT_EQ(runs, 2);
-}
-
-TEST(TimerWithThreadSynchronizationTest, AddingAgainChangesThePeriodOfTheSameAdapter)
-{
-    CRecordingProvider provider;
-    CRecordingInvoker invoker;
-    CTimerWithThreadSynchronization timer(&provider, &invoker);
-    CFunctionCommand command([] {});
-    timer.AddTimer(10, &command);
-    auto* adapter = timer.FindAdapter(&command);
-    timer.AddTimer(70, &command);
-    EXPECT_EQ(timer.FindAdapter(&command), adapter);
-    EXPECT_EQ(provider.PeriodOf(adapter), 70);
-    EXPECT_EQ(provider.timers.size(), 1u);
-    timer.AddTimer(10, nullptr);
-    EXPECT_EQ(provider.timers.size(), 1u);
-}
-
-TEST(TimerWithThreadSynchronizationTest, QueuedCallOfARemovedTimerDoesNothing)
-{
-    CRecordingProvider provider;
-    CRecordingInvoker invoker;
-    CTimerWithThreadSynchronization timer(&provider, &invoker);
-    std::atomic<int> destroyed{0};
-    int runs = 0;
-    Core::ICommand* command = new CFunctionCommand([&] { ++runs; }, &destroyed);
-    timer.AddTimer(10, command);
-    provider.Tick();
-    timer.RemoveTimer(command, true);
-    EXPECT_EQ(command, nullptr);
-    EXPECT_EQ(destroyed.load(), 1);
-    EXPECT_TRUE(provider.timers.empty()); // the provider destroyed the adapter
-    invoker.RunQueued();
-    EXPECT_EQ(runs, 0);
-}
-
-TEST(TimerWithThreadSynchronizationTest, QueuedCallOutlivingTheTimerDoesNothing)
-{
-    CRecordingProvider provider;
-    CRecordingInvoker invoker;
-    int runs = 0;
-    CFunctionCommand command([&] { ++runs; });
-    {
-        CTimerWithThreadSynchronization timer(&provider, &invoker);
-        timer.AddTimer(10, &command);
-        provider.Tick();
-        provider.timers.clear(); // the underlying provider stopped
-    }
-    invoker.RunQueued();
-    EXPECT_EQ(runs, 0);
-}
-
-TEST(ThreadedTimerTest, DisabledUntilEnabledThenRunsOnTheTargetThread)
+TEST(ThreadedTimer, DisabledUntilEnabledThenRunsOnTheTargetThread)
 {
     CMessageLoopThread target;
     CThreadedTimer timer(&target);
@@ -180,7 +76,7 @@ TEST(ThreadedTimerTest, DisabledUntilEnabledThenRunsOnTheTargetThread)
     timer.GetEnableChangedEvent().ReleaseListener(listener, true);
 }
 
-TEST(ThreadedTimerTest, CommandsRemoveTheirOwnTimersOnTheTargetThread)
+TEST(ThreadedTimer, CommandsRemoveTheirOwnTimersOnTheTargetThread)
 {
     CMessageLoopThread target;
     CThreadedTimer timer(&target);
@@ -206,7 +102,7 @@ TEST(ThreadedTimerTest, CommandsRemoveTheirOwnTimersOnTheTargetThread)
     EXPECT_EQ(runs.load(), 5);
 }
 
-TEST(ThreadedTimerTest, DestroyedWhileEnabledLeavesNothingToRun)
+TEST(ThreadedTimer, DestroyedWhileEnabledLeavesNothingToRun)
 {
     // Declared before the loop: they outlive the commands that run on it.
     CEvent release;
@@ -236,7 +132,7 @@ TEST(ThreadedTimerTest, DestroyedWhileEnabledLeavesNothingToRun)
     EXPECT_EQ(runs.load(), 0);
 }
 
-TEST(ThreadedTimerTest, EnableListenersRemoveThemselvesAndOthersWhileNotified)
+TEST(ThreadedTimer, EnableListenersRemoveThemselvesAndOthersWhileNotified)
 {
     CRecordingInvoker target;
     CThreadedTimer timer(&target);
@@ -271,7 +167,7 @@ TEST(ThreadedTimerTest, EnableListenersRemoveThemselvesAndOthersWhileNotified)
     event.RemoveListener(&third);
 }
 
-TEST(ThreadedTimerTest, RemovalWaitsOnlyForItsOwnCommand)
+TEST(ThreadedTimer, RemovalWaitsOnlyForItsOwnCommand)
 {
     // A refresh forwarded to loop A waits for loop B, while a command on B
     // removes an unrelated timer of the same threaded timer: the removal must not
@@ -335,7 +231,7 @@ TEST(ThreadedTimerTest, RemovalWaitsOnlyForItsOwnCommand)
     timer.SetEnabled(false);
 }
 
-TEST(ThreadedTimerTest, RemovalFromAnotherThreadWaitsForItsRunningCommand)
+TEST(ThreadedTimer, RemovalFromAnotherThreadWaitsForItsRunningCommand)
 {
     CMessageLoopThread target;
     CThreadedTimer timer(&target);
@@ -382,7 +278,7 @@ TEST(ThreadedTimerTest, RemovalFromAnotherThreadWaitsForItsRunningCommand)
     EXPECT_EQ(runsAfterRemoval.load(), 0);
 }
 
-TEST(ThreadedTimerTest, SetEnabledFromTwoThreadsEndsEnabledWithItsWorkerRunning)
+TEST(ThreadedTimer, SetEnabledFromTwoThreadsEndsEnabledWithItsWorkerRunning)
 {
     CRecordingInvoker target;
     std::atomic<int> runs{0};

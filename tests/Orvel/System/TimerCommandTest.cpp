@@ -39,7 +39,7 @@ struct CRefresher
 
 } // namespace
 
-TEST(TimerCommandTest, RegistersOnTimerProviderInterface)
+TEST(TimerCommand, RegistersOnTimerProviderInterface)
 {
     CRecordingTimers timers;
     System::ITimerProvider& provider = timers;

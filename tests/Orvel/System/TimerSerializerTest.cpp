@@ -25,7 +25,7 @@ struct SEnableCounter
 
 } // namespace
 
-TEST(TimerSerializerTest, PeriodsAreRoundedUpToMultiplesOfTen)
+TEST(TimerSerializer, PeriodsAreRoundedUpToMultiplesOfTen)
 {
     const int cases[][2] = {{-5, 10}, {0, 10}, {1, 10}, {10, 10}, {11, 20}, {25, 30}, {40, 40}, {99, 100}};
     for (const auto& entry : cases)
@@ -34,7 +34,7 @@ TEST(TimerSerializerTest, PeriodsAreRoundedUpToMultiplesOfTen)
     }
 }
 
-TEST(TimerSerializerTest, BaseTickIsTheGreatestCommonDivisorAndFollowsRemovals)
+TEST(TimerSerializer, BaseTickIsTheGreatestCommonDivisorAndFollowsRemovals)
 {
     CRecordingProvider provider;
     CTimerSerializer serializer(&provider);
@@ -67,7 +67,7 @@ TEST(TimerSerializerTest, BaseTickIsTheGreatestCommonDivisorAndFollowsRemovals)
     EXPECT_TRUE(serializer.IsEnabled());
 }
 
-TEST(TimerSerializerTest, BaseTickExamples)
+TEST(TimerSerializer, BaseTickExamples)
 {
     struct SCase
     {
@@ -91,7 +91,7 @@ TEST(TimerSerializerTest, BaseTickExamples)
     }
 }
 
-TEST(TimerSerializerTest, EveryTimerFiresEveryPeriodOfTicks)
+TEST(TimerSerializer, EveryTimerFiresEveryPeriodOfTicks)
 {
     CRecordingProvider provider;
     CTimerSerializer serializer(&provider);
@@ -119,7 +119,7 @@ TEST(TimerSerializerTest, EveryTimerFiresEveryPeriodOfTicks)
     EXPECT_EQ(thirty, 11);
 }
 
-TEST(TimerSerializerTest, RemoveWithDestroyDestroysAndNullsThePointer)
+TEST(TimerSerializer, RemoveWithDestroyDestroysAndNullsThePointer)
 {
     CRecordingProvider provider;
     CTimerSerializer serializer(&provider);
@@ -141,7 +141,7 @@ TEST(TimerSerializerTest, RemoveWithDestroyDestroysAndNullsThePointer)
     EXPECT_EQ(destroyed.load(), 2);
 }
 
-TEST(TimerSerializerTest, SameCommandTwiceGivesTwoRecords)
+TEST(TimerSerializer, SameCommandTwiceGivesTwoRecords)
 {
     CRecordingProvider provider;
     CTimerSerializer serializer(&provider);
@@ -160,7 +160,7 @@ TEST(TimerSerializerTest, SameCommandTwiceGivesTwoRecords)
     EXPECT_EQ(serializer.GetBaseTick(), 20u);
 }
 
-TEST(TimerSerializerTest, EnableSwitchRegistersAndRemovesTheTick)
+TEST(TimerSerializer, EnableSwitchRegistersAndRemovesTheTick)
 {
     CRecordingProvider provider;
     CTimerSerializer serializer(&provider);
@@ -190,7 +190,7 @@ TEST(TimerSerializerTest, EnableSwitchRegistersAndRemovesTheTick)
     serializer.GetEnableChangedEvent().ReleaseListener(listener, true);
 }
 
-TEST(TimerSerializerTest, ReplacingTheProviderMovesTheTick)
+TEST(TimerSerializer, ReplacingTheProviderMovesTheTick)
 {
     CRecordingProvider oldProvider;
     CRecordingProvider newProvider;
@@ -205,7 +205,7 @@ TEST(TimerSerializerTest, ReplacingTheProviderMovesTheTick)
     EXPECT_EQ(newProvider.PeriodOf(&serializer), 50);
 }
 
-TEST(TimerSerializerTest, CommandsMayRemoveTimersWhileTheTickRunsThem)
+TEST(TimerSerializer, CommandsMayRemoveTimersWhileTheTickRunsThem)
 {
     CRecordingProvider provider;
     CTimerSerializer serializer(&provider);
@@ -240,7 +240,7 @@ TEST(TimerSerializerTest, CommandsMayRemoveTimersWhileTheTickRunsThem)
     EXPECT_EQ(laterRuns, 2);
 }
 
-TEST(TimerSerializerTest, RemovingTheLastTimerFromItsOwnCommand)
+TEST(TimerSerializer, RemovingTheLastTimerFromItsOwnCommand)
 {
     CRecordingProvider provider;
     CTimerSerializer serializer(&provider);
@@ -260,7 +260,7 @@ TEST(TimerSerializerTest, RemovingTheLastTimerFromItsOwnCommand)
     EXPECT_EQ(provider.PeriodOf(&serializer), -1);
 }
 
-TEST(TimerSerializerTest, TimersAddedDuringATickStartCountingAtTheNextOne)
+TEST(TimerSerializer, TimersAddedDuringATickStartCountingAtTheNextOne)
 {
     CRecordingProvider provider;
     CTimerSerializer serializer(&provider);
@@ -283,7 +283,7 @@ TEST(TimerSerializerTest, TimersAddedDuringATickStartCountingAtTheNextOne)
     EXPECT_EQ(childRuns, 1);
 }
 
-TEST(TimerSerializerTest, NullCommandIsIgnored)
+TEST(TimerSerializer, NullCommandIsIgnored)
 {
     CRecordingProvider provider;
     CTimerSerializer serializer(&provider);

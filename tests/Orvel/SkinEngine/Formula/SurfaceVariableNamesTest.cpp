@@ -25,7 +25,7 @@ std::vector<std::string> ValueNames(const TIParametrizedFunction<IBinaryFunction
 
 } // namespace
 
-TEST(SurfaceVariableNamesTest, BothVariablesAreTheGivenNames)
+TEST(SurfaceVariableNames, BothVariablesAreTheGivenNames)
 {
     std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> surface(
         BuildParametrizedBinaryFunction("t - f + k", "t", "f"));
@@ -37,7 +37,7 @@ TEST(SurfaceVariableNamesTest, BothVariablesAreTheGivenNames)
     EXPECT_EQ(surface->GetFunction()->Evaluate(5.0f, 2.0f), 13.0f);
 }
 
-TEST(SurfaceVariableNamesTest, YNamedYGivesTheTwoArgumentForm)
+TEST(SurfaceVariableNames, YNamedYGivesTheTwoArgumentForm)
 {
     std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> named(
         BuildParametrizedBinaryFunction("x * 10 + y", "x", "y"));
@@ -50,7 +50,7 @@ TEST(SurfaceVariableNamesTest, YNamedYGivesTheTwoArgumentForm)
     EXPECT_TRUE(ValueNames(*named).empty());
 }
 
-TEST(SurfaceVariableNamesTest, InvalidTextGivesNull)
+TEST(SurfaceVariableNames, InvalidTextGivesNull)
 {
     testing::internal::CaptureStderr();
     std::unique_ptr<TIParametrizedFunction<IBinaryFunction>> broken(

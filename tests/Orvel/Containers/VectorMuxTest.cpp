@@ -2,7 +2,6 @@
 
 #include <deque>
 
-#include "Orvel/Containers/VectorAdapter.h"
 #include "Orvel/Containers/VectorMux.h"
 
 using namespace Orvel::Containers;
@@ -59,7 +58,7 @@ int IdAt(const TIConstVector<IThing>& v, int i)
 
 } // namespace
 
-TEST(VectorMuxTest, JoinsTwoVectorsEndToEnd)
+TEST(VectorMux, JoinsTwoVectorsEndToEnd)
 {
     CThings a{1, 2}, b{10, 20, 30};
     TConstVectorMux<IThing> mux(&a, &b);
@@ -71,7 +70,7 @@ TEST(VectorMuxTest, JoinsTwoVectorsEndToEnd)
     EXPECT_EQ(mux.GetAt(2), static_cast<const TIConstVector<IThing>&>(b).GetAt(0));
 }
 
-TEST(VectorMuxTest, SwapPutsTheSecondVectorFirst)
+TEST(VectorMux, SwapPutsTheSecondVectorFirst)
 {
     CThings a{1, 2}, b{10, 20, 30};
     TVectorMux<IThing> mux(&a, &b);
@@ -85,7 +84,7 @@ TEST(VectorMuxTest, SwapPutsTheSecondVectorFirst)
     EXPECT_EQ(mux.GetAt(0)->GetId(), 1);
 }
 
-TEST(VectorMuxTest, CountsAreReadAtEachCall)
+TEST(VectorMux, CountsAreReadAtEachCall)
 {
     CThings a{1, 2}, b{10, 20, 30};
     TVectorMux<IThing> mux(&a, &b);
@@ -96,7 +95,7 @@ TEST(VectorMuxTest, CountsAreReadAtEachCall)
     EXPECT_EQ(mux.GetAt(3)->GetId(), 10);
 }
 
-TEST(VectorMuxTest, WritableAndConstFormsGiveTheSameItem)
+TEST(VectorMux, WritableAndConstFormsGiveTheSameItem)
 {
     CThings a{1, 2}, b{10};
     TVectorMux<IThing> mux(&a, &b);
@@ -107,7 +106,7 @@ TEST(VectorMuxTest, WritableAndConstFormsGiveTheSameItem)
     EXPECT_EQ(IdAt(b, 0), 11);
 }
 
-TEST(VectorMuxTest, OutOfRangeAndNullVectorsAreSafe)
+TEST(VectorMux, OutOfRangeAndNullVectorsAreSafe)
 {
     CThings a{1};
     TVectorMux<IThing> mux(&a, nullptr);
@@ -115,48 +114,6 @@ TEST(VectorMuxTest, OutOfRangeAndNullVectorsAreSafe)
     EXPECT_EQ(mux.GetAt(-1), nullptr);
     EXPECT_EQ(mux.GetAt(1), nullptr);
     TConstVectorMux<IThing> none(nullptr, nullptr);
-    EXPECT_EQ(none.GetCount(), 0);
-    EXPECT_EQ(none.GetAt(0), nullptr);
-}
-
-TEST(VectorAdapterTest, PresentsItemsThroughTheBaseInterface)
-{
-    CThings a{1, 2, 3, 4};
-    TConstVectorAdapter<IThing, IConstThing> adapter(&a);
-    ASSERT_EQ(adapter.GetCount(), 4);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(adapter.GetAt(i), static_cast<const IConstThing*>(a.GetAt(i)));
-    a.Add(5);
-    EXPECT_EQ(adapter.GetCount(), 5);
-}
-
-TEST(VectorAdapterTest, WritableAdapterUsesTheWritableSource)
-{
-    CThings a{1, 2};
-    TVectorAdapter<IThing, IConstThing> adapter(&a);
-    const TVectorAdapter<IThing, IConstThing>& constAdapter = adapter;
-    IConstThing* item = adapter.GetAt(1);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item, constAdapter.GetAt(1));
-    EXPECT_EQ(item->GetId(), 2);
-    EXPECT_EQ(adapter.GetAt(2), nullptr);
-}
-
-TEST(VectorAdapterTest, SubRangeStartsAtItsFirstIndex)
-{
-    CThings a{1, 2, 3, 4};
-    TConstVectorAdapter<IThing, IConstThing> tail(&a, 1, -1);
-    EXPECT_EQ(tail.GetCount(), 3);
-    EXPECT_EQ(tail.GetAt(0)->GetId(), 2);
-    TConstVectorAdapter<IThing, IConstThing> middle(&a, 1, 2);
-    EXPECT_EQ(middle.GetCount(), 2);
-    EXPECT_EQ(middle.GetAt(1)->GetId(), 3);
-    EXPECT_EQ(middle.GetAt(2), nullptr);
-    // A range that claims more than the source holds never reads past it.
-    TConstVectorAdapter<IThing, IConstThing> tooLong(&a, 2, 10);
-    EXPECT_EQ(tooLong.GetAt(1)->GetId(), 4);
-    EXPECT_EQ(tooLong.GetAt(2), nullptr);
-    TConstVectorAdapter<IThing, IConstThing> none(nullptr);
     EXPECT_EQ(none.GetCount(), 0);
     EXPECT_EQ(none.GetAt(0), nullptr);
 }

@@ -1,6 +1,5 @@
 #include "Orvel/Core/AutoLock.h"
 #include "Orvel/System/CriticalSection.h"
-#include "Orvel/System/LockableBool.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +36,7 @@ bool FreeForOtherThread(CCriticalSection& section)
 
 } // namespace
 
-TEST(CriticalSectionTest, IsReentrantAndFreedAfterAsManyUnlocks)
+TEST(CriticalSection, IsReentrantAndFreedAfterAsManyUnlocks)
 {
     CCriticalSection section;
     section.Lock();
@@ -49,7 +48,7 @@ TEST(CriticalSectionTest, IsReentrantAndFreedAfterAsManyUnlocks)
     EXPECT_TRUE(FreeForOtherThread(section));
 }
 
-TEST(CriticalSectionTest, AutoLockHoldsForItsScopeAndNests)
+TEST(CriticalSection, AutoLockHoldsForItsScopeAndNests)
 {
     CCriticalSection section;
     {
@@ -63,7 +62,7 @@ TEST(CriticalSectionTest, AutoLockHoldsForItsScopeAndNests)
     EXPECT_TRUE(FreeForOtherThread(section));
 }
 
-TEST(CriticalSectionTest, AutoLockReleasesWhenAnExceptionPasses)
+TEST(CriticalSection, AutoLockReleasesWhenAnExceptionPasses)
 {
     CCriticalSection section;
     try
@@ -77,7 +76,7 @@ TEST(CriticalSectionTest, AutoLockReleasesWhenAnExceptionPasses)
     EXPECT_TRUE(FreeForOtherThread(section));
 }
 
-TEST(CriticalSectionTest, SerialisesIncrementsFromSeveralThreads)
+TEST(CriticalSection, SerialisesIncrementsFromSeveralThreads)
 {
     CCriticalSection section;
     int counter = 0;
@@ -100,16 +99,4 @@ TEST(CriticalSectionTest, SerialisesIncrementsFromSeveralThreads)
         thread.join();
     }
     EXPECT_EQ(counter, 40000);
-}
-
-TEST(LockableBoolTest, StartsFalseAndIsALock)
-{
-    CLockableBool flag;
-    Core::ILock* lock = &flag;
-    lock->Lock();
-    EXPECT_FALSE(flag.GetValue());
-    flag.SetValue(true);
-    EXPECT_TRUE(flag.GetValue());
-    lock->Unlock();
-    EXPECT_TRUE(FreeForOtherThread(flag));
 }

@@ -79,7 +79,7 @@ template <class I> std::vector<int> Walk(TIConstIterator<I>& it)
 
 } // namespace
 
-TEST(StdIteratorsTest, EmptyContainerNeverRunsTheLoopBody)
+TEST(StdIterators, EmptyContainerNeverRunsTheLoopBody)
 {
     ItemList empty;
     ConstItemIterator c(&empty);
@@ -93,7 +93,7 @@ TEST(StdIteratorsTest, EmptyContainerNeverRunsTheLoopBody)
     EXPECT_TRUE(b.IsEnd());
 }
 
-TEST(StdIteratorsTest, NewIteratorIsAtTheEnd)
+TEST(StdIterators, NewIteratorIsAtTheEnd)
 {
     ItemList items{CItem(1)};
     ConstItemIterator c(&items);
@@ -103,7 +103,7 @@ TEST(StdIteratorsTest, NewIteratorIsAtTheEnd)
     EXPECT_EQ(c.GetCurrent(), nullptr);
 }
 
-TEST(StdIteratorsTest, VisitsListItemsInOrder)
+TEST(StdIterators, VisitsListItemsInOrder)
 {
     ItemList items{CItem(1), CItem(2), CItem(3)};
     ConstItemIterator c(&items);
@@ -112,7 +112,7 @@ TEST(StdIteratorsTest, VisitsListItemsInOrder)
     EXPECT_EQ(Walk(w), (std::vector<int>{1, 2, 3}));
 }
 
-TEST(StdIteratorsTest, WritableIteratorReachesTheItems)
+TEST(StdIterators, WritableIteratorReachesTheItems)
 {
     ItemList items{CItem(1), CItem(2)};
     ItemIterator w(&items);
@@ -126,7 +126,7 @@ TEST(StdIteratorsTest, WritableIteratorReachesTheItems)
     EXPECT_EQ(static_cast<const void*>(cw.GetCurrent()), static_cast<const void*>(ww.GetCurrent()));
 }
 
-TEST(StdIteratorsTest, OneItemListEndsAfterOneStep)
+TEST(StdIterators, OneItemListEndsAfterOneStep)
 {
     ItemList items{CItem(7)};
     Item2WaysIterator b(&items);
@@ -142,7 +142,7 @@ TEST(StdIteratorsTest, OneItemListEndsAfterOneStep)
     EXPECT_TRUE(b.IsEnd());
 }
 
-TEST(StdIteratorsTest, SetEndAfterMoveFirstLeavesTheContainerAlone)
+TEST(StdIterators, SetEndAfterMoveFirstLeavesTheContainerAlone)
 {
     ItemList items{CItem(1), CItem(2)};
     ConstItemIterator c(&items);
@@ -153,7 +153,7 @@ TEST(StdIteratorsTest, SetEndAfterMoveFirstLeavesTheContainerAlone)
     EXPECT_EQ(items.size(), 2u);
 }
 
-TEST(StdIteratorsTest, MoveNextAtTheEndStaysAtTheEnd)
+TEST(StdIterators, MoveNextAtTheEndStaysAtTheEnd)
 {
     ItemList items{CItem(1)};
     ConstItemIterator c(&items);
@@ -167,7 +167,7 @@ TEST(StdIteratorsTest, MoveNextAtTheEndStaysAtTheEnd)
     EXPECT_EQ(b.GetCurrent(), nullptr);
 }
 
-TEST(StdIteratorsTest, NullContainerIsAlwaysAtTheEnd)
+TEST(StdIterators, NullContainerIsAlwaysAtTheEnd)
 {
     ConstItemIterator c(nullptr);
     Item2WaysIterator b(nullptr);
@@ -180,7 +180,7 @@ TEST(StdIteratorsTest, NullContainerIsAlwaysAtTheEnd)
     EXPECT_TRUE(b.IsEnd());
 }
 
-TEST(StdIteratorsTest, TwoWaysIteratorWalksBackwards)
+TEST(StdIterators, TwoWaysIteratorWalksBackwards)
 {
     ItemList items{CItem(1), CItem(2), CItem(3)};
     Item2WaysIterator b(&items);
@@ -200,7 +200,7 @@ TEST(StdIteratorsTest, TwoWaysIteratorWalksBackwards)
     EXPECT_EQ(face.GetCurrent()->GetId(), 2);
 }
 
-TEST(StdIteratorsTest, OwnershipConverterGivesTheHeldObject)
+TEST(StdIterators, OwnershipConverterGivesTheHeldObject)
 {
     CItem a(1), b(2);
     CHolder ha(&a), hb(&b);
@@ -215,7 +215,7 @@ TEST(StdIteratorsTest, OwnershipConverterGivesTheHeldObject)
     EXPECT_EQ(constIt.GetCurrent(), static_cast<const IItem*>(&b));
 }
 
-TEST(StdIteratorsTest, MapAdaptersGiveKeysAndValues)
+TEST(StdIterators, MapAdaptersGiveKeysAndValues)
 {
     std::unordered_map<std::string, CText> map;
     map.emplace("a", CText("1"));
@@ -242,7 +242,7 @@ TEST(StdIteratorsTest, MapAdaptersGiveKeysAndValues)
     EXPECT_TRUE(values.IsEnd());
 }
 
-TEST(StdIteratorsTest, FirstAdaptHandlesTextAndStringKeys)
+TEST(StdIterators, FirstAdaptHandlesTextAndStringKeys)
 {
     std::pair<const char*, int> nullKey(nullptr, 0);
     std::pair<const char*, int> textKey("name", 0);
@@ -255,7 +255,7 @@ TEST(StdIteratorsTest, FirstAdaptHandlesTextAndStringKeys)
     EXPECT_STREQ(TStdPairFirstValueAccess<const char*>::ConvertConst(textKey), "name");
 }
 
-TEST(StdIteratorsTest, SecondAdaptOfAnEmptyValueIsAnEmptyText)
+TEST(StdIterators, SecondAdaptOfAnEmptyValueIsAnEmptyText)
 {
     std::pair<const char*, CText> entry("k", CText(""));
     const char* text = CSecondAdapt::ConvertConst(entry);
@@ -263,7 +263,7 @@ TEST(StdIteratorsTest, SecondAdaptOfAnEmptyValueIsAnEmptyText)
     EXPECT_STREQ(text, "");
 }
 
-TEST(StdIteratorsTest, HashMapIteratorCoversEveryEntry)
+TEST(StdIterators, HashMapIteratorCoversEveryEntry)
 {
     std::unordered_map<CText, CText, CTextHash> map;
     for (int i = 0; i < 50; ++i)

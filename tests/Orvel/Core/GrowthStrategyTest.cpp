@@ -1,0 +1,98 @@
+#include "Orvel/Core/DynamicVector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Orvel::Core;
+
+namespace
+{
+
+// Element type that records its lifetime events, to check construction,
+// assignment and destruction of class elements.
+struct CTracked
+{
+    static int constructed;
+    static int destroyed;
+    static int assigned;
+    static std::vector<int> assignOrder;
+
+    int value = -1;
+    std::string text;
+
+    CTracked() { ++constructed; }
+    CTracked(const CTracked& other) : value(other.value), text(other.text) { ++constructed; }
+    ~CTracked() { ++destroyed; }
+    CTracked& operator=(const CTracked& other)
+    {
+        value = other.value;
+        text = other.text;
+        ++assigned;
+        assignOrder.push_back(other.value);
+        return *this;
+    }
+
+    static void Reset()
+    {
+        constructed = destroyed = assigned = 0;
+        assignOrder.clear();
+    }
+};
+
+int CTracked::constructed = 0;
+int CTracked::destroyed = 0;
+int CTracked::assigned = 0;
+std::vector<int> CTracked::assignOrder;
+
+typedef TDynamicVector<int, CStepGrowthStrategy, TMemoryCopier<int>> CIntMemVector;
+typedef TDynamicVector<int> CIntVector;
+typedef TNCDynamicVector<int> CIntNCVector;
+typedef TDynamicVector<char, CExpGrowthStrategy, TMemoryCopier<char>> CTextVector;
+
+} // namespace
+
+TEST(StepGrowthStrategy, Capacity)
+{
+    struct Case
+    {
+        int step, capacity, count, expected;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 1}, {1, 0, 5, 5},  {1, 6, 7, 7},   {1, 6, 5, 6},   {1, 6, 4, 4},  {1, 6, 6, 6},
+        {1, 6, 0, 0}, {4, 6, 7, 10}, {4, 6, 12, 12}, {4, 10, 6, 10}, {4, 10, 5, 5}, {4, 10, 10, 10},
+    };
+    for (const Case& c : cases)
+    {
+        const CStepGrowthStrategy strategy(c.step);
+        EXPECT_EQ(c.expected, strategy.GetCapacity(c.capacity, c.count))
+            << "step " << c.step << " capacity " << c.capacity << " count " << c.count;
+    }
+}
+
+TEST(ExpGrowthStrategy, Capacity)
+{
+    struct Case
+    {
+        int capacity, count, expected;
+    };
+    const Case cases[] = {
+        {0, 1, 4},      {0, 5, 8},   {0, 51, 52}, {4, 5, 8},  {8, 9, 12}, {12, 13, 20}, {52, 53, 80},
+        {52, 120, 120}, {12, 8, 12}, {12, 7, 8},  {12, 0, 0}, {3, 1, 4},  {0, 0, 0},    {4, 4, 4},
+    };
+    const CExpGrowthStrategy strategy;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, strategy.GetCapacity(c.capacity, c.count))
+            << "capacity " << c.capacity << " count " << c.count;
+}
+
+TEST(ExpGrowthStrategy, HugeCountsStayInRange)
+{
+    const CExpGrowthStrategy strategy;
+    const int big = 0x7ffffffe;
+    EXPECT_GE(strategy.GetCapacity(0x60000000, big), big);
+    EXPECT_GE(strategy.GetCapacity(0, big), big);
+    const CStepGrowthStrategy step(1000);
+    EXPECT_GE(step.GetCapacity(0x7fffff00, 0x7fffff01), 0x7fffff01);
+}
