@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Orvel/Containers/Vector.h"
 #include "Orvel/Core/DynamicVector.h"
 #include "Orvel/Core/GrowthStrategy.h"

@@ -8,7 +8,8 @@ namespace Orvel::Audio::DSP
 {
 
 // A parameter descriptor that can be assigned (through Set), so that blocks keep
-// their descriptors by value in growable collections and copy them with the block.
+// their descriptors by value in growable collections and copy them with the block
+// (curve descriptors can be assigned as they are).
 class CDSPParamInfo : public DataModel::Objects::CParamInfo
 {
 public:
@@ -29,33 +30,12 @@ public:
     }
 };
 
-// A curve descriptor that can be assigned (through Set).
-class CDSPCurveInfo : public DataModel::Objects::CCurveInfo
-{
-public:
-    using DataModel::Objects::CCurveInfo::CCurveInfo;
-    CDSPCurveInfo() = default;
-    CDSPCurveInfo(const CDSPCurveInfo& other) : DataModel::Objects::CCurveInfo(other) {}
-    ~CDSPCurveInfo() override {}
-
-    CDSPCurveInfo& operator=(const CDSPCurveInfo& other)
-    {
-        Set(other);
-        return *this;
-    }
-    CDSPCurveInfo& operator=(const DataModel::Objects::IConstCurveInfo& other)
-    {
-        Set(other);
-        return *this;
-    }
-};
-
 // The descriptor collections of a block: owned by value, handed out through their
 // TIVector face. Fill them with SetSize and element assignment, or assign a whole
 // table built once per block class.
 typedef CoreUtilities::TDynamicCollection<CDSPParamInfo, DataModel::Objects::IConstParamInfo>
     CParamsInfoCollection;
-typedef CoreUtilities::TDynamicCollection<CDSPCurveInfo, DataModel::Objects::IConstCurveInfo>
+typedef CoreUtilities::TDynamicCollection<DataModel::Objects::CCurveInfo, DataModel::Objects::IConstCurveInfo>
     CCurvesInfoCollection;
 
 } // namespace Orvel::Audio::DSP
