@@ -1,5 +1,6 @@
 #include "Orvel/Audio/DSP/OutputDataSync.h"
 
+#include <initializer_list>
 #include <limits>
 
 #include "Orvel/Audio/DSP/Filter.h"

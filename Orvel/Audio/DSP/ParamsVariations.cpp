@@ -25,7 +25,10 @@ CParamsVariations::~CParamsVariations()
 
 const Containers::TIConstValueVector<float>* CParamsVariations::GetAt(int index) const
 {
-    return (index >= 0 && index < m_count) ? m_entries[index] : nullptr;
+    if (index < 0 || index >= m_count)
+        return nullptr;
+    const CParamsValues& entry = *m_entries[index];
+    return &entry;
 }
 
 void CParamsVariations::SetValues(int index, const Containers::TIConstValueVector<float>& values)

@@ -6,7 +6,7 @@ namespace Orvel::Audio::DSP
 CInputInfo::CInputInfo() : DataModel::CObjectInfo("In") {}
 
 CInputInfo::CInputInfo(const CInputInfo& other)
-    : DataModel::IConstObjectInfo(), DataModel::IObjectInfo(), DataModel::CObjectInfo(other), IInputInfo()
+    : DataModel::IConstObjectInfo(), DataModel::IObjectInfo(), IInputInfo(), DataModel::CObjectInfo(other)
 {
 }
 
@@ -19,7 +19,7 @@ CInputInfo& CInputInfo::operator=(const CInputInfo& other)
 COutputInfo::COutputInfo() : DataModel::CObjectInfo("Out") {}
 
 COutputInfo::COutputInfo(const COutputInfo& other)
-    : DataModel::IConstObjectInfo(), DataModel::IObjectInfo(), DataModel::CObjectInfo(other), IOutputInfo()
+    : DataModel::IConstObjectInfo(), DataModel::IObjectInfo(), IOutputInfo(), DataModel::CObjectInfo(other)
 {
 }
 

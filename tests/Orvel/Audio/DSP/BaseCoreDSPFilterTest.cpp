@@ -212,7 +212,7 @@ TEST_F(BaseCoreDSPFilterTest, CloneCopiesTheDescriptors)
     EXPECT_EQ(clone->GetInputParamsInfo().GetAt(0)->GetMax(), 4.0f);
     EXPECT_STREQ(clone->GetOutputParamsInfo().GetAt(0)->GetName(), "Level");
     EXPECT_EQ(clone->GetTailSize(), 77);
-    EXPECT_EQ(static_cast<CGainTestBlock&>(*clone).GetSampleRate(), 32000.0);
+    EXPECT_EQ(dynamic_cast<CGainTestBlock&>(*clone).GetSampleRate(), 32000.0);
 
     CGainTestBlock assigned;
     static_cast<CBaseCoreDSPFilter&>(assigned) = tailing;

@@ -40,7 +40,7 @@ protected:
     // Runs the manager over 'total' samples of Input in blocks of 'n'.
     std::vector<float> Run(int total, int n, int start = 0)
     {
-        std::vector<float> in(size_t(total)), out(size_t(total), -99.0f);
+        std::vector<float> in(static_cast<size_t>(total)), out(static_cast<size_t>(total), -99.0f);
         for (int k = 0; k < total; ++k)
             in[size_t(k)] = Input(start + k);
         for (int first = 0; first < total; first += n)
