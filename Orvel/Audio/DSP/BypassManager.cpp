@@ -84,6 +84,9 @@ inline int MinCount(int a, int b)
     return a < b ? a : b;
 }
 
+// The smallest per-sample change that moves a ramp next to 1.0.
+constexpr double kMinimumStep = 1.0 / 16777216.0;
+
 } // namespace
 
 bool CrossFade(const IConstAudioStreams& dry, const IConstAudioStreams& wet, IAudioStreams& outputs, int n,
@@ -133,6 +136,11 @@ void CFilterBypassManagerBase::SetRampTime(float ms)
     double step = 0.0;
     if (m_sampleRate > 0.0 && std::isfinite(samples) && samples > 0.0)
         step = 1.0 / samples;
+    // A step below the resolution of the ramp next to 1.0 would never move it: the
+    // fade would hold forever. Fades are bounded to that many samples (2^24, about
+    // six minutes at 44.1 kHz).
+    if (step > 0.0 && step < kMinimumStep)
+        step = kMinimumStep;
     m_step = float(step);
     if (!std::isfinite(m_step))
         m_step = 0.0f;

@@ -58,6 +58,18 @@ TEST(AudioStreamTest, EmptyStreamsReadZerosAndCannotBeWritten)
     EXPECT_EQ(silence.GetAt(0), silence.GetAt(2));
 }
 
+TEST(AudioStreamTest, NegativeCountsGiveEmptyLists)
+{
+    CEmptyStreams silence(-2, -7);
+    EXPECT_EQ(silence.GetCount(), 0);
+    EXPECT_EQ(silence.GetAt(0)->GetLength(), 0);
+    CAudioStream views[1];
+    EXPECT_EQ(CAudioStreams(-1, views).GetCount(), 0);
+    CAudioStream unset;
+    EXPECT_EQ(unset.GetData(), nullptr);
+    EXPECT_EQ(unset.GetLength(), 0);
+}
+
 TEST(AudioStreamTest, CopyFromSilenceWritesZeros)
 {
     CEmptyStreams silence(1, 5);

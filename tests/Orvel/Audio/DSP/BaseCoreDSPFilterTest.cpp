@@ -80,6 +80,38 @@ TEST_F(BaseCoreDSPFilterTest, TailProcessesSilentInputs)
     EXPECT_EQ(tailing.GetTailPosition(), 16);
 }
 
+TEST_F(BaseCoreDSPFilterTest, TailOfAStereoBlockFillsBothInterleavedChannels)
+{
+    CGainTestBlock stereo(2, 8);
+    stereo.Initialize(44100.0, nullptr, true);
+    float interleaved[16];
+    for (float& v : interleaved)
+        v = 4.0f;
+    CAudioStream channels[2] = {CAudioStream(interleaved, 0, 16, 2), CAudioStream(interleaved, 1, 16, 2)};
+    CAudioStreams streams(2, channels);
+    EXPECT_TRUE(stereo.ProcessTail(streams, 8, nullptr)); // silent inputs through Process
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(interleaved[k], 0.0f) << k;
+    for (float& v : interleaved)
+        v = 4.0f;
+    EXPECT_FALSE(stereo.ProcessTail(streams, 8, nullptr)); // zeros written by the base
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(interleaved[k], 0.0f) << k;
+}
+
+TEST_F(BaseCoreDSPFilterTest, NegativeSampleCountsCountAsNone)
+{
+    CGainTestBlock tailing(1, 10);
+    tailing.Initialize(44100.0, nullptr, true);
+    SetUpOutput(4, 1.0f);
+    EXPECT_TRUE(tailing.ProcessTail(outputs, -5, nullptr));
+    EXPECT_EQ(tailing.GetTailPosition(), 0);
+    EXPECT_EQ(tailing.processedSamples, 0);
+    tailing.SetTailPosition(std::numeric_limits<int64_t>::max());
+    EXPECT_FALSE(tailing.ProcessTail(outputs, -5, nullptr));
+    EXPECT_EQ(tailing.GetTailPosition(), std::numeric_limits<int64_t>::max());
+}
+
 TEST_F(BaseCoreDSPFilterTest, AfterTheTailEntryZeroStillReachesTheBlock)
 {
     block.Initialize(44100.0, nullptr, true);

@@ -250,6 +250,28 @@ TEST_F(BypassManagerTest, WithoutARampTheStateSwitchesAtOnce)
     }
 }
 
+TEST_F(BypassManagerTest, VeryLongRampTimesStillMoveTheRamp)
+{
+    const float minimum = 1.0f / 16777216.0f;
+    for (float ms : {1e9f, 1e30f})
+    {
+        SCOPED_TRACE(ms);
+        manager.SetBypass(false);
+        manager.Initialize(44100.0);
+        manager.SetRampTime(ms);
+        EXPECT_EQ(manager.GetStep(), minimum);
+        manager.SetBypass(true);
+        Run(1, 1);
+        EXPECT_LT(manager.GetRamp(), 1.0f);
+        EXPECT_TRUE(manager.IsFading());
+    }
+    // Just above the bound the step is the computed one.
+    manager.SetBypass(false);
+    manager.Initialize(44100.0);
+    manager.SetRampTime(300000.0f);
+    EXPECT_EQ(manager.GetStep(), ExpectedStep(300000.0, 44100.0));
+}
+
 TEST_F(BypassManagerTest, ARampTimeWithoutFadeEndsAFadeInProgress)
 {
     manager.SetBypass(true);
