@@ -2,11 +2,12 @@
 
 #include "Orvel/DataModel/CaptureValueWrapper.h"
 #include "Orvel/DataModel/Objects/ParamInfo.h"
+#include "Orvel/DataModel/Objects/StringInfo.h"
 
 namespace Orvel::DataModel
 {
 
-// Creation of property wrappers over float parameters. Each function builds
+// Creation of property wrappers over float parameters and text properties. Each function builds
 // the wrapper, copies the caller's descriptor into the wrapper's own one (the
 // caller's may be a temporary; neither follows the other afterwards) and
 // returns the wrapper's face, never null, owned by the caller.
@@ -43,6 +44,25 @@ TICaptureObjectWrapper<float, Objects::IConstParamInfo>* CreateCaptureValueWrapp
                                              Detail::TStoreOf<T>, EventProvider>(
         owner, std::move(getter), std::move(setter), std::move(beginCaptureHook), std::move(endCaptureHook),
         valueChangedSource, captureBeginSource, captureEndSource);
+    wrapper->GetOwnInfo().Set(info);
+    return wrapper;
+}
+
+// A read-only string object over a text property (a getter returning const
+// char*; a null text reads as ""). Disconnected, it answers the descriptor's
+// default text.
+template <class EventProvider = Core::CEventProvider, class Owner, class G>
+TIConstCaptureObjectWrapper<const char*, Objects::IConstStringInfo>*
+CreateConstCaptureValueWrapper(Owner* owner, const Objects::IConstStringInfo& info, G getter,
+                               Core::IEventProvider* valueChangedSource = nullptr,
+                               Core::IEventProvider* captureBeginSource = nullptr,
+                               Core::IEventProvider* captureEndSource = nullptr)
+{
+    typedef Detail::TGetterResult<Owner, G> T;
+    static_assert(std::is_same_v<T, const char*>, "a string object needs a text property");
+    auto* wrapper = new TConstCaptureValueWrapper<Owner, Objects::IConstStringInfo, Objects::CStringInfo, T,
+                                                  EventProvider>(owner, std::move(getter), valueChangedSource,
+                                                                 captureBeginSource, captureEndSource);
     wrapper->GetOwnInfo().Set(info);
     return wrapper;
 }

@@ -1,5 +1,7 @@
 #include "Orvel/DataModel/Objects/ParamInfo.h"
 
+#include <cmath>
+
 #include "Orvel/DataModel/Objects/OwnedText.h"
 #include "Orvel/DataModel/Objects/ParamValueToText.h"
 
@@ -14,10 +16,11 @@ IParamValueToText* NewStandardConverter(int kind)
     return new CParamValueToText(IsWholeNumberKind(kind) ? "%.0f" : "%.2f", "{value}");
 }
 
-// Ordinary inequality: NaN never counts as a change.
-bool Differs(float a, float b)
+// Ordinary inequality, except that a NaN argument never counts as a change
+// (a stored NaN can still be replaced by a number).
+bool Differs(float value, float stored)
 {
-    return a < b || a > b;
+    return !std::isnan(value) && value != stored;
 }
 
 } // namespace

@@ -35,6 +35,9 @@ inline bool IsWholeNumberKind(int kind)
 class IConstParamInfo : public virtual IConstObjectInfo
 {
 public:
+    // The interface's GUID string, under which dynamic objects offer it.
+    static constexpr const char* InterfaceGuid = "{7EA64017-5797-49BE-A4DB-85996BBCBAEC}";
+
     virtual int GetType() const = 0;
     virtual const char* GetUnit() const = 0;
     virtual IParamValueToText* GetValueToText() const = 0;

@@ -531,3 +531,26 @@ TEST(CaptureValueWrapperTest, NullOwnerIsANormalConfiguration)
     wrapper.BeginCapture();
     EXPECT_TRUE(wrapper.IsCaptured());
 }
+
+TEST(CaptureValueWrapperTest, TextPropertyGivesAReadOnlyStringObject)
+{
+    COwner owner;
+    Objects::CStringInfo callers;
+    callers.SetName("vendor");
+    callers.SetDefaultValue("unknown");
+    std::unique_ptr<TIConstCaptureObjectWrapper<const char*, Objects::IConstStringInfo>> wrapper(
+        CreateConstCaptureValueWrapper(&owner, callers, &COwner::GetText));
+    CCounter listener;
+    wrapper->GetValueChangedEvent().AddListener(&listener);
+
+    EXPECT_STREQ("owner text", wrapper->GetValue());
+    EXPECT_STREQ("vendor", wrapper->GetInfo().GetName());
+    EXPECT_STREQ("unknown", wrapper->GetInfo().GetDefaultValue());
+    owner.text = nullptr;
+    ASSERT_NE(nullptr, wrapper->GetValue());
+    EXPECT_STREQ("", wrapper->GetValue());
+
+    wrapper->Disconnect();
+    EXPECT_STREQ("unknown", wrapper->GetValue());
+    EXPECT_EQ(0, listener.count);
+}

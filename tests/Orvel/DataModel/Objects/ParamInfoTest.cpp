@@ -159,6 +159,25 @@ TEST_F(ParamInfoTest, NumericSettersNotifyOnlyOnAChange)
     EXPECT_EQ(4, counter.count);
 }
 
+TEST(ParamInfo, AStoredNaNCanBeReplaced)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    CParamInfo info(2, nan, nan, nan);
+    CCounter counter;
+    Orvel::Core::TCommand<CCounter> listener(&counter, &CCounter::OnEvent);
+    info.GetInfoChangedEvent().AddListener(&listener);
+    info.SetMin(nan);
+    EXPECT_EQ(0, counter.count);
+    info.SetMin(0.0f);
+    info.SetMax(1.0f);
+    info.SetDefault(0.5f);
+    EXPECT_EQ(0.0f, info.GetMin());
+    EXPECT_EQ(1.0f, info.GetMax());
+    EXPECT_EQ(0.5f, info.GetDefault());
+    EXPECT_EQ(3, counter.count);
+    info.GetInfoChangedEvent().RemoveListener(&listener);
+}
+
 TEST_F(ParamInfoTest, TextSettersNotifyOnEveryCall)
 {
     info.SetUnit("dB");
