@@ -1,6 +1,6 @@
 // The five biquad blocks: responses against the textbook designs (measured
 // through Process and read from the published curves), parameter tables,
-// ramps, state handling, copies, curve flags and the sound forms (frequency
+// ramps, state handling, copies, curve flags and the safe behaviours (frequency
 // bound below half the sample rate, non-finite input, sample rate 0).
 
 #include "Orvel/Audio/DSP/Filters/PassFilters.h"
