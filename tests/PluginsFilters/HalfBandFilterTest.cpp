@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <complex>
 #include <cstring>
 #include <vector>
 
 namespace
 {
+
+constexpr double kPi = std::numbers::pi;
 
 using Orvel::Audio::DSP::Algorithm::CAllpassChain;
 using Orvel::Audio::DSP::Algorithm::CHalfBandFilter;
@@ -306,7 +309,7 @@ std::vector<float> UpThenDown(double f, int n)
     for (int i = 0; i < n; ++i)
     {
         float u0 = 0, u1 = 0;
-        up.Upsample(static_cast<float>(std::sin(2.0 * M_PI * f * i)), u0, u1);
+        up.Upsample(static_cast<float>(std::sin(2.0 * kPi * f * i)), u0, u1);
         y.push_back(down.Downsample(u0, u1));
     }
     return y;
@@ -319,14 +322,14 @@ TEST(HalfBandFilter, PassBandOfUpThenDownSampling)
         SCOPED_TRACE(f);
         const std::vector<float> y = UpThenDown(f, 4096);
         double amplitude = 0, phase = 0;
-        FitSine(y, 512, 2.0 * M_PI * f, amplitude, phase);
+        FitSine(y, 512, 2.0 * kPi * f, amplitude, phase);
         // Both passes at the doubled rate's angle pi f.
-        const double expected = std::norm(HalfBand(M_PI * f));
+        const double expected = std::norm(HalfBand(kPi * f));
         EXPECT_NEAR(20.0 * std::log10(amplitude), 20.0 * std::log10(expected), 0.001);
         EXPECT_NEAR(20.0 * std::log10(amplitude), 0.0, 0.01);
     }
     // At half the low rate the response is down 6 dB (3 dB per pass).
-    EXPECT_NEAR(20.0 * std::log10(std::norm(HalfBand(M_PI * 0.5))), -6.02, 0.01);
+    EXPECT_NEAR(20.0 * std::log10(std::norm(HalfBand(kPi * 0.5))), -6.02, 0.01);
 }
 
 TEST(HalfBandFilter, StopBandOfUpSamplingAndOfDownSampling)
@@ -343,17 +346,17 @@ TEST(HalfBandFilter, StopBandOfUpSamplingAndOfDownSampling)
         for (int i = 0; i < 4096; ++i)
         {
             float u0 = 0, u1 = 0;
-            up.Upsample(static_cast<float>(std::sin(2.0 * M_PI * f * i)), u0, u1);
+            up.Upsample(static_cast<float>(std::sin(2.0 * kPi * f * i)), u0, u1);
             u.push_back(u0);
             u.push_back(u1);
         }
         double amplitude = 0, phase = 0;
-        FitSine(u, 1024, M_PI * (1.0 - f), amplitude, phase, 1024 + 4096);
-        const double expected = std::abs(HalfBand(M_PI * (1.0 - f)));
+        FitSine(u, 1024, kPi * (1.0 - f), amplitude, phase, 1024 + 4096);
+        const double expected = std::abs(HalfBand(kPi * (1.0 - f)));
         EXPECT_LT(20.0 * std::log10(amplitude), -75.0);
         EXPECT_NEAR(20.0 * std::log10(amplitude), 20.0 * std::log10(expected), 1.0);
-        FitSine(u, 1024, M_PI * f, amplitude, phase, 1024 + 4096);
-        EXPECT_NEAR(amplitude, std::abs(HalfBand(M_PI * f)), 1e-4);
+        FitSine(u, 1024, kPi * f, amplitude, phase, 1024 + 4096);
+        EXPECT_NEAR(amplitude, std::abs(HalfBand(kPi * f)), 1e-4);
     }
     // A doubled-rate sine above the low rate's Nyquist frequency (angle pi g,
     // g > 0.5) folds to 1 - g of the low rate, attenuated by the filter.
@@ -363,11 +366,11 @@ TEST(HalfBandFilter, StopBandOfUpSamplingAndOfDownSampling)
         CHalfBandFilter down = MakeFilter();
         std::vector<float> d;
         for (int i = 0; i < 4096; ++i)
-            d.push_back(down.Downsample(static_cast<float>(std::sin(M_PI * g * (2 * i))),
-                                        static_cast<float>(std::sin(M_PI * g * (2 * i + 1)))));
+            d.push_back(down.Downsample(static_cast<float>(std::sin(kPi * g * (2 * i))),
+                                        static_cast<float>(std::sin(kPi * g * (2 * i + 1)))));
         double amplitude = 0, phase = 0;
-        FitSine(d, 512, 2.0 * M_PI * (1.0 - g), amplitude, phase);
-        const double expected = std::abs(HalfBand(M_PI * g));
+        FitSine(d, 512, 2.0 * kPi * (1.0 - g), amplitude, phase);
+        const double expected = std::abs(HalfBand(kPi * g));
         EXPECT_LT(20.0 * std::log10(amplitude), -75.0);
         EXPECT_NEAR(20.0 * std::log10(amplitude), 20.0 * std::log10(expected), 1.0);
     }
@@ -390,9 +393,9 @@ TEST(HalfBandFilter, UpThenDownDelaysByTheAllpassGroupDelays)
     const double f = 0.002;
     const std::vector<float> y = UpThenDown(f, 8000);
     double amplitude = 0, phase = 0;
-    FitSine(y, 1000, 2.0 * M_PI * f, amplitude, phase);
+    FitSine(y, 1000, 2.0 * kPi * f, amplitude, phase);
     EXPECT_NEAR(amplitude, 1.0, 1e-4);
-    const double measured = -phase / (2.0 * M_PI * f);
+    const double measured = -phase / (2.0 * kPi * f);
     EXPECT_NEAR(measured, expected, 0.01);
 }
 

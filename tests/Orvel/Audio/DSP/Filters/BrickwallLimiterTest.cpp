@@ -12,6 +12,7 @@
 #include "FilterTestSupport.h"
 
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -20,6 +21,8 @@
 
 namespace
 {
+
+constexpr double kPi = std::numbers::pi;
 
 using namespace Orvel::Audio::DSP;
 using namespace Orvel::Audio::DSP::Filters;
@@ -123,7 +126,7 @@ TEST(BrickwallLimiter, SoftKneeFollowsTheCurve)
         EXPECT_NEAR(l.GetKneeInUse(), k, 1e-6);
         std::vector<float> x(64);
         for (size_t i = 0; i < x.size(); ++i)
-            x[i] = static_cast<float>(peak * std::sin(M_PI * 0.5 * double(i)));
+            x[i] = static_cast<float>(peak * std::sin(kPi * 0.5 * double(i)));
         const std::vector<float> y = RunBlock(l, x);
         const double expectedPeak = peak * ReferenceGain(peak, k);
         EXPECT_NEAR(y[1], expectedPeak, 2e-6);
