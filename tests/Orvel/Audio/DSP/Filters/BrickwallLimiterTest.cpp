@@ -11,6 +11,7 @@
 #include "DynamicsTestSupport.h"
 #include "FilterTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <cstdint>
@@ -268,6 +269,25 @@ TEST(BrickwallLimiter, CloneCopiesTheState)
     EXPECT_EQ(copy.GetFollower().GetEnvelope(), l.GetFollower().GetEnvelope());
     const std::vector<float> x = {0.5f, 0.7f, -2.0f, 0.1f};
     EXPECT_EQ(RunBlock(copy, x), RunBlock(l, x));
+}
+
+TEST(BrickwallLimiter, OneBlockAndManySmallBlocksGiveTheSameSamples)
+{
+    std::vector<float> x(600);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<float>(2.5 * std::sin(0.07 * double(i)) * std::exp(-0.003 * double(i)));
+    CBrickwallLimiter whole = MakeLimiter(1000.0, 0.05f, 6.0f);
+    CBrickwallLimiter parts(whole);
+    const std::vector<float> reference = RunBlock(whole, x);
+    std::vector<float> pieces;
+    for (size_t start = 0; start < x.size(); start += 11)
+    {
+        const std::vector<float> part(x.begin() + long(start),
+                                      x.begin() + long(std::min(start + 11, x.size())));
+        const std::vector<float> y = RunBlock(parts, part);
+        pieces.insert(pieces.end(), y.begin(), y.end());
+    }
+    EXPECT_EQ(pieces, reference);
 }
 
 // The promise: for random finite input at any level, with the limiter on,

@@ -11,6 +11,7 @@
 #include "DynamicsTestSupport.h"
 #include "FilterTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>

@@ -11,6 +11,7 @@
 #include "DynamicsTestSupport.h"
 #include "FilterTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -376,6 +377,36 @@ TEST_F(PeakMeterTest, TailLetsTheMetersFallToTheFloor)
     EXPECT_EQ(Out(0), -60.0f);
     EXPECT_EQ(Out(1), -60.0f);
     EXPECT_EQ(Out(2), 0.0f);
+}
+
+TEST(PeakMeter, OneBlockAndManySmallBlocksGiveTheSameLevels)
+{
+    CPeakMeter whole(-60.0f, 0.0f, 0.0f), parts(-60.0f, 0.0f, 0.0f);
+    for (CPeakMeter* m : {&whole, &parts})
+    {
+        m->Initialize(1000.0, nullptr, false);
+        m->SetInputParams(MeterValues(2.0f, 3.0f, 50.0f, 40.0f, 30.0f));
+    }
+    std::vector<float> x(700);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = static_cast<float>(1.2 * std::sin(0.05 * double(i)) * std::exp(-0.004 * double(i)));
+    CAudioStreams none(0, nullptr);
+    CAudioStream all(x.data(), 0, int(x.size()));
+    CAudioStreams allList(1, &all);
+    whole.Process(allList, none, int(x.size()), nullptr);
+    for (size_t start = 0; start < x.size(); start += 13)
+    {
+        const int count = int(std::min<size_t>(13, x.size() - start));
+        CAudioStream part(x.data() + start, 0, count);
+        CAudioStreams partList(1, &part);
+        parts.Process(partList, none, count, nullptr);
+    }
+    whole.UpdateOutputs();
+    parts.UpdateOutputs();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(parts.GetOutputParamsValues().GetValue(i), whole.GetOutputParamsValues().GetValue(i)) << i;
+    EXPECT_EQ(parts.GetHoldDetector().GetEnvelope(), whole.GetHoldDetector().GetEnvelope());
+    EXPECT_EQ(parts.GetMaximum(), whole.GetMaximum());
 }
 
 TEST(PeakMeter, SampleRateZeroProcessesNothing)
