@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 
+#include "Orvel/Audio/DSP/Algorithm/FloatBits.h"
 #include "Orvel/Audio/DSP/ParamsRamps.h"
 #include "Orvel/Audio/DSP/ProcessInfo.h"
 #include "Orvel/DataModel/Objects/ParamValueToText.h"
@@ -42,6 +43,13 @@ constexpr double kHalfBandB[3] = {0.21597144456092948, 0.6043586264658363, 0.923
 inline float Value(const Containers::TIConstValueVector<float>& values, int i)
 {
     return i < values.GetCount() ? values.GetValue(i) : 0.0f;
+}
+
+// An infinite or NaN sample as 0: the resamplers' recursive histories would
+// otherwise keep it for good and silence the chain.
+inline float Finite(float x)
+{
+    return Algorithm::HasFullExponent(x) ? 0.0f : x;
 }
 
 inline bool On(const Containers::TIConstValueVector<float>& values, int i)
@@ -603,7 +611,7 @@ void CTonvar::ProcessChain(IAudioStreams& streams, int n, const IParamsVariation
         buffer.SetSize(m, false);
         float* u = buffer.GetData();
         for (int i = 0; i < n; ++i)
-            m_upsampler.Upsample(data[i * stride], u[2 * i], u[2 * i + 1]);
+            m_upsampler.Upsample(Finite(data[i * stride]), u[2 * i], u[2 * i + 1]);
         chain = &bufferList;
     }
 
@@ -629,7 +637,7 @@ void CTonvar::ProcessChain(IAudioStreams& streams, int n, const IParamsVariation
     {
         const float* u = buffer.GetData();
         for (int i = 0; i < n; ++i)
-            data[i * stride] = m_downsampler.Downsample(u[2 * i], u[2 * i + 1]);
+            data[i * stride] = m_downsampler.Downsample(Finite(u[2 * i]), Finite(u[2 * i + 1]));
     }
 }
 
