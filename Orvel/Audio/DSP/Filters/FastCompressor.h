@@ -72,8 +72,10 @@ public:
         const float e = m_follower.GetEnvelope();
         const float t = m_threshold;
         const float w = m_kneeHalfWidth;
+        // Both gain branches divide by e: an envelope of 0 keeps the gain 1,
+        // also where a knee factor below 1/2 puts T + W below 0.
         float g = 1.0f;
-        if (e > w + t)
+        if (e > w + t && e > 0.0f)
             g = ((e - t) * m_slope + t) / e;
         else if (e > t - w)
         {

@@ -148,6 +148,32 @@ TEST(FastCompressor, WorkedExamples)
     EXPECT_NEAR(soft.GetGain(), ((0.5 - 1.0) * w * w / (4.0 * w) + 0.5) / 0.5, 1e-6);
 }
 
+TEST(FastCompressor, AKneeFactorBelowOneHalfKeepsSilenceSilent)
+{
+    // Value 4 below -6.02 dB makes C < 0.5, so T + W = 2T - T/C < 0 and an
+    // envelope of 0 lies above the knee: silence must stay exact silence,
+    // with the gain at 1, and louder samples follow the line above the knee.
+    struct Row
+    {
+        float kneedB, x;
+    };
+    const Row rows[] = {{-12.0f, 0.0f}, {-40.0f, 0.0f}, {-2000.0f, 0.0f}, {-12.0f, 0.3f}, {-40.0f, -0.05f}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "knee " << row.kneedB << " dB, x " << row.x);
+        CFastCompressor c = MakeCompressor(1000.0, 0.0f, 0.0f, -6.0f, 0.5f, row.kneedB);
+        const std::vector<float> y = RunBlock(c, {row.x, 0.0f});
+        const double t = FromdB(-6.0);
+        const double e = std::fabs(row.x);
+        const double expected = e > 0.0 ? row.x * (((e - t) * 0.5 + t) / e) : 0.0;
+        EXPECT_NEAR(y[0], expected, 2e-6);
+        EXPECT_EQ(y[1], 0.0f);
+        EXPECT_EQ(c.GetGain(), 1.0f);
+        c.UpdateOutputs();
+        EXPECT_EQ(c.GetOutputParamsValues().GetValue(0), 0.0f);
+    }
+}
+
 TEST(FastCompressor, ZeroThresholdWithoutKneeAndUnitSlopeChangesNothing)
 {
     CFastCompressor c = MakeCompressor(44100.0, 0.001f, 0.01f, 0.0f, 1.0f, 0.0f);
