@@ -2,7 +2,8 @@
 // frame lengths, the analyzer fed sample by sample with its curve update,
 // the five-band split and sum, the double-precision followers, and the
 // subnormal guard of the split: a loud burst followed by a long silence runs
-// at the speed of noise.
+// at the speed of noise; and the whole multiband dynamics block (five bands,
+// limiter and analyzers on) in blocks of 512 samples, noise against a burst.
 
 #include "AllocationCounter.h"
 
@@ -10,6 +11,9 @@
 #include "Orvel/Audio/DSP/Algorithm/DoubleEnvelopeFollowers.h"
 #include "Orvel/Audio/DSP/Algorithm/FFT.h"
 #include "Orvel/Audio/DSP/Algorithm/FFTAnalyzer.h"
+#include "Orvel/Audio/DSP/AudioStream.h"
+#include "Orvel/Audio/DSP/ParamsValues.h"
+#include "PluginsFilters/StereoDravik5.h"
 
 #include <benchmark/benchmark.h>
 
@@ -156,5 +160,49 @@ void BM_DoubleFollowers(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(signal.size()));
 }
 BENCHMARK(BM_DoubleFollowers)->Arg(0)->Arg(1);
+
+void BM_StereoDravik5(benchmark::State& state)
+{
+    using namespace Orvel::Audio::DSP;
+    using PluginsFilters::CStereoDravik5;
+    const std::vector<float> signal =
+        state.range(0) == 0 ? AnalysisNoise(kAnalysisSignalLength, 1.0f) : AnalysisBurstThenSilence();
+    CStereoDravik5 block;
+    IFilter& filter = block;
+    filter.Initialize(44100.0, nullptr, true);
+    const IConstParamsInfo& info = static_cast<const IFilter&>(block).GetInputParamsInfo();
+    CParamsValues values(info.GetCount());
+    for (int i = 0; i < info.GetCount(); ++i)
+        values.SetValue(i, info.GetAt(i)->GetDefault());
+    values.SetValue(CStereoDravik5::eBandCount, 5.0f);
+    values.SetValue(CStereoDravik5::eLimiter, 1.0f);
+    for (int b = 0; b < CStereoDravik5::kMaxBands; ++b)
+        values.SetValue(CStereoDravik5::BandParam(b, CStereoDravik5::eUpRatio), 0.5f);
+    filter.SetInputParams(values);
+    const int blockSize = 512;
+    std::vector<float> left(signal.size());
+    std::vector<float> right(signal.size());
+    CAllocationsReport allocations(state);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        filter.Initialize(44100.0, nullptr, false);
+        filter.SetInputParams(values);
+        state.ResumeTiming();
+        for (size_t at = 0; at + size_t(blockSize) <= signal.size(); at += size_t(blockSize))
+        {
+            float* in = const_cast<float*>(signal.data()) + at;
+            CAudioStream inputs[2] = {CAudioStream(in, 0, blockSize), CAudioStream(in, 0, blockSize)};
+            CAudioStream outputs[2] = {CAudioStream(left.data() + at, 0, blockSize),
+                                       CAudioStream(right.data() + at, 0, blockSize)};
+            CAudioStreams inputList(2, inputs);
+            CAudioStreams outputList(2, outputs);
+            filter.Process(inputList, outputList, blockSize, nullptr);
+        }
+        benchmark::DoNotOptimize(left.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(signal.size()));
+}
+BENCHMARK(BM_StereoDravik5)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
