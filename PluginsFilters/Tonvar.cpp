@@ -554,13 +554,16 @@ void CTonvar::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, 
     const bool hasInput = inputs.GetCount() > 0 && inputs.GetAt(0) != nullptr;
     const IConstAudioStreams& in = hasInput ? inputs : static_cast<const IConstAudioStreams&>(silence);
 
-    PrepareGainVariations(ePre, v);
-    m_preGain.Process(in, out, n, &m_stageVariations);
+    const IParamsVariations* gainVariations = count > 0 ? m_stageVariationsFace : nullptr;
+    if (count > 0)
+        PrepareGainVariations(ePre, v);
+    m_preGain.Process(in, out, n, gainVariations);
 
     ProcessOversamplingSwitch(out, n, v);
 
-    PrepareGainVariations(ePost, v);
-    m_postGain.Process(out, out, n, &m_stageVariations);
+    if (count > 0)
+        PrepareGainVariations(ePost, v);
+    m_postGain.Process(out, out, n, gainVariations);
 
     // A limiter at rest off costs nothing once its tail has run out.
     if (m_limiterBypass.IsActive() || m_limiterBypass.IsFading() ||
@@ -615,9 +618,13 @@ void CTonvar::ProcessChain(IAudioStreams& streams, int n, const IParamsVariation
         chain = &bufferList;
     }
 
+    // Without variations every stage gets none (the same as an empty list).
+    const bool hasVariations = EntryCount(variations) > 0;
+    const IParamsVariations* stageVariations = hasVariations ? m_stageVariationsFace : nullptr;
     for (int s = 0; s < kStageCount; ++s)
     {
-        PrepareStageVariations(s, variations);
+        if (hasVariations)
+            PrepareStageVariations(s, variations);
         CFilterBypassManagerBase& bypass = *m_chain[s].bypass;
         CBaseCoreDSPFilter& block = *m_stageBlocks[s];
         // A stage at rest off only takes the block's parameters and forgets its
@@ -625,12 +632,12 @@ void CTonvar::ProcessChain(IAudioStreams& streams, int n, const IParamsVariation
         if (!bypass.IsActive() && !bypass.IsFading() &&
             block.GetTailPosition() >= int64_t(block.GetTailSize()))
         {
-            if (m_stageVariations.GetCount() > 0)
+            if (hasVariations && m_stageVariations.GetCount() > 0)
                 block.SetInputParams(m_stageVariations.GetEntry(0));
             block.SkipSamples(m);
             continue;
         }
-        bypass.Process(*m_chain[s].filter, *chain, *chain, m, &m_stageVariations);
+        bypass.Process(*m_chain[s].filter, *chain, *chain, m, stageVariations);
     }
 
     if (m_oversampling)

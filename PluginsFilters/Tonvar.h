@@ -212,6 +212,8 @@ private:
     Orvel::Audio::DSP::CDynamicParamsValues m_scratchValues;
     Orvel::Audio::DSP::CBaseCoreDSPFilter* m_stageBlocks[kStageCount] = {};
     int m_activeOperands = 2;
+    // The stage variations through their interface (set once).
+    const Orvel::Audio::DSP::IParamsVariations* m_stageVariationsFace = &m_stageVariations;
 };
 
 } // namespace PluginsFilters
