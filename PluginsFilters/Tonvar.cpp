@@ -629,14 +629,20 @@ void CTonvar::ProcessChain(IAudioStreams& streams, int n, const IParamsVariation
         CBaseCoreDSPFilter& block = *m_stageBlocks[s];
         // A stage at rest off only takes the block's parameters and forgets its
         // state, as its tail processing would, without touching any sample.
+        // Its state stays clear from then on, so the skip is needed only once.
         if (!bypass.IsActive() && !bypass.IsFading() &&
-            block.GetTailPosition() >= int64_t(block.GetTailSize()))
+            (m_stageResting[s] || block.GetTailPosition() >= int64_t(block.GetTailSize())))
         {
             if (hasVariations && m_stageVariations.GetCount() > 0)
                 block.SetInputParams(m_stageVariations.GetEntry(0));
-            block.SkipSamples(m);
+            if (!m_stageResting[s] && m > 0)
+            {
+                block.SkipSamples(m);
+                m_stageResting[s] = true;
+            }
             continue;
         }
+        m_stageResting[s] = false;
         bypass.Process(*m_chain[s].filter, *chain, *chain, m, stageVariations);
     }
 

@@ -212,6 +212,8 @@ private:
     Orvel::Audio::DSP::CDynamicParamsValues m_scratchValues;
     Orvel::Audio::DSP::CBaseCoreDSPFilter* m_stageBlocks[kStageCount] = {};
     int m_activeOperands = 2;
+    // Stages at rest off whose block state has been cleared.
+    bool m_stageResting[kStageCount] = {};
     // The stage variations through their interface (set once).
     const Orvel::Audio::DSP::IParamsVariations* m_stageVariationsFace = &m_stageVariations;
 };
