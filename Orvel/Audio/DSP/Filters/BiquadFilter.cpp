@@ -31,6 +31,14 @@ CCurvesInfoCollection BuildResponseCurvesInfo()
     return curves;
 }
 
+// The channel layout, built by the first construction, never on the
+// processing path.
+const CProcessInfo& ProcessInfo()
+{
+    static const CProcessInfo info(1, 1);
+    return info;
+}
+
 } // namespace
 
 const CCurvesInfoCollection& CBiquadFilter::GetResponseCurvesInfo()
@@ -41,6 +49,7 @@ const CCurvesInfoCollection& CBiquadFilter::GetResponseCurvesInfo()
 
 CBiquadFilter::CBiquadFilter() : m_gainResponsedB(2, 0), m_curvesDirty(3), m_outputCurves(3)
 {
+    ProcessInfo();
     m_curvesInfo = GetResponseCurvesInfo();
     WireCurves();
 }
@@ -79,8 +88,7 @@ void CBiquadFilter::WireCurves()
 
 const IProcessInfo& CBiquadFilter::GetProcessInfo() const
 {
-    static const CProcessInfo info(1, 1);
-    return info;
+    return ProcessInfo();
 }
 
 void CBiquadFilter::SkipSamples(int n)

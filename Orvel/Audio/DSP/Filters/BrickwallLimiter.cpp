@@ -56,10 +56,19 @@ float EntryValue(const Containers::TIConstValueVector<float>& values, int index,
     return (set > 0 && !std::isfinite(v)) ? 0.0f : v;
 }
 
+// The channel layout, built by the first construction, never on the
+// processing path.
+const CProcessInfo& ProcessInfo()
+{
+    static const CProcessInfo info(1, 1);
+    return info;
+}
+
 } // namespace
 
 CBrickwallLimiter::CBrickwallLimiter()
 {
+    ProcessInfo();
     m_inputParamsInfo = Inputs();
     m_outputParamsInfo = Outputs();
 }
@@ -89,8 +98,7 @@ const DataModel::Objects::IConstProductInfo& CBrickwallLimiter::GetProductInfo()
 
 const IProcessInfo& CBrickwallLimiter::GetProcessInfo() const
 {
-    static const CProcessInfo info(1, 1);
-    return info;
+    return ProcessInfo();
 }
 
 void CBrickwallLimiter::ConvertParams(const Containers::TIConstValueVector<float>& values, int i)

@@ -59,10 +59,19 @@ float EntryValue(const Containers::TIConstValueVector<float>& values, int index,
     return (set > 0 && !std::isfinite(v)) ? 0.0f : v;
 }
 
+// The channel layout, built by the first construction, never on the
+// processing path.
+const CProcessInfo& ProcessInfo()
+{
+    static const CProcessInfo info(1, 1);
+    return info;
+}
+
 } // namespace
 
 CFastCompressor::CFastCompressor()
 {
+    ProcessInfo();
     m_inputParamsInfo = Inputs();
     m_outputParamsInfo = Outputs();
 }
@@ -104,8 +113,7 @@ const DataModel::Objects::IConstProductInfo& CFastCompressor::GetProductInfo() c
 
 const IProcessInfo& CFastCompressor::GetProcessInfo() const
 {
-    static const CProcessInfo info(1, 1);
-    return info;
+    return ProcessInfo();
 }
 
 void CFastCompressor::ConvertParams(const Containers::TIConstValueVector<float>& values, int i)

@@ -42,6 +42,14 @@ const CParamsInfoCollection& GainParams()
     return table;
 }
 
+// The channel layout, built by the first construction, never on the
+// processing path.
+const CProcessInfo& ProcessInfo()
+{
+    static const CProcessInfo info(1, 1);
+    return info;
+}
+
 } // namespace
 
 const CCurvesInfoCollection& CGain::GetGainCurvesInfo()
@@ -52,6 +60,7 @@ const CCurvesInfoCollection& CGain::GetGainCurvesInfo()
 
 CGain::CGain() : m_outputCurves(2), m_curvesDirty(2)
 {
+    ProcessInfo();
     m_inputParamsInfo = GainParams();
     m_curvesInfo = GetGainCurvesInfo();
     WireCurves();
@@ -97,8 +106,7 @@ const DataModel::Objects::IConstProductInfo& CGain::GetProductInfo() const
 
 const IProcessInfo& CGain::GetProcessInfo() const
 {
-    static const CProcessInfo info(1, 1);
-    return info;
+    return ProcessInfo();
 }
 
 void CGain::ConvertParams(const Containers::TIConstValueVector<float>& values, int i)

@@ -82,11 +82,20 @@ int32_t BoundedCount(double samples)
     return static_cast<int32_t>(samples);
 }
 
+// The channel layout, built by the first construction, never on the
+// processing path.
+const CProcessInfo& ProcessInfo()
+{
+    static const CProcessInfo info(1, 0);
+    return info;
+}
+
 } // namespace
 
 CPeakMeter::CPeakMeter(float floor, float ceiling, float maxCeiling)
     : m_floor(floor), m_ceiling(ceiling), m_maxCeiling(maxCeiling)
 {
+    ProcessInfo();
     m_inputParamsInfo = Inputs();
     m_outputParamsInfo = Outputs(floor, ceiling, maxCeiling);
     // A block whose bounds differ from those of the shared table describes
@@ -128,8 +137,7 @@ const DataModel::Objects::IConstProductInfo& CPeakMeter::GetProductInfo() const
 
 const IProcessInfo& CPeakMeter::GetProcessInfo() const
 {
-    static const CProcessInfo info(1, 0);
-    return info;
+    return ProcessInfo();
 }
 
 void CPeakMeter::SetInputParams(const Containers::TIConstValueVector<float>& values)

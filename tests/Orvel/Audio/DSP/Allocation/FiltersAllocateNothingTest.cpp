@@ -139,6 +139,27 @@ TEST_P(FilterAllocationTest, ProcessingAllocatesNothingOnceWarm)
     EXPECT_EQ(allocations, 0u);
 }
 
+TEST_P(FilterAllocationTest, ANewBlockAllocatesNothingOnItsFirstBlock)
+{
+    // Nothing is built on first use: no warm-up round, no bypass manager
+    // before counting.
+    CAudioStreams inputs(1, &inStream), outputs(1, &outStream);
+    uint64_t allocations = 0;
+    {
+        CThreadAllocationsCount count;
+        for (size_t b = 0; b < blocks.size(); ++b)
+        {
+            IFilter& block = *blocks[b];
+            block.Process(inputs, outputs, n, ramps[b].get());
+            block.ResetTailPosition();
+            block.ProcessTail(outputs, n, ramps[b].get());
+            block.UpdateOutputs();
+        }
+        allocations = count.Stop();
+    }
+    EXPECT_EQ(allocations, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BlockSizes, FilterAllocationTest, testing::Values(1, 64, 4096));
 
 } // namespace
