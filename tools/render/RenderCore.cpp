@@ -133,8 +133,8 @@ bool CBlockRenderer::Prepare(double sampleRate, int sourceChannels, int blockSiz
     }
     if (sourceChannels != 1 && sourceChannels != inputs)
     {
-        error = "the file has " + std::to_string(sourceChannels) + " channels; the block takes 1 or " +
-                std::to_string(inputs);
+        error = "the file has " + std::to_string(sourceChannels) + " channels; the block takes " +
+                (inputs == 1 ? std::string("1") : "1 or " + std::to_string(inputs));
         return false;
     }
     if (blockSize < 1)

@@ -45,7 +45,7 @@ public:
 
     // Processes 'frames' frames (at most the block size) from 'source'
     // (source channels interleaved) into 'destination' (output channels
-    // interleaved). Allocates nothing.
+    // interleaved). Allocates nothing itself.
     void ProcessBlock(const float* source, float* destination, int frames);
 
 private:

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -181,6 +182,30 @@ TEST(RenderSettingsTest, BadSettingsAreErrors)
         EXPECT_FALSE(Tools::Render::BuildInputValues(block, {"Pre (M)=1", row.setting}, values, error));
         EXPECT_NE(error.find(row.message), std::string::npos) << error;
     }
+}
+
+// The core drives any block: here the mono equalizer, whose "Pre" is a gain.
+TEST(BlockRendererTest, DrivesAMonoBlockInBlocks)
+{
+    PluginsFilters::CTonvar mono;
+    CParamsValues values;
+    std::string error;
+    ASSERT_TRUE(Tools::Render::BuildInputValues(mono, {"Pre=-6"}, values, error)) << error;
+    Tools::Render::CBlockRenderer renderer(mono);
+    EXPECT_FALSE(renderer.Prepare(44100.0, 2, 64, values, error));
+    EXPECT_NE(error.find("the file has 2 channels; the block takes 1"), std::string::npos) << error;
+    EXPECT_FALSE(renderer.Prepare(44100.0, 1, 0, values, error));
+    EXPECT_FALSE(renderer.Prepare(0.0, 1, 64, values, error));
+    ASSERT_TRUE(renderer.Prepare(44100.0, 1, 64, values, error)) << error;
+    ASSERT_EQ(renderer.GetOutputChannels(), 1);
+    const SAudio in = Noise(44100, 1, 1000, 0.5f, 13);
+    std::vector<float> out(in.samples.size(), 0.0f);
+    for (size_t start = 0; start < in.Frames(); start += 64)
+        renderer.ProcessBlock(in.samples.data() + start, out.data() + start,
+                              int(std::min<size_t>(64, in.Frames() - start)));
+    const double gain = std::pow(10.0, -6.0 / 20.0);
+    for (size_t k = 0; k < in.Frames(); ++k)
+        ASSERT_NEAR(out[k], gain * double(in.samples[k]), 1e-6) << k;
 }
 
 TEST_F(RenderToolTest, FlatPassesTheInputAtEveryBlockSize)
