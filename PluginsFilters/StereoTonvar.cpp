@@ -1,5 +1,7 @@
 #include "PluginsFilters/StereoTonvar.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "Orvel/DataModel/Objects/ProductInfo.h"
@@ -40,7 +42,38 @@ std::unique_ptr<CLegacyPresets> WideningPresets(const IFilter& filter)
     return std::make_unique<CLegacyPresets>(1, &flat);
 }
 
+// Whether two streams hold no common sample among their first n.
+bool SharesNoSample(const IAudioStream* a, const IAudioStream* b, int n)
+{
+    if (!a || !b || !a->GetData() || !b->GetData() || n <= 0)
+        return true;
+    const std::intptr_t pa = reinterpret_cast<std::intptr_t>(a->GetData());
+    const std::intptr_t pb = reinterpret_cast<std::intptr_t>(b->GetData());
+    const std::intptr_t sa = std::intptr_t(a->GetStride()) * std::intptr_t(sizeof(float));
+    const std::intptr_t sb = std::intptr_t(b->GetStride()) * std::intptr_t(sizeof(float));
+    const std::intptr_t ea = pa + sa * (n - 1);
+    const std::intptr_t eb = pb + sb * (n - 1);
+    const std::intptr_t loA = std::min(pa, ea), hiA = std::max(pa, ea);
+    const std::intptr_t loB = std::min(pb, eb), hiB = std::max(pb, eb);
+    if (hiA < loB || hiB < loA)
+        return true;
+    // Interleaved channels: the same stride, starting between each other's samples.
+    return sa == sb && sa != 0 && (pb - pa) % sa != 0;
+}
+
 } // namespace
+
+void CStereoTonvar::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, int n,
+                            const IParamsVariations* variations)
+{
+    const bool defer = outputs.GetCount() >= 2 && SharesNoSample(outputs.GetAt(0), outputs.GetAt(1), n);
+    m_channel1.SetMeterDeferred(defer);
+    m_channel2.SetMeterDeferred(defer);
+    Base::Process(inputs, outputs, n, variations);
+    m_channel1.SetMeterDeferred(false);
+    m_channel2.SetMeterDeferred(false);
+    CTonvar::MeasureDeferred(m_channel1, m_channel2);
+}
 
 CStereoTonvar::CStereoTonvar() : Base(kFirstChannelParam, -1)
 {

@@ -29,6 +29,11 @@ public:
     const Orvel::DataModel::Objects::IConstProductInfo& GetProductInfo() const override;
     // The "Flat" preset: the defaults of the 65 stereo parameters.
     const Orvel::Audio::DSP::ILegacyPresets& GetLegacyPresets() const override;
+    // The adapter's processing; when the two output streams share no sample,
+    // both channels' meters measure side by side after both blocks.
+    void Process(const Orvel::Audio::DSP::IConstAudioStreams& inputs,
+                 Orvel::Audio::DSP::IAudioStreams& outputs, int n,
+                 const Orvel::Audio::DSP::IParamsVariations* variations) override;
 
 private:
     std::unique_ptr<Orvel::Audio::DSP::CLegacyPresets> m_presets;

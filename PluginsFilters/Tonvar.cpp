@@ -577,7 +577,28 @@ void CTonvar::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, 
         m_meterValues.SetValue(Filters::CPeakMeter::eClipReset, Value(EntryOf(*v, 0), eClipReset));
         m_meter.SetInputParams(m_meterValues);
     }
-    m_meter.Process(out, out, n, nullptr);
+    if (m_meterDeferred)
+    {
+        m_meterPending = true;
+        m_meterData = output->GetData();
+        m_meterStride = output->GetStride();
+        m_meterCount = n;
+    }
+    else
+        m_meter.Process(out, out, n, nullptr);
+}
+
+void CTonvar::MeasureDeferred(CTonvar& a, CTonvar& b)
+{
+    if (a.m_meterPending && b.m_meterPending && a.m_meterCount == b.m_meterCount)
+        Filters::CPeakMeter::ProcessPair(a.m_meter, a.m_meterData, a.m_meterStride, b.m_meter, b.m_meterData,
+                                         b.m_meterStride, a.m_meterCount);
+    else
+        for (CTonvar* eq : {&a, &b})
+            if (eq->m_meterPending)
+                eq->m_meter.ProcessStream(eq->m_meterData, eq->m_meterStride, eq->m_meterCount);
+    a.m_meterPending = false;
+    b.m_meterPending = false;
 }
 
 void CTonvar::ProcessOversamplingSwitch(IAudioStreams& streams, int n, const IParamsVariations* variations)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "Orvel/Audio/DSP/BaseCoreDSPFilter.h"
@@ -141,6 +142,14 @@ public:
     // The overall linear gain curve's operands in use (2 plus the stages on).
     int GetOverallGainOperandCount() const { return m_activeOperands; }
 
+    // While deferred, Process leaves the meter's measuring of its output to
+    // MeasureDeferred, which a driver calls for both of its channels once
+    // their blocks are processed (the meter only reads the final output).
+    void SetMeterDeferred(bool deferred) { m_meterDeferred = deferred; }
+    // Runs the measuring each equalizer left pending, both meters side by
+    // side; the same result as measuring each right after its block.
+    static void MeasureDeferred(CTonvar& a, CTonvar& b);
+
     // Whether 'stage' is on for the values (the chain's switch conditions).
     static bool IsStageOn(int stage, const Orvel::Containers::TIConstValueVector<float>& values);
     // The compressor parameters for the values: entry 0 (absolute) or an increment.
@@ -214,6 +223,13 @@ private:
     int m_activeOperands = 2;
     // Stages at rest off whose block state has been cleared.
     bool m_stageResting[kStageCount] = {};
+    // The meter's measuring left pending by a deferred Process: its stream
+    // (the block's output) and sample count.
+    bool m_meterDeferred = false;
+    bool m_meterPending = false;
+    const float* m_meterData = nullptr;
+    std::ptrdiff_t m_meterStride = 0;
+    int m_meterCount = 0;
     // The stage variations through their interface (set once).
     const Orvel::Audio::DSP::IParamsVariations* m_stageVariationsFace = &m_stageVariations;
 };

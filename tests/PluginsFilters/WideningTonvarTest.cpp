@@ -333,3 +333,78 @@ TEST_F(WideningProcessTest, SwitchesOfMidAndSideAreFreeOfClicks)
 }
 
 } // namespace
+
+namespace
+{
+
+// The stereo equalizer measures both channels' meters after both blocks; its
+// samples and output values stay those of two mono equalizers run one after
+// the other, block after block, with and without the limiter clipping.
+TEST(StereoTonvarProcess, SamplesAndMetersMatchTwoMonoEqualizers)
+{
+    for (const float limiter : {0.0f, 1.0f})
+    {
+        SCOPED_TRACE(limiter);
+        CStereoTonvar stereo;
+        CTonvar left, right;
+        CParamsValues stereoValues = Defaults(stereo);
+        CParamsValues leftValues = Defaults(left), rightValues = Defaults(right);
+        stereoValues.SetValue(IndexOf(stereo, "Limiter"), limiter);
+        leftValues.SetValue(IndexOf(left, "Limiter"), limiter);
+        rightValues.SetValue(IndexOf(right, "Limiter"), limiter);
+        stereoValues.SetValue(IndexOf(stereo, "Band 1 Active (L)"), 1.0f);
+        stereoValues.SetValue(IndexOf(stereo, "Gain 1 (L)"), 6.0f);
+        leftValues.SetValue(IndexOf(left, "Band 1 Active"), 1.0f);
+        leftValues.SetValue(IndexOf(left, "Gain 1"), 6.0f);
+        stereoValues.SetValue(IndexOf(stereo, "Pre (R)"), 9.0f);
+        rightValues.SetValue(IndexOf(right, "Pre"), 9.0f);
+        stereo.Initialize(44100.0, nullptr, true);
+        stereo.SetInputParams(stereoValues);
+        left.Initialize(44100.0, nullptr, true);
+        left.SetInputParams(leftValues);
+        right.Initialize(44100.0, nullptr, true);
+        right.SetInputParams(rightValues);
+
+        const int n = 300;
+        std::vector<float> in(2 * n), out(2 * n), monoIn(n), monoOut(n);
+        uint32_t seed = 7u;
+        for (int block = 0; block < 40; ++block)
+        {
+            for (float& x : in)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                x = block < 20 ? float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 22) : 0.0f;
+            }
+            CAudioStream inStreams[2], outStreams[2];
+            for (int c = 0; c < 2; ++c)
+            {
+                inStreams[c].Set(in.data(), c, 2 * n, 2);
+                outStreams[c].Set(out.data(), c, 2 * n, 2);
+            }
+            CAudioStreams inputs(2, inStreams), outputs(2, outStreams);
+            stereo.Process(inputs, outputs, n, nullptr);
+            stereo.UpdateOutputs();
+            int c = 0;
+            for (CTonvar* mono : {&left, &right})
+            {
+                for (int i = 0; i < n; ++i)
+                    monoIn[size_t(i)] = in[size_t(2 * i + c)];
+                CAudioStream monoInStream(monoIn.data(), 0, n), monoOutStream(monoOut.data(), 0, n);
+                CAudioStreams monoInputs(1, &monoInStream), monoOutputs(1, &monoOutStream);
+                mono->Process(monoInputs, monoOutputs, n, nullptr);
+                mono->UpdateOutputs();
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ(out[size_t(2 * i + c)], monoOut[size_t(i)]) << block << " " << c << " " << i;
+                for (int k = 0; k < CTonvar::eOutputCount; ++k)
+                    ASSERT_EQ(stereo.GetOutputParamsValues().GetValue(3 * c + k),
+                              mono->GetOutputParamsValues().GetValue(k))
+                        << block << " " << c << " " << k;
+                ++c;
+            }
+        }
+        // The loud channel clips unless the limiter holds it at full scale.
+        EXPECT_EQ(right.GetOutputParamsValues().GetValue(CTonvar::eClip), limiter > 0.5f ? 0.0f : 1.0f);
+    }
+}
+
+} // namespace

@@ -178,24 +178,91 @@ void CPeakMeter::Process(const IConstAudioStreams& inputs, IAudioStreams&, int n
     if (variations != nullptr && variations->GetCount() >= 1)
         if (const Containers::TIConstValueVector<float>* entry = variations->GetAt(0))
             static_cast<IFilter*>(this)->SetInputParams(*entry);
-    static const float silence = 0.0f;
-    const float* x = input->GetData();
-    int xs = input->GetStride();
+    ProcessStream(input->GetData(), input->GetStride(), n);
+}
+
+namespace
+{
+
+const float kSilence = 0.0f;
+
+} // namespace
+
+// The detectors work on local copies, so their fields stay in registers
+// through the loop instead of being stored back after every sample.
+void CPeakMeter::ProcessStream(const float* x, std::ptrdiff_t xs, int n)
+{
+    if (m_sampleRate == 0.0)
+        return;
     if (x == nullptr)
     {
-        x = &silence;
+        x = &kSilence;
         xs = 0;
     }
+    Algorithm::TMemPeakEnvelopeFollower<float> levelDetector = m_level;
+    Algorithm::TPeakEnvelopeFollower<float> holdDetector = m_hold;
     float maximum = m_maximum;
     for (int i = 0; i < n; ++i)
     {
-        m_level.ProcessSample(x[i * xs]);
-        const float level = m_level.GetEnvelope();
+        levelDetector.ProcessSample(x[i * xs]);
+        const float level = levelDetector.GetEnvelope();
         if (level > maximum)
             maximum = level;
-        m_hold.ProcessSample(level);
+        holdDetector.ProcessSample(level);
     }
+    m_level = levelDetector;
+    m_hold = holdDetector;
     m_maximum = maximum;
+}
+
+// Two independent meters in one loop: each one's steps keep their order, and
+// the two recursions overlap.
+void CPeakMeter::ProcessPair(CPeakMeter& a, const float* xa, std::ptrdiff_t sa, CPeakMeter& b,
+                             const float* xb, std::ptrdiff_t sb, int n)
+{
+    if (a.m_sampleRate == 0.0 || b.m_sampleRate == 0.0)
+    {
+        if (a.m_sampleRate != 0.0)
+            a.ProcessStream(xa, sa, n);
+        if (b.m_sampleRate != 0.0)
+            b.ProcessStream(xb, sb, n);
+        return;
+    }
+    if (xa == nullptr)
+    {
+        xa = &kSilence;
+        sa = 0;
+    }
+    if (xb == nullptr)
+    {
+        xb = &kSilence;
+        sb = 0;
+    }
+    Algorithm::TMemPeakEnvelopeFollower<float> levelA = a.m_level;
+    Algorithm::TPeakEnvelopeFollower<float> holdA = a.m_hold;
+    float maximumA = a.m_maximum;
+    Algorithm::TMemPeakEnvelopeFollower<float> levelB = b.m_level;
+    Algorithm::TPeakEnvelopeFollower<float> holdB = b.m_hold;
+    float maximumB = b.m_maximum;
+    for (int i = 0; i < n; ++i)
+    {
+        levelA.ProcessSample(xa[i * sa]);
+        levelB.ProcessSample(xb[i * sb]);
+        const float envelopeA = levelA.GetEnvelope();
+        const float envelopeB = levelB.GetEnvelope();
+        if (envelopeA > maximumA)
+            maximumA = envelopeA;
+        if (envelopeB > maximumB)
+            maximumB = envelopeB;
+        holdA.ProcessSample(envelopeA);
+        holdB.ProcessSample(envelopeB);
+    }
+    a.m_level = levelA;
+    a.m_hold = holdA;
+    a.m_maximum = maximumA;
+    b.m_level = levelB;
+    b.m_hold = holdB;
+    b.m_maximum = maximumB;
 }
 
 float CPeakMeter::ToDisplay(float level, float upper) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Orvel/Audio/DSP/Algorithm/PeakEnvelopeFollower.h"
 #include "Orvel/Audio/DSP/BaseCoreDSPFilter.h"
 #include "Orvel/Audio/DSP/ParamsValues.h"
@@ -65,6 +67,16 @@ public:
     {
         return m_outputValues;
     }
+
+    // Measures n samples of two meters' streams side by side, each with the
+    // steps of its Process without variations: the same as a's Process of
+    // (xa, sa) followed by b's of (xb, sb). A null stream reads as silence; a
+    // meter without sample rate measures nothing.
+    // Process of one stream without variations: n samples from x at stride xs
+    // (null reads as silence); nothing while the sample rate is 0.
+    void ProcessStream(const float* x, std::ptrdiff_t xs, int n);
+    static void ProcessPair(CPeakMeter& a, const float* xa, std::ptrdiff_t sa, CPeakMeter& b, const float* xb,
+                            std::ptrdiff_t sb, int n);
 
     const Algorithm::TMemPeakEnvelopeFollower<float>& GetLevelDetector() const { return m_level; }
     const Algorithm::TPeakEnvelopeFollower<float>& GetHoldDetector() const { return m_hold; }

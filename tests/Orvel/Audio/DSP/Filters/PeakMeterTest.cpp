@@ -437,3 +437,66 @@ TEST_F(PeakMeterTest, CloneCopiesEveryField)
 }
 
 } // namespace
+
+// Two meters measured side by side end in the same state as each measured on
+// its own through Process, sample for sample: noise with overs, silence for
+// the release and the held level's fall, interleaved streams and a silent one.
+TEST(PeakMeter, APairMeasuresLikeTwoSeparateMeters)
+{
+    std::vector<float> stereo(2 * 3000);
+    uint32_t seed = 12345u;
+    for (size_t i = 0; i < stereo.size(); ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float noise = float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 23);
+        stereo[i] = i < 2 * 1000 ? 1.2f * noise : (i < 2 * 1500 ? 0.3f * noise : 0.0f);
+    }
+    const struct
+    {
+        const char* name;
+        float attack, hold, release, meterHold, speed;
+        bool silentB;
+    } rows[] = {{"defaults", 0.0f, 0.0f, 400.0f, 1500.0f, 15.0f, false},
+                {"attack and hold", 5.0f, 2.0f, 30.0f, 20.0f, 60.0f, false},
+                {"second stream silent", 0.0f, 0.0f, 10.0f, 5.0f, 40.0f, true}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const CParamsValues values = MeterValues(row.attack, row.hold, row.release, row.meterHold, row.speed);
+        CPeakMeter pairA(-60.0f, 0.0f, 0.0f), pairB(-60.0f, 0.0f, 0.0f);
+        CPeakMeter soloA(-60.0f, 0.0f, 0.0f), soloB(-60.0f, 0.0f, 0.0f);
+        for (CPeakMeter* m : {&pairA, &pairB, &soloA, &soloB})
+        {
+            m->Initialize(1000.0, nullptr, false);
+            m->SetInputParams(values);
+        }
+        for (int start = 0; start < 3000; start += 750)
+        {
+            const int n = 750;
+            float* a = stereo.data() + 2 * start;
+            CAudioStream inA(a, 0, 2 * n, 2), inB(a, 1, 2 * n, 2);
+            CAudioStreams listA(1, &inA), listB(1, &inB), none(0, nullptr);
+            soloA.Process(listA, none, n, nullptr);
+            if (row.silentB)
+            {
+                CEmptyStreams silence(1, n);
+                soloB.Process(silence, none, n, nullptr);
+            }
+            else
+                soloB.Process(listB, none, n, nullptr);
+            CPeakMeter::ProcessPair(pairA, a, 2, pairB, row.silentB ? nullptr : a + 1, 2, n);
+            for (const auto& [pair, solo] : {std::pair{&pairA, &soloA}, std::pair{&pairB, &soloB}})
+            {
+                ASSERT_EQ(pair->GetLevelDetector().GetEnvelope(), solo->GetLevelDetector().GetEnvelope());
+                ASSERT_EQ(pair->GetLevelDetector().GetHoldCounter(),
+                          solo->GetLevelDetector().GetHoldCounter());
+                ASSERT_EQ(pair->GetLevelDetector().IsOver(), solo->GetLevelDetector().IsOver());
+                ASSERT_EQ(pair->GetHoldDetector().GetEnvelope(), solo->GetHoldDetector().GetEnvelope());
+                ASSERT_EQ(pair->GetHoldDetector().GetHoldCounter(), solo->GetHoldDetector().GetHoldCounter());
+                ASSERT_EQ(pair->GetMaximum(), solo->GetMaximum());
+            }
+        }
+        EXPECT_TRUE(pairA.GetLevelDetector().IsOver());
+        EXPECT_GT(pairA.GetHoldDetector().GetEnvelope(), 0.0f);
+    }
+}
