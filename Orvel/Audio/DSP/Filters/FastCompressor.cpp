@@ -185,8 +185,33 @@ void CFastCompressor::Process(const IConstAudioStreams& inputs, IAudioStreams& o
 
     if (k <= 1)
     {
+        // ProcessSample's steps on local copies of the follower and the knee
+        // constants, which the stores of the output cannot touch.
+        Algorithm::TPeakEnvelopeFollower<float> follower = m_follower;
+        const float t = m_threshold;
+        const float w = m_kneeHalfWidth;
+        const float slope = m_slope;
+        float g = m_gain;
         for (int i = 0; i < n; ++i)
-            y[i * ys] = ProcessSample(x[i * xs]);
+        {
+            const float in = x[i * xs];
+            follower.ProcessSample(in);
+            const float e = follower.GetEnvelope();
+            g = 1.0f;
+            if (e > w + t && e > 0.0f)
+                g = ((e - t) * slope + t) / e;
+            else if (e > t - w)
+            {
+                const float d = e - t + w;
+                g = ((slope - 1.0f) * d * d / (4.0f * w) + e) / e;
+            }
+            float out = in * g;
+            if (Algorithm::HasZeroExponent(out))
+                out = 0.0f;
+            y[i * ys] = out;
+        }
+        m_follower = follower;
+        m_gain = g;
         return;
     }
     const uint32_t mask =

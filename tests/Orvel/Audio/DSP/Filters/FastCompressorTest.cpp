@@ -419,3 +419,47 @@ TEST(FastCompressor, TailIsSilence)
 }
 
 } // namespace
+
+namespace
+{
+
+// A block with constant parameters gives, sample for sample, what ProcessSample
+// gives one sample at a time, and ends with the same envelope and gain: soft
+// and hard knees, in place and silent input.
+TEST(FastCompressor, ABlockMatchesProcessSampleOneByOne)
+{
+    const struct
+    {
+        const char* name;
+        float attack, decay, threshold, slope, knee;
+    } rows[] = {{"soft knee", 0.002f, 0.01f, -12.0f, 0.3f, 6.0f},
+                {"hard knee, instant", 0.0f, 0.0f, -6.0f, 0.5f, 0.0f},
+                {"falling above the knee", 0.001f, 0.004f, -20.0f, -0.5f, 3.0f}};
+    std::vector<float> x(3000, 0.0f);
+    uint32_t seed = 99u;
+    for (size_t i = 0; i < 2000; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        x[i] = float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 23) * (i < 1000 ? 1.5f : 0.05f);
+    }
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CFastCompressor block =
+            MakeCompressor(1000.0, row.attack, row.decay, row.threshold, row.slope, row.knee);
+        CFastCompressor single(block);
+        std::vector<float> y = x;
+        CAudioStream stream(y.data(), 0, int(y.size()));
+        CAudioStreams streams(1, &stream);
+        block.Process(streams, streams, int(y.size()), nullptr);
+        for (size_t i = 0; i < x.size(); ++i)
+            ASSERT_EQ(y[i], single.ProcessSample(x[i])) << i;
+        EXPECT_EQ(block.GetFollower().GetEnvelope(), single.GetFollower().GetEnvelope());
+        EXPECT_EQ(block.GetFollower().GetHoldCounter(), single.GetFollower().GetHoldCounter());
+        block.UpdateOutputs();
+        single.UpdateOutputs();
+        EXPECT_EQ(block.GetOutputParamsValues().GetValue(0), single.GetOutputParamsValues().GetValue(0));
+    }
+}
+
+} // namespace
