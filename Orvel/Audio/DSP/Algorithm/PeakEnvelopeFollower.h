@@ -72,6 +72,31 @@ public:
             m_envelope = 0.0f;
     }
 
+    // ProcessSample computing both smoothed values and selecting one, with the
+    // same result: for inputs that cross the envelope often (noise into a slow
+    // follower), where the branches of ProcessSample would be mispredicted.
+    void ProcessSampleSelecting(float x)
+    {
+        float a = std::fabs(x);
+        if (HasFullExponent(a))
+        {
+            m_over = true;
+            a = 1.0f;
+        }
+        const float envelope = m_envelope;
+        const bool rise = a > envelope;
+        const bool hold = !rise && m_holdCounter < m_holdLength;
+        const float attacked = (envelope - a) * m_attackCoefficient + a;
+        const float released = (envelope - a) * m_releaseCoefficient + a;
+        float next = hold ? envelope : released;
+        next = rise ? attacked : next;
+        int32_t counter = hold ? m_holdCounter + 1 : m_holdCounter;
+        counter = rise ? 0 : counter;
+        m_holdCounter = counter;
+        m_over = m_over || a > 1.0f;
+        m_envelope = HasZeroExponent(next) ? 0.0f : next;
+    }
+
     float GetEnvelope() const { return m_envelope; }
     void SetEnvelope(float envelope) { m_envelope = envelope; }
     int32_t GetHoldCounter() const { return m_holdCounter; }

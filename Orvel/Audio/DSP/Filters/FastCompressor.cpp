@@ -195,7 +195,7 @@ void CFastCompressor::Process(const IConstAudioStreams& inputs, IAudioStreams& o
         for (int i = 0; i < n; ++i)
         {
             const float in = x[i * xs];
-            follower.ProcessSample(in);
+            follower.ProcessSampleSelecting(in);
             const float e = follower.GetEnvelope();
             g = 1.0f;
             if (e > w + t && e > 0.0f)

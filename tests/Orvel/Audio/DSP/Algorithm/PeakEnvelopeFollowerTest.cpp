@@ -256,3 +256,56 @@ TEST(PeakEnvelopeFollower, MemoryVariantIsAFollower)
 }
 
 } // namespace
+
+namespace
+{
+
+// The selecting step follows ProcessSample exactly: envelope, hold counter and
+// over flag after every sample, for noise with overs, a non-finite sample,
+// silence down to the flush, with and without hold and decay rate.
+TEST(PeakEnvelopeFollower, SelectingStepMatchesProcessSample)
+{
+    using Orvel::Audio::DSP::Algorithm::TPeakEnvelopeFollower;
+    std::vector<float> x(6000, 0.0f);
+    uint32_t seed = 4242u;
+    for (size_t i = 0; i < 3000; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        x[i] = float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 23) * (i < 1500 ? 1.3f : 0.2f);
+    }
+    x[700] = std::numeric_limits<float>::infinity();
+    x[701] = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        float attack;
+        int hold;
+        float release;
+        bool rate;
+    } rows[] = {{"instant attack", 0.0f, 0, 40.0f, false},
+                {"smoothed with hold", 8.0f, 5, 20.0f, false},
+                {"decay rate with hold", 0.0f, 30, 0.0f, true}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        TPeakEnvelopeFollower<float> branching, selecting;
+        if (row.rate)
+            branching.SetHoldAndDecayRate(row.hold, 0.01f);
+        else
+            branching.SetTimes(row.attack, row.hold, row.release);
+        selecting = branching;
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            branching.ProcessSample(x[i]);
+            selecting.ProcessSampleSelecting(x[i]);
+            ASSERT_EQ(selecting.GetEnvelope(), branching.GetEnvelope()) << i;
+            ASSERT_EQ(selecting.GetHoldCounter(), branching.GetHoldCounter()) << i;
+            ASSERT_EQ(selecting.IsOver(), branching.IsOver()) << i;
+        }
+        // The release times reach the flush within the silence.
+        if (!row.rate)
+            EXPECT_EQ(selecting.GetEnvelope(), 0.0f);
+    }
+}
+
+} // namespace
