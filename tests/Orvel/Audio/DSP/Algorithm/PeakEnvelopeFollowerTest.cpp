@@ -304,7 +304,9 @@ TEST(PeakEnvelopeFollower, SelectingStepMatchesProcessSample)
         }
         // The release times reach the flush within the silence.
         if (!row.rate)
+        {
             EXPECT_EQ(selecting.GetEnvelope(), 0.0f);
+        }
     }
 }
 
