@@ -69,7 +69,19 @@ void CStereoTonvar::Process(const IConstAudioStreams& inputs, IAudioStreams& out
     const bool defer = outputs.GetCount() >= 2 && SharesNoSample(outputs.GetAt(0), outputs.GetAt(1), n);
     m_channel1.SetMeterDeferred(defer);
     m_channel2.SetMeterDeferred(defer);
-    Base::Process(inputs, outputs, n, variations);
+    // Without variations both channels run side by side: the same as one after
+    // the other while channel 2 reads nothing that channel 1 writes.
+    if (defer && (!variations || variations->GetCount() <= 0) &&
+        (inputs.GetCount() < 2 || SharesNoSample(inputs.GetAt(1), outputs.GetAt(0), n)))
+    {
+        IAudioStream* in0 = inputs.GetCount() > 0 ? const_cast<IAudioStream*>(inputs.GetAt(0)) : nullptr;
+        IAudioStream* in1 = inputs.GetCount() > 1 ? const_cast<IAudioStream*>(inputs.GetAt(1)) : nullptr;
+        const CAudioStreamToStreams inList0(in0), inList1(in1);
+        CAudioStreamToStreams outList0(outputs.GetAt(0)), outList1(outputs.GetAt(1));
+        CTonvar::ProcessPair(m_channel1, inList0, outList0, m_channel2, inList1, outList1, n);
+    }
+    else
+        Base::Process(inputs, outputs, n, variations);
     m_channel1.SetMeterDeferred(false);
     m_channel2.SetMeterDeferred(false);
     CTonvar::MeasureDeferred(m_channel1, m_channel2);

@@ -237,6 +237,8 @@ void CTonvar::BuildFilterChain()
             break;
         }
         m_stageBlocks[s] = block;
+        m_stageSections[s] =
+            KindOf(s) == eKindCompressor ? nullptr : static_cast<Filters::CBiquadFilter*>(block);
         m_chain[s].filter = block;
         m_chain[s].bypass = m_stageBypass[s].get();
     }
@@ -539,36 +541,181 @@ void CTonvar::PrepareStageVariations(int stage, const IParamsVariations* variati
 void CTonvar::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, int n,
                       const IParamsVariations* variations)
 {
+    SBlock block(outputs.GetCount() > 0 ? outputs.GetAt(0) : nullptr, &m_oversamplingBuffer.GetElement(0));
+    if (!BeginBlock(block, inputs, n, variations))
+        return;
+    for (int s = 0; s < kStageCount; ++s)
+        if (PrepareStage(block, s))
+            RunStage(block, s);
+    EndBlock(block);
+}
+
+void CTonvar::ProcessPair(CTonvar& a, const IConstAudioStreams& inputsA, IAudioStreams& outputsA, CTonvar& b,
+                          const IConstAudioStreams& inputsB, IAudioStreams& outputsB, int n)
+{
+    SBlock blockA(outputsA.GetCount() > 0 ? outputsA.GetAt(0) : nullptr,
+                  &a.m_oversamplingBuffer.GetElement(0));
+    SBlock blockB(outputsB.GetCount() > 0 ? outputsB.GetAt(0) : nullptr,
+                  &b.m_oversamplingBuffer.GetElement(0));
+    const bool runA = a.BeginBlock(blockA, inputsA, n, nullptr);
+    const bool runB = b.BeginBlock(blockB, inputsB, n, nullptr);
+    for (int s = 0; s < kStageCount; ++s)
+    {
+        const bool stageA = runA && a.PrepareStage(blockA, s);
+        const bool stageB = runB && b.PrepareStage(blockB, s);
+        Filters::CBiquadFilter* sectionA = stageA ? a.PlainSection(blockA, s) : nullptr;
+        Filters::CBiquadFilter* sectionB = stageB ? b.PlainSection(blockB, s) : nullptr;
+        if (sectionA && sectionB && blockA.m == blockB.m)
+        {
+            sectionA->ResetTailPosition();
+            sectionB->ResetTailPosition();
+            Filters::CBiquadFilter::ProcessPair(*sectionA, blockA.chainData, blockA.chainStride, *sectionB,
+                                                blockB.chainData, blockB.chainStride, blockA.m);
+            continue;
+        }
+        if (stageA)
+            a.RunStage(blockA, s);
+        if (stageB)
+            b.RunStage(blockB, s);
+    }
+    if (runA)
+        a.EndBlock(blockA);
+    if (runB)
+        b.EndBlock(blockB);
+}
+
+bool CTonvar::BeginBlock(SBlock& block, const IConstAudioStreams& inputs, int n,
+                         const IParamsVariations* variations)
+{
     if (n < 0)
         n = 0;
+    block.n = n;
     const IParamsVariations* v = ClampVariationRamps(variations, m_inputParamsInfo, n, m_clampedVariations);
-    const int count = EntryCount(v);
-    if (count > 0)
+    block.v = v;
+    block.count = EntryCount(v);
+    if (block.count > 0)
         ApplySwitchParams(EntryOf(*v, 0), true);
 
-    IAudioStream* output = outputs.GetCount() > 0 ? outputs.GetAt(0) : nullptr;
-    if (!output || !output->GetData())
-        return;
-    CAudioStreamToStreams out(output);
+    if (!block.output || !block.output->GetData())
+        return false;
     const CEmptyStreams silence(1, n);
     const bool hasInput = inputs.GetCount() > 0 && inputs.GetAt(0) != nullptr;
     const IConstAudioStreams& in = hasInput ? inputs : static_cast<const IConstAudioStreams&>(silence);
 
-    const IParamsVariations* gainVariations = count > 0 ? m_stageVariationsFace : nullptr;
-    if (count > 0)
+    if (block.count > 0)
         PrepareGainVariations(ePre, v);
-    m_preGain.Process(in, out, n, gainVariations);
+    m_preGain.Process(in, block.out, n, block.count > 0 ? m_stageVariationsFace : nullptr);
 
-    ProcessOversamplingSwitch(out, n, v);
+    ProcessOversamplingSwitch(block);
+    return true;
+}
 
+void CTonvar::ProcessOversamplingSwitch(SBlock& block)
+{
+    if (m_switchStep != 0.0f)
+    {
+        Fade(block.out, block.out, block.n, m_switchGain, m_switchStep);
+        if (m_switchStep < 0.0f && m_switchGain <= 0.0f)
+        {
+            m_oversampling = !m_oversampling;
+            m_switchStep = -m_switchStep;
+            OnInitialize(m_pendingValues);
+            SetInputParams(m_pendingValues);
+        }
+        else if (m_switchStep > 0.0f && m_switchGain >= 1.0f)
+            m_switchStep = 0.0f;
+    }
+    BeginChain(block);
+}
+
+void CTonvar::BeginChain(SBlock& block)
+{
+    const int n = block.n;
+    float* data = block.output->GetData();
+    const std::ptrdiff_t stride = block.output->GetStride();
+    block.chain = &block.out;
+    block.m = n;
+    block.chainData = data;
+    block.chainStride = stride;
+    if (m_oversampling)
+    {
+        block.m = 2 * n;
+        CDynamicAudioStream& buffer = m_oversamplingBuffer.GetElement(0);
+        buffer.SetSize(block.m, false);
+        float* u = buffer.GetData();
+        for (int i = 0; i < n; ++i)
+            m_upsampler.Upsample(Finite(data[i * stride]), u[2 * i], u[2 * i + 1]);
+        block.chain = &block.bufferList;
+        block.chainData = u;
+        block.chainStride = 1;
+    }
+    // Without variations every stage gets none (the same as an empty list).
+    block.hasVariations = EntryCount(block.v) > 0;
+}
+
+bool CTonvar::PrepareStage(SBlock& block, int s)
+{
+    if (block.hasVariations)
+        PrepareStageVariations(s, block.v);
+    CFilterBypassManagerBase& bypass = *m_chain[s].bypass;
+    CBaseCoreDSPFilter& stageBlock = *m_stageBlocks[s];
+    // A stage at rest off only takes the block's parameters and forgets its
+    // state, as its tail processing would, without touching any sample.
+    // Its state stays clear from then on, so the skip is needed only once.
+    if (!bypass.IsActive() && !bypass.IsFading() &&
+        (m_stageResting[s] || stageBlock.GetTailPosition() >= int64_t(stageBlock.GetTailSize())))
+    {
+        if (block.hasVariations && m_stageVariations.GetCount() > 0)
+            stageBlock.SetInputParams(m_stageVariations.GetEntry(0));
+        if (!m_stageResting[s] && block.m > 0)
+        {
+            stageBlock.SkipSamples(block.m);
+            m_stageResting[s] = true;
+        }
+        return false;
+    }
+    m_stageResting[s] = false;
+    return true;
+}
+
+Filters::CBiquadFilter* CTonvar::PlainSection(const SBlock& block, int s) const
+{
+    Filters::CBiquadFilter* section = m_stageSections[s];
+    const CFilterBypassManagerBase& bypass = *m_chain[s].bypass;
+    if (!section || block.hasVariations || !block.chainData || !bypass.IsActive() || bypass.IsFading() ||
+        section->GetSampleRate() == 0.0)
+        return nullptr;
+    return section;
+}
+
+void CTonvar::RunStage(SBlock& block, int s)
+{
+    m_chain[s].bypass->Process(*m_chain[s].filter, *block.chain, *block.chain, block.m,
+                               block.hasVariations ? m_stageVariationsFace : nullptr);
+}
+
+void CTonvar::EndBlock(SBlock& block)
+{
+    const int n = block.n;
+    if (m_oversampling)
+    {
+        float* data = block.output->GetData();
+        const std::ptrdiff_t stride = block.output->GetStride();
+        const float* u = m_oversamplingBuffer.GetElement(0).GetData();
+        for (int i = 0; i < n; ++i)
+            data[i * stride] = m_downsampler.Downsample(Finite(u[2 * i]), Finite(u[2 * i + 1]));
+    }
+
+    const IParamsVariations* v = block.v;
+    const int count = block.count;
     if (count > 0)
         PrepareGainVariations(ePost, v);
-    m_postGain.Process(out, out, n, gainVariations);
+    m_postGain.Process(block.out, block.out, n, count > 0 ? m_stageVariationsFace : nullptr);
 
     // A limiter at rest off costs nothing once its tail has run out.
     if (m_limiterBypass.IsActive() || m_limiterBypass.IsFading() ||
         m_limiter.GetTailPosition() < int64_t(m_limiter.GetTailSize()))
-        m_limiterBypass.Process(m_limiter, out, out, n, nullptr);
+        m_limiterBypass.Process(m_limiter, block.out, block.out, n, nullptr);
     else
         m_limiter.SkipSamples(n);
 
@@ -580,12 +727,12 @@ void CTonvar::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, 
     if (m_meterDeferred)
     {
         m_meterPending = true;
-        m_meterData = output->GetData();
-        m_meterStride = output->GetStride();
+        m_meterData = block.output->GetData();
+        m_meterStride = block.output->GetStride();
         m_meterCount = n;
     }
     else
-        m_meter.Process(out, out, n, nullptr);
+        m_meter.Process(block.out, block.out, n, nullptr);
 }
 
 void CTonvar::MeasureDeferred(CTonvar& a, CTonvar& b)
@@ -599,80 +746,6 @@ void CTonvar::MeasureDeferred(CTonvar& a, CTonvar& b)
                 eq->m_meter.ProcessStream(eq->m_meterData, eq->m_meterStride, eq->m_meterCount);
     a.m_meterPending = false;
     b.m_meterPending = false;
-}
-
-void CTonvar::ProcessOversamplingSwitch(IAudioStreams& streams, int n, const IParamsVariations* variations)
-{
-    if (m_switchStep != 0.0f)
-    {
-        Fade(streams, streams, n, m_switchGain, m_switchStep);
-        if (m_switchStep < 0.0f && m_switchGain <= 0.0f)
-        {
-            m_oversampling = !m_oversampling;
-            m_switchStep = -m_switchStep;
-            OnInitialize(m_pendingValues);
-            SetInputParams(m_pendingValues);
-        }
-        else if (m_switchStep > 0.0f && m_switchGain >= 1.0f)
-            m_switchStep = 0.0f;
-    }
-    ProcessChain(streams, n, variations);
-}
-
-void CTonvar::ProcessChain(IAudioStreams& streams, int n, const IParamsVariations* variations)
-{
-    IAudioStream* stream = streams.GetAt(0);
-    float* data = stream->GetData();
-    const std::ptrdiff_t stride = stream->GetStride();
-
-    CDynamicAudioStream& buffer = m_oversamplingBuffer.GetElement(0);
-    CAudioStreamToStreams bufferList(&buffer);
-    IAudioStreams* chain = &streams;
-    int m = n;
-    if (m_oversampling)
-    {
-        m = 2 * n;
-        buffer.SetSize(m, false);
-        float* u = buffer.GetData();
-        for (int i = 0; i < n; ++i)
-            m_upsampler.Upsample(Finite(data[i * stride]), u[2 * i], u[2 * i + 1]);
-        chain = &bufferList;
-    }
-
-    // Without variations every stage gets none (the same as an empty list).
-    const bool hasVariations = EntryCount(variations) > 0;
-    const IParamsVariations* stageVariations = hasVariations ? m_stageVariationsFace : nullptr;
-    for (int s = 0; s < kStageCount; ++s)
-    {
-        if (hasVariations)
-            PrepareStageVariations(s, variations);
-        CFilterBypassManagerBase& bypass = *m_chain[s].bypass;
-        CBaseCoreDSPFilter& block = *m_stageBlocks[s];
-        // A stage at rest off only takes the block's parameters and forgets its
-        // state, as its tail processing would, without touching any sample.
-        // Its state stays clear from then on, so the skip is needed only once.
-        if (!bypass.IsActive() && !bypass.IsFading() &&
-            (m_stageResting[s] || block.GetTailPosition() >= int64_t(block.GetTailSize())))
-        {
-            if (hasVariations && m_stageVariations.GetCount() > 0)
-                block.SetInputParams(m_stageVariations.GetEntry(0));
-            if (!m_stageResting[s] && m > 0)
-            {
-                block.SkipSamples(m);
-                m_stageResting[s] = true;
-            }
-            continue;
-        }
-        m_stageResting[s] = false;
-        bypass.Process(*m_chain[s].filter, *chain, *chain, m, stageVariations);
-    }
-
-    if (m_oversampling)
-    {
-        const float* u = buffer.GetData();
-        for (int i = 0; i < n; ++i)
-            data[i * stride] = m_downsampler.Downsample(Finite(u[2 * i]), Finite(u[2 * i + 1]));
-    }
 }
 
 void CTonvar::OnInitialize(const Containers::TIConstValueVector<float>&)

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <memory>
 
+#include "Orvel/Audio/DSP/AudioStream.h"
 #include "Orvel/Audio/DSP/BaseCoreDSPFilter.h"
 #include "Orvel/Audio/DSP/BypassManager.h"
+#include "Orvel/Audio/DSP/Filters/BiquadFilter.h"
 #include "Orvel/Audio/DSP/Filters/BrickwallLimiter.h"
 #include "Orvel/Audio/DSP/Filters/FastCompressor.h"
 #include "Orvel/Audio/DSP/Filters/Gain.h"
@@ -150,6 +152,14 @@ public:
     // side; the same result as measuring each right after its block.
     static void MeasureDeferred(CTonvar& a, CTonvar& b);
 
+    // Process of a block without variations for two equalizers (the two
+    // channels of a stereo form), with the same results as one after the
+    // other; sections that both run plainly run side by side.
+    static void ProcessPair(CTonvar& a, const Orvel::Audio::DSP::IConstAudioStreams& inputsA,
+                            Orvel::Audio::DSP::IAudioStreams& outputsA, CTonvar& b,
+                            const Orvel::Audio::DSP::IConstAudioStreams& inputsB,
+                            Orvel::Audio::DSP::IAudioStreams& outputsB, int n);
+
     // Whether 'stage' is on for the values (the chain's switch conditions).
     static bool IsStageOn(int stage, const Orvel::Containers::TIConstValueVector<float>& values);
     // The compressor parameters for the values: entry 0 (absolute) or an increment.
@@ -170,10 +180,40 @@ private:
     // m_stageVariations for one gain (parameter 'index') or stage.
     void PrepareGainVariations(int index, const Orvel::Audio::DSP::IParamsVariations* variations);
     void PrepareStageVariations(int stage, const Orvel::Audio::DSP::IParamsVariations* variations);
-    void ProcessOversamplingSwitch(Orvel::Audio::DSP::IAudioStreams& streams, int n,
-                                   const Orvel::Audio::DSP::IParamsVariations* variations);
-    void ProcessChain(Orvel::Audio::DSP::IAudioStreams& streams, int n,
-                      const Orvel::Audio::DSP::IParamsVariations* variations);
+    // One block's processing state, from BeginBlock to EndBlock.
+    struct SBlock
+    {
+        SBlock(Orvel::Audio::DSP::IAudioStream* output, Orvel::Audio::DSP::IAudioStream* buffer)
+            : output(output), out(output), bufferList(buffer)
+        {
+        }
+        Orvel::Audio::DSP::IAudioStream* output;
+        Orvel::Audio::DSP::CAudioStreamToStreams out;
+        Orvel::Audio::DSP::CAudioStreamToStreams bufferList;
+        const Orvel::Audio::DSP::IParamsVariations* v = nullptr;
+        int count = 0;
+        int n = 0;
+        // The chain's streams and sample count (2 n while oversampling).
+        Orvel::Audio::DSP::IAudioStreams* chain = nullptr;
+        int m = 0;
+        float* chainData = nullptr;
+        std::ptrdiff_t chainStride = 0;
+        bool hasVariations = false;
+    };
+    // The switch parameters, the pre gain, the oversampling switch and the
+    // up-sampling; false when there is no output to process.
+    bool BeginBlock(SBlock& block, const Orvel::Audio::DSP::IConstAudioStreams& inputs, int n,
+                    const Orvel::Audio::DSP::IParamsVariations* variations);
+    void ProcessOversamplingSwitch(SBlock& block);
+    void BeginChain(SBlock& block);
+    // The stage's variations and its rest; true when its bypass manager runs.
+    bool PrepareStage(SBlock& block, int s);
+    void RunStage(SBlock& block, int s);
+    // The stage's section when its manager would only run it, without
+    // variations, over the chain's samples; else null.
+    Orvel::Audio::DSP::Filters::CBiquadFilter* PlainSection(const SBlock& block, int s) const;
+    // The down-sampling, the post gain, the limiter and the meter.
+    void EndBlock(SBlock& block);
 
     Orvel::Core::TDynamicVector<FilterChainItem, Orvel::Core::CStepGrowthStrategy,
                                 Orvel::Core::TEqualOperatorCopier<FilterChainItem>>
@@ -220,6 +260,8 @@ private:
     // One block's values for one member, and the stage blocks as base blocks.
     Orvel::Audio::DSP::CDynamicParamsValues m_scratchValues;
     Orvel::Audio::DSP::CBaseCoreDSPFilter* m_stageBlocks[kStageCount] = {};
+    // The stage blocks that are filter sections (null for the compressors).
+    Orvel::Audio::DSP::Filters::CBiquadFilter* m_stageSections[kStageCount] = {};
     int m_activeOperands = 2;
     // Stages at rest off whose block state has been cleared.
     bool m_stageResting[kStageCount] = {};

@@ -342,9 +342,10 @@ namespace
 // the other, block after block, with and without the limiter clipping.
 TEST(StereoTonvarProcess, SamplesAndMetersMatchTwoMonoEqualizers)
 {
-    for (const float limiter : {0.0f, 1.0f})
+    for (const auto& [limiter, oversample] :
+         {std::pair{0.0f, 0.0f}, std::pair{1.0f, 0.0f}, std::pair{1.0f, 1.0f}})
     {
-        SCOPED_TRACE(limiter);
+        SCOPED_TRACE(limiter + 10.0f * oversample);
         CStereoTonvar stereo;
         CTonvar left, right;
         CParamsValues stereoValues = Defaults(stereo);
@@ -358,6 +359,19 @@ TEST(StereoTonvarProcess, SamplesAndMetersMatchTwoMonoEqualizers)
         leftValues.SetValue(IndexOf(left, "Gain 1"), 6.0f);
         stereoValues.SetValue(IndexOf(stereo, "Pre (R)"), 9.0f);
         rightValues.SetValue(IndexOf(right, "Pre"), 9.0f);
+        // Sections on in both channels (run side by side) and on one only.
+        for (const char* name : {"Low Active", "Band 3 Active"})
+        {
+            stereoValues.SetValue(IndexOf(stereo, (std::string(name) + " (L)").c_str()), 1.0f);
+            stereoValues.SetValue(IndexOf(stereo, (std::string(name) + " (R)").c_str()), 1.0f);
+            leftValues.SetValue(IndexOf(left, name), 1.0f);
+            rightValues.SetValue(IndexOf(right, name), 1.0f);
+        }
+        stereoValues.SetValue(IndexOf(stereo, "Gain 3 (R)"), -5.0f);
+        rightValues.SetValue(IndexOf(right, "Gain 3"), -5.0f);
+        stereoValues.SetValue(IndexOf(stereo, "Oversample"), oversample);
+        leftValues.SetValue(IndexOf(left, "Oversample"), oversample);
+        rightValues.SetValue(IndexOf(right, "Oversample"), oversample);
         stereo.Initialize(44100.0, nullptr, true);
         stereo.SetInputParams(stereoValues);
         left.Initialize(44100.0, nullptr, true);
@@ -403,7 +417,10 @@ TEST(StereoTonvarProcess, SamplesAndMetersMatchTwoMonoEqualizers)
             }
         }
         // The loud channel clips unless the limiter holds it at full scale.
-        EXPECT_EQ(right.GetOutputParamsValues().GetValue(CTonvar::eClip), limiter > 0.5f ? 0.0f : 1.0f);
+        if (oversample < 0.5f)
+        {
+            EXPECT_EQ(right.GetOutputParamsValues().GetValue(CTonvar::eClip), limiter > 0.5f ? 0.0f : 1.0f);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Orvel/Audio/DSP/Algorithm/BiquadDesign.h"
 #include "Orvel/Audio/DSP/Algorithm/BiquadResponse.h"
 #include "Orvel/Audio/DSP/BaseCoreDSPFilter.h"
@@ -48,6 +50,28 @@ public:
     const Algorithm::CBiquadGain& GetGainResponse() const { return m_gainResponse; }
     const Algorithm::CBiquadPhaseShift& GetPhaseResponse() const { return m_phaseResponse; }
     bool AreCurvesChanged() const { return m_curvesChanged; }
+
+    // Two blocks over n samples each, in place, side by side: the same steps
+    // as a's Process of (xa, sa) and b's of (xb, sb) without parameter
+    // variations. Both blocks have a sample rate and their own samples; the
+    // caller resets their tail positions.
+    static void ProcessPair(CBiquadFilter& a, float* xa, std::ptrdiff_t sa, CBiquadFilter& b, float* xb,
+                            std::ptrdiff_t sb, int n)
+    {
+        const Algorithm::SBiquadCoefficients ca = a.m_coefficients;
+        const Algorithm::SBiquadCoefficients cb = b.m_coefficients;
+        Algorithm::SBiquadState stateA = a.m_state;
+        Algorithm::SBiquadState stateB = b.m_state;
+        for (int i = 0; i < n; ++i)
+        {
+            const float ya = Algorithm::ProcessBiquadSample(ca, stateA, xa[i * sa]);
+            const float yb = Algorithm::ProcessBiquadSample(cb, stateB, xb[i * sb]);
+            xa[i * sa] = ya;
+            xb[i * sb] = yb;
+        }
+        a.m_state = stateA;
+        b.m_state = stateB;
+    }
 
     // The three curve descriptors every biquad block publishes.
     static const CCurvesInfoCollection& GetResponseCurvesInfo();

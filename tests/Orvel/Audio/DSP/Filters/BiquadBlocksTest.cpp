@@ -14,6 +14,8 @@
 #include "FilterTestSupport.h"
 
 #include <cfloat>
+#include <cstdint>
+#include <initializer_list>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -657,6 +659,53 @@ TEST(BiquadBlocks, ShortValueVectorsAreIgnored)
     EXPECT_EQ(block.GetParams(1).w, 0.0f);
     for (float v : y)
         EXPECT_TRUE(std::isfinite(v));
+}
+
+} // namespace
+
+namespace
+{
+
+// Two sections run side by side give, sample for sample, what each block's
+// Process gives on its own, and end in the same state: interleaved streams,
+// a peak and a low cut, over several blocks.
+TEST(BiquadPair, SideBySideMatchesEachBlocksProcess)
+{
+    using namespace Orvel::Audio::DSP;
+    using namespace Orvel::Audio::DSP::Filters;
+    CPeakFilter peakPair, peakSolo;
+    CHighPassFilter cutPair, cutSolo;
+    for (CBiquadFilter* f : std::initializer_list<CBiquadFilter*>{&peakPair, &peakSolo, &cutPair, &cutSolo})
+        f->Initialize(44100.0, nullptr, true);
+    CParamsValues peakValues(3), cutValues(1);
+    peakValues.SetValue(0, 1000.0f);
+    peakValues.SetValue(1, 1.0f);
+    peakValues.SetValue(2, 9.0f);
+    cutValues.SetValue(0, 300.0f);
+    peakPair.SetInputParams(peakValues);
+    peakSolo.SetInputParams(peakValues);
+    cutPair.SetInputParams(cutValues);
+    cutSolo.SetInputParams(cutValues);
+    const int n = 500;
+    std::vector<float> pair(2 * n), solo(2 * n);
+    uint32_t seed = 31u;
+    for (int block = 0; block < 6; ++block)
+    {
+        for (int i = 0; i < 2 * n; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            pair[size_t(i)] = solo[size_t(i)] = float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 23);
+        }
+        CAudioStream left(solo.data(), 0, 2 * n, 2), right(solo.data(), 1, 2 * n, 2);
+        CAudioStreams leftList(1, &left), rightList(1, &right);
+        peakSolo.Process(leftList, leftList, n, nullptr);
+        cutSolo.Process(rightList, rightList, n, nullptr);
+        CBiquadFilter::ProcessPair(peakPair, pair.data(), 2, cutPair, pair.data() + 1, 2, n);
+        for (int i = 0; i < 2 * n; ++i)
+            ASSERT_EQ(pair[size_t(i)], solo[size_t(i)]) << block << " " << i;
+    }
+    EXPECT_EQ(peakPair.GetState(), peakSolo.GetState());
+    EXPECT_EQ(cutPair.GetState(), cutSolo.GetState());
 }
 
 } // namespace
