@@ -239,6 +239,8 @@ void CTonvar::BuildFilterChain()
         m_stageBlocks[s] = block;
         m_stageSections[s] =
             KindOf(s) == eKindCompressor ? nullptr : static_cast<Filters::CBiquadFilter*>(block);
+        m_stageCompressors[s] =
+            KindOf(s) == eKindCompressor ? static_cast<Filters::CFastCompressor*>(block) : nullptr;
         m_chain[s].filter = block;
         m_chain[s].bypass = m_stageBypass[s].get();
     }
@@ -573,6 +575,17 @@ void CTonvar::ProcessPair(CTonvar& a, const IConstAudioStreams& inputsA, IAudioS
                                                 blockB.chainData, blockB.chainStride, blockA.m);
             continue;
         }
+        Filters::CFastCompressor* compressorA = stageA ? a.PlainCompressor(blockA, s) : nullptr;
+        Filters::CFastCompressor* compressorB = stageB ? b.PlainCompressor(blockB, s) : nullptr;
+        if (compressorA && compressorB && blockA.m == blockB.m)
+        {
+            compressorA->ResetTailPosition();
+            compressorB->ResetTailPosition();
+            Filters::CFastCompressor::ProcessPair(*compressorA, blockA.chainData, blockA.chainStride,
+                                                  *compressorB, blockB.chainData, blockB.chainStride,
+                                                  blockA.m);
+            continue;
+        }
         if (stageA)
             a.RunStage(blockA, s);
         if (stageB)
@@ -678,14 +691,21 @@ bool CTonvar::PrepareStage(SBlock& block, int s)
     return true;
 }
 
+bool CTonvar::RunsPlainly(const SBlock& block, int s) const
+{
+    const CFilterBypassManagerBase& bypass = *m_chain[s].bypass;
+    return !block.hasVariations && block.chainData && bypass.IsActive() && !bypass.IsFading() &&
+           m_stageBlocks[s]->GetSampleRate() != 0.0;
+}
+
 Filters::CBiquadFilter* CTonvar::PlainSection(const SBlock& block, int s) const
 {
-    Filters::CBiquadFilter* section = m_stageSections[s];
-    const CFilterBypassManagerBase& bypass = *m_chain[s].bypass;
-    if (!section || block.hasVariations || !block.chainData || !bypass.IsActive() || bypass.IsFading() ||
-        section->GetSampleRate() == 0.0)
-        return nullptr;
-    return section;
+    return m_stageSections[s] && RunsPlainly(block, s) ? m_stageSections[s] : nullptr;
+}
+
+Filters::CFastCompressor* CTonvar::PlainCompressor(const SBlock& block, int s) const
+{
+    return m_stageCompressors[s] && RunsPlainly(block, s) ? m_stageCompressors[s] : nullptr;
 }
 
 void CTonvar::RunStage(SBlock& block, int s)

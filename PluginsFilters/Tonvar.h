@@ -212,6 +212,10 @@ private:
     // The stage's section when its manager would only run it, without
     // variations, over the chain's samples; else null.
     Orvel::Audio::DSP::Filters::CBiquadFilter* PlainSection(const SBlock& block, int s) const;
+    // The same for a compressor stage.
+    Orvel::Audio::DSP::Filters::CFastCompressor* PlainCompressor(const SBlock& block, int s) const;
+    // Whether the stage's manager would only run its block over the chain.
+    bool RunsPlainly(const SBlock& block, int s) const;
     // The down-sampling, the post gain, the limiter and the meter.
     void EndBlock(SBlock& block);
 
@@ -262,6 +266,7 @@ private:
     Orvel::Audio::DSP::CBaseCoreDSPFilter* m_stageBlocks[kStageCount] = {};
     // The stage blocks that are filter sections (null for the compressors).
     Orvel::Audio::DSP::Filters::CBiquadFilter* m_stageSections[kStageCount] = {};
+    Orvel::Audio::DSP::Filters::CFastCompressor* m_stageCompressors[kStageCount] = {};
     int m_activeOperands = 2;
     // Stages at rest off whose block state has been cleared.
     bool m_stageResting[kStageCount] = {};

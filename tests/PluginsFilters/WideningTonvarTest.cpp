@@ -370,6 +370,10 @@ TEST(StereoTonvarProcess, SamplesAndMetersMatchTwoMonoEqualizers)
         stereoValues.SetValue(IndexOf(stereo, "Gain 3 (R)"), -5.0f);
         rightValues.SetValue(IndexOf(right, "Gain 3"), -5.0f);
         stereoValues.SetValue(IndexOf(stereo, "Oversample"), oversample);
+        // The compressors after the sections with the limiter rows.
+        stereoValues.SetValue(IndexOf(stereo, "Non Linear"), 100.0f * limiter);
+        leftValues.SetValue(IndexOf(left, "Non Linear"), 100.0f * limiter);
+        rightValues.SetValue(IndexOf(right, "Non Linear"), 100.0f * limiter);
         leftValues.SetValue(IndexOf(left, "Oversample"), oversample);
         rightValues.SetValue(IndexOf(right, "Oversample"), oversample);
         stereo.Initialize(44100.0, nullptr, true);

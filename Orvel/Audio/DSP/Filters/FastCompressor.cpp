@@ -185,33 +185,10 @@ void CFastCompressor::Process(const IConstAudioStreams& inputs, IAudioStreams& o
 
     if (k <= 1)
     {
-        // ProcessSample's steps on local copies of the follower and the knee
-        // constants, which the stores of the output cannot touch.
-        Algorithm::TPeakEnvelopeFollower<float> follower = m_follower;
-        const float t = m_threshold;
-        const float w = m_kneeHalfWidth;
-        const float slope = m_slope;
-        float g = m_gain;
+        SConstantStep step = LoadConstantStep();
         for (int i = 0; i < n; ++i)
-        {
-            const float in = x[i * xs];
-            follower.ProcessSampleSelecting(in);
-            const float e = follower.GetEnvelope();
-            g = 1.0f;
-            if (e > w + t && e > 0.0f)
-                g = ((e - t) * slope + t) / e;
-            else if (e > t - w)
-            {
-                const float d = e - t + w;
-                g = ((slope - 1.0f) * d * d / (4.0f * w) + e) / e;
-            }
-            float out = in * g;
-            if (Algorithm::HasZeroExponent(out))
-                out = 0.0f;
-            y[i * ys] = out;
-        }
-        m_follower = follower;
-        m_gain = g;
+            y[i * ys] = step.Run(x[i * xs]);
+        StoreConstantStep(step);
         return;
     }
     const uint32_t mask =
@@ -232,6 +209,43 @@ void CFastCompressor::Process(const IConstAudioStreams& inputs, IAudioStreams& o
         if ((static_cast<uint32_t>(i) & mask) == 0u)
             ApplyParams();
     }
+}
+
+inline float CFastCompressor::SConstantStep::Run(float x)
+{
+    follower.ProcessSampleSelecting(x);
+    const float e = follower.GetEnvelope();
+    const float t = threshold;
+    const float w = kneeHalfWidth;
+    float g = 1.0f;
+    if (e > w + t && e > 0.0f)
+        g = ((e - t) * slope + t) / e;
+    else if (e > t - w)
+    {
+        const float d = e - t + w;
+        g = ((slope - 1.0f) * d * d / (4.0f * w) + e) / e;
+    }
+    gain = g;
+    float out = x * g;
+    if (Algorithm::HasZeroExponent(out))
+        out = 0.0f;
+    return out;
+}
+
+void CFastCompressor::ProcessPair(CFastCompressor& a, float* xa, std::ptrdiff_t sa, CFastCompressor& b,
+                                  float* xb, std::ptrdiff_t sb, int n)
+{
+    SConstantStep stepA = a.LoadConstantStep();
+    SConstantStep stepB = b.LoadConstantStep();
+    for (int i = 0; i < n; ++i)
+    {
+        const float ya = stepA.Run(xa[i * sa]);
+        const float yb = stepB.Run(xb[i * sb]);
+        xa[i * sa] = ya;
+        xb[i * sb] = yb;
+    }
+    a.StoreConstantStep(stepA);
+    b.StoreConstantStep(stepB);
 }
 
 void CFastCompressor::UpdateOutputValues()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <cstdint>
 
 #include "Orvel/Audio/DSP/Algorithm/FloatBits.h"
@@ -101,6 +103,12 @@ public:
     float GetThreshold() const { return m_threshold; }
     float GetGain() const { return m_gain; }
 
+    // Two blocks over n samples each, in place, side by side: the same steps
+    // as a's Process of (xa, sa) and b's of (xb, sb) without parameter
+    // variations. Both blocks have a sample rate and their own samples.
+    static void ProcessPair(CFastCompressor& a, float* xa, std::ptrdiff_t sa, CFastCompressor& b, float* xb,
+                            std::ptrdiff_t sb, int n);
+
 protected:
     // "Compression" takes the gain in dB.
     void UpdateOutputValues() override;
@@ -108,6 +116,28 @@ protected:
     void ResetState() override;
 
 private:
+    // ProcessSample on local copies of the follower and the knee constants,
+    // which the stores of the output cannot touch.
+    struct SConstantStep
+    {
+        Algorithm::TPeakEnvelopeFollower<float> follower;
+        float threshold;
+        float kneeHalfWidth;
+        float slope;
+        float gain;
+
+        float Run(float x);
+    };
+    SConstantStep LoadConstantStep() const
+    {
+        return SConstantStep{m_follower, m_threshold, m_kneeHalfWidth, m_slope, m_gain};
+    }
+    void StoreConstantStep(const SConstantStep& step)
+    {
+        m_follower = step.follower;
+        m_gain = step.gain;
+    }
+
     float m_sets[3][eParamCount] = {};
     Algorithm::TPeakEnvelopeFollower<float> m_follower;
     float m_slope = 1.0f;

@@ -463,3 +463,37 @@ TEST(FastCompressor, ABlockMatchesProcessSampleOneByOne)
 }
 
 } // namespace
+
+namespace
+{
+
+// Two compressors run side by side give, sample for sample, what each one's
+// Process gives on its own, on interleaved streams over several blocks.
+TEST(FastCompressor, APairMatchesEachBlocksProcess)
+{
+    CFastCompressor pairA = MakeCompressor(1000.0, 0.002f, 0.01f, -12.0f, 0.3f, 6.0f);
+    CFastCompressor pairB = MakeCompressor(1000.0, 0.0f, 0.0f, -6.0f, 0.5f, 0.0f);
+    CFastCompressor soloA(pairA), soloB(pairB);
+    const int n = 400;
+    std::vector<float> pair(2 * n), solo(2 * n);
+    uint32_t seed = 5u;
+    for (int block = 0; block < 5; ++block)
+    {
+        for (int i = 0; i < 2 * n; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            pair[size_t(i)] = solo[size_t(i)] = float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 23);
+        }
+        CAudioStream a(solo.data(), 0, 2 * n, 2), b(solo.data(), 1, 2 * n, 2);
+        CAudioStreams listA(1, &a), listB(1, &b);
+        soloA.Process(listA, listA, n, nullptr);
+        soloB.Process(listB, listB, n, nullptr);
+        CFastCompressor::ProcessPair(pairA, pair.data(), 2, pairB, pair.data() + 1, 2, n);
+        for (int i = 0; i < 2 * n; ++i)
+            ASSERT_EQ(pair[size_t(i)], solo[size_t(i)]) << block << " " << i;
+    }
+    EXPECT_EQ(pairA.GetGain(), soloA.GetGain());
+    EXPECT_EQ(pairB.GetFollower().GetEnvelope(), soloB.GetFollower().GetEnvelope());
+}
+
+} // namespace
