@@ -559,8 +559,36 @@ void CTonvar::ProcessPair(CTonvar& a, const IConstAudioStreams& inputsA, IAudioS
                   &a.m_oversamplingBuffer.GetElement(0));
     SBlock blockB(outputsB.GetCount() > 0 ? outputsB.GetAt(0) : nullptr,
                   &b.m_oversamplingBuffer.GetElement(0));
+    // While both oversample, their resamplers run side by side too.
+    blockA.pairedResampling = true;
+    blockB.pairedResampling = true;
     const bool runA = a.BeginBlock(blockA, inputsA, n, nullptr);
     const bool runB = b.BeginBlock(blockB, inputsB, n, nullptr);
+    const bool pairedResampling =
+        runA && runB && blockA.resamplingPending && blockB.resamplingPending && blockA.n == blockB.n;
+    if (pairedResampling)
+    {
+        const float* xa = blockA.output->GetData();
+        const float* xb = blockB.output->GetData();
+        const std::ptrdiff_t sa = blockA.output->GetStride();
+        const std::ptrdiff_t sb = blockB.output->GetStride();
+        float* ua = blockA.chainData;
+        float* ub = blockB.chainData;
+        for (int i = 0; i < blockA.n; ++i)
+        {
+            a.m_upsampler.Upsample(Finite(xa[i * sa]), ua[2 * i], ua[2 * i + 1]);
+            b.m_upsampler.Upsample(Finite(xb[i * sb]), ub[2 * i], ub[2 * i + 1]);
+        }
+    }
+    else
+    {
+        if (runA && blockA.resamplingPending)
+            a.Upsample(blockA);
+        if (runB && blockB.resamplingPending)
+            b.Upsample(blockB);
+        blockA.resamplingPending = false;
+        blockB.resamplingPending = false;
+    }
     for (int s = 0; s < kStageCount; ++s)
     {
         const bool stageA = runA && a.PrepareStage(blockA, s);
@@ -591,10 +619,33 @@ void CTonvar::ProcessPair(CTonvar& a, const IConstAudioStreams& inputsA, IAudioS
         if (stageB)
             b.RunStage(blockB, s);
     }
+    if (pairedResampling)
+    {
+        float* ya = blockA.output->GetData();
+        float* yb = blockB.output->GetData();
+        const std::ptrdiff_t sa = blockA.output->GetStride();
+        const std::ptrdiff_t sb = blockB.output->GetStride();
+        const float* ua = blockA.chainData;
+        const float* ub = blockB.chainData;
+        for (int i = 0; i < blockA.n; ++i)
+        {
+            ya[i * sa] = a.m_downsampler.Downsample(Finite(ua[2 * i]), Finite(ua[2 * i + 1]));
+            yb[i * sb] = b.m_downsampler.Downsample(Finite(ub[2 * i]), Finite(ub[2 * i + 1]));
+        }
+    }
     if (runA)
         a.EndBlock(blockA);
     if (runB)
         b.EndBlock(blockB);
+}
+
+void CTonvar::Upsample(SBlock& block)
+{
+    const float* data = block.output->GetData();
+    const std::ptrdiff_t stride = block.output->GetStride();
+    float* u = block.chainData;
+    for (int i = 0; i < block.n; ++i)
+        m_upsampler.Upsample(Finite(data[i * stride]), u[2 * i], u[2 * i + 1]);
 }
 
 bool CTonvar::BeginBlock(SBlock& block, const IConstAudioStreams& inputs, int n,
@@ -656,8 +707,11 @@ void CTonvar::BeginChain(SBlock& block)
         CDynamicAudioStream& buffer = m_oversamplingBuffer.GetElement(0);
         buffer.SetSize(block.m, false);
         float* u = buffer.GetData();
-        for (int i = 0; i < n; ++i)
-            m_upsampler.Upsample(Finite(data[i * stride]), u[2 * i], u[2 * i + 1]);
+        if (block.pairedResampling)
+            block.resamplingPending = true;
+        else
+            for (int i = 0; i < n; ++i)
+                m_upsampler.Upsample(Finite(data[i * stride]), u[2 * i], u[2 * i + 1]);
         block.chain = &block.bufferList;
         block.chainData = u;
         block.chainStride = 1;
@@ -717,7 +771,7 @@ void CTonvar::RunStage(SBlock& block, int s)
 void CTonvar::EndBlock(SBlock& block)
 {
     const int n = block.n;
-    if (m_oversampling)
+    if (m_oversampling && !block.resamplingPending)
     {
         float* data = block.output->GetData();
         const std::ptrdiff_t stride = block.output->GetStride();

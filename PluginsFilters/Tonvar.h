@@ -199,6 +199,10 @@ private:
         float* chainData = nullptr;
         std::ptrdiff_t chainStride = 0;
         bool hasVariations = false;
+        // Set by the caller: the up-sampling is left to it (then pending) and
+        // a pending block's down-sampling as well.
+        bool pairedResampling = false;
+        bool resamplingPending = false;
     };
     // The switch parameters, the pre gain, the oversampling switch and the
     // up-sampling; false when there is no output to process.
@@ -206,6 +210,8 @@ private:
                     const Orvel::Audio::DSP::IParamsVariations* variations);
     void ProcessOversamplingSwitch(SBlock& block);
     void BeginChain(SBlock& block);
+    // The up-sampling of a block that left it pending.
+    void Upsample(SBlock& block);
     // The stage's variations and its rest; true when its bypass manager runs.
     bool PrepareStage(SBlock& block, int s);
     void RunStage(SBlock& block, int s);
