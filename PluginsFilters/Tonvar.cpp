@@ -163,6 +163,14 @@ inline int BandParam(int band, int offset)
     return CTonvar::eBand1Active + 4 * band + offset;
 }
 
+// One input and one output channel. Built with the first equalizer, never on
+// the audio thread (the base's ProcessTail asks for it while a tail rings).
+const CProcessInfo& TonvarProcessInfo()
+{
+    static const CProcessInfo info(1, 1);
+    return info;
+}
+
 } // namespace
 
 // ---- construction ----------------------------------------------------------
@@ -177,6 +185,7 @@ CTonvar::CTonvar()
 {
     m_outputParamsInfo = OutputParams();
     m_curvesInfo = Curves();
+    TonvarProcessInfo();
     BuildFilterChain();
 }
 
@@ -345,8 +354,7 @@ const ILegacyPresets& CTonvar::GetLegacyPresets() const
 
 const IProcessInfo& CTonvar::GetProcessInfo() const
 {
-    static const CProcessInfo info(1, 1);
-    return info;
+    return TonvarProcessInfo();
 }
 
 int CTonvar::GetTailSize() const
