@@ -13,6 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxerces-c-dev libtinyxml-dev libantlr3c-dev antlr3
   dpkg-dev clang-format libxml2-utils
+  libsndfile1-dev
 )
 
 missing=()

@@ -1,0 +1,263 @@
+#include "Orvel/Audio/DSP/Filters/FastCompressor.h"
+
+#include <cmath>
+#include <new>
+
+#include "Orvel/Audio/DSP/Algorithm/FastTodB.h"
+#include "Orvel/Audio/DSP/ProcessInfo.h"
+#include "Orvel/DataModel/Objects/ProductInfo.h"
+
+namespace Orvel::Audio::DSP::Filters
+{
+
+namespace
+{
+
+using DataModel::Objects::eParamContinuous;
+
+CDSPParamInfo Continuous(float min, float max, float defaultValue, const char* name, const char* unit)
+{
+    return CDSPParamInfo(eParamContinuous, min, max, defaultValue, name, unit, "");
+}
+
+CParamsInfoCollection BuildInputs()
+{
+    CParamsInfoCollection table;
+    table.SetSize(CFastCompressor::eParamCount);
+    table.GetElement(0) = Continuous(0.0f, 5000.0f, 100.0f, "Attack Time", "ms");
+    table.GetElement(1) = Continuous(0.0f, 5000.0f, 700.0f, "Decay Time", "ms");
+    table.GetElement(2) = Continuous(-60.0f, 0.0f, 0.0f, "Threshold", "dB");
+    table.GetElement(3) = Continuous(0.0f, 30.0f, 0.0f, "Knee", "dB");
+    table.GetElement(4) = Continuous(0.0f, 0.0f, 0.0f, "", "");
+    return table;
+}
+
+CParamsInfoCollection BuildOutputs()
+{
+    CParamsInfoCollection table;
+    table.SetSize(1);
+    table.GetElement(0) = Continuous(-60.0f, 0.0f, 0.0f, "Compression", "dB");
+    return table;
+}
+
+const CParamsInfoCollection& Inputs()
+{
+    static const CParamsInfoCollection table = BuildInputs();
+    return table;
+}
+
+const CParamsInfoCollection& Outputs()
+{
+    static const CParamsInfoCollection table = BuildOutputs();
+    return table;
+}
+
+// The ramp increments of entries 1 and 2 count as no change when not finite.
+float EntryValue(const Containers::TIConstValueVector<float>& values, int index, int set)
+{
+    const float v = values.GetValue(index);
+    return (set > 0 && !std::isfinite(v)) ? 0.0f : v;
+}
+
+// The channel layout, built by the first construction, never on the
+// processing path.
+const CProcessInfo& ProcessInfo()
+{
+    static const CProcessInfo info(1, 1);
+    return info;
+}
+
+} // namespace
+
+CFastCompressor::CFastCompressor()
+{
+    ProcessInfo();
+    m_inputParamsInfo = Inputs();
+    m_outputParamsInfo = Outputs();
+}
+
+CFastCompressor::CFastCompressor(const CFastCompressor& other)
+    : IFilter(), CBaseCoreDSPFilter(other), m_follower(other.m_follower), m_slope(other.m_slope),
+      m_kneeHalfWidth(other.m_kneeHalfWidth), m_threshold(other.m_threshold), m_gain(other.m_gain),
+      m_outputValues(other.m_outputValues), m_updateIntervalExponent(other.m_updateIntervalExponent)
+{
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < eParamCount; ++i)
+            m_sets[s][i] = other.m_sets[s][i];
+}
+
+CFastCompressor& CFastCompressor::operator=(const CFastCompressor& other)
+{
+    if (this == &other)
+        return *this;
+    CBaseCoreDSPFilter::operator=(other);
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < eParamCount; ++i)
+            m_sets[s][i] = other.m_sets[s][i];
+    return *this;
+}
+
+CFastCompressor::~CFastCompressor() {}
+
+IFilter* CFastCompressor::Clone() const
+{
+    return new (std::nothrow) CFastCompressor(*this);
+}
+
+const DataModel::Objects::IConstProductInfo& CFastCompressor::GetProductInfo() const
+{
+    static const DataModel::Objects::CProductInfo info("Fast Compressor", "1", "Widening Tonvar DSP library",
+                                                       "");
+    return info;
+}
+
+const IProcessInfo& CFastCompressor::GetProcessInfo() const
+{
+    return ProcessInfo();
+}
+
+void CFastCompressor::ConvertParams(const Containers::TIConstValueVector<float>& values, int i)
+{
+    if (i < 0 || i > 2 || values.GetCount() < eParamCount)
+        return;
+    float* set = m_sets[i];
+    set[eAttack] = static_cast<float>(static_cast<double>(EntryValue(values, eAttack, i)) * m_sampleRate);
+    set[eDecay] = static_cast<float>(static_cast<double>(EntryValue(values, eDecay, i)) * m_sampleRate);
+    set[eThreshold] = std::pow(10.0f, EntryValue(values, eThreshold, i) * 0.05f);
+    set[eSlope] = EntryValue(values, eSlope, i);
+    set[eKnee] = std::pow(10.0f, EntryValue(values, eKnee, i) * 0.05f);
+}
+
+void CFastCompressor::ApplyParams()
+{
+    const float* set = m_sets[0];
+    m_follower.SetTimes(set[eAttack], 0, set[eDecay]);
+    m_slope = set[eSlope];
+    m_threshold = set[eThreshold];
+    m_kneeHalfWidth = set[eThreshold] - set[eThreshold] / set[eKnee];
+}
+
+void CFastCompressor::SetInputParams(const Containers::TIConstValueVector<float>& values)
+{
+    if (m_sampleRate == 0.0 || values.GetCount() < eParamCount)
+        return;
+    ConvertParams(values, 0);
+    ApplyParams();
+}
+
+void CFastCompressor::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, int n,
+                              const IParamsVariations* variations)
+{
+    if (inputs.GetCount() <= 0 || outputs.GetCount() <= 0)
+        return;
+    const IAudioStream* input = inputs.GetAt(0);
+    IAudioStream* output = outputs.GetAt(0);
+    if (input == nullptr || output == nullptr)
+        return;
+    float* y = output->GetData();
+    if (y == nullptr)
+        return;
+    const int ys = output->GetStride();
+    if (m_sampleRate == 0.0)
+    {
+        for (int i = 0; i < n; ++i)
+            y[i * ys] = 0.0f;
+        return;
+    }
+    static const float silence = 0.0f;
+    const float* x = input->GetData();
+    int xs = input->GetStride();
+    if (x == nullptr)
+    {
+        x = &silence;
+        xs = 0;
+    }
+
+    int k = 0;
+    if (variations != nullptr)
+        k = variations->GetCount() < 3 ? variations->GetCount() : 3;
+    for (int i = 1; i < k; ++i)
+        if (const Containers::TIConstValueVector<float>* entry = variations->GetAt(i))
+            ConvertParams(*entry, i);
+    if (k > 0)
+        if (const Containers::TIConstValueVector<float>* entry = variations->GetAt(0))
+            static_cast<IFilter*>(this)->SetInputParams(*entry);
+
+    if (k <= 1)
+    {
+        SConstantStep step = LoadConstantStep();
+        for (int i = 0; i < n; ++i)
+            y[i * ys] = step.Run(x[i * xs]);
+        StoreConstantStep(step);
+        return;
+    }
+    const uint32_t mask =
+        m_updateIntervalExponent <= 0 ? 0u : (uint32_t(1) << m_updateIntervalExponent) - uint32_t(1);
+    for (int i = 0; i < n; ++i)
+    {
+        y[i * ys] = ProcessSample(x[i * xs]);
+        for (int j = k - 2; j >= 0; --j)
+        {
+            float* set = m_sets[j];
+            const float* step = m_sets[j + 1];
+            set[eAttack] += step[eAttack];
+            set[eDecay] += step[eDecay];
+            set[eSlope] += step[eSlope];
+            set[eThreshold] *= step[eThreshold];
+            set[eKnee] *= step[eKnee];
+        }
+        if ((static_cast<uint32_t>(i) & mask) == 0u)
+            ApplyParams();
+    }
+}
+
+inline float CFastCompressor::SConstantStep::Run(float x)
+{
+    follower.ProcessSampleSelecting(x);
+    const float e = follower.GetEnvelope();
+    const float t = threshold;
+    const float w = kneeHalfWidth;
+    float g = 1.0f;
+    if (e > w + t && e > 0.0f)
+        g = ((e - t) * slope + t) / e;
+    else if (e > t - w)
+    {
+        const float d = e - t + w;
+        g = ((slope - 1.0f) * d * d / (4.0f * w) + e) / e;
+    }
+    gain = g;
+    float out = x * g;
+    if (Algorithm::HasZeroExponent(out))
+        out = 0.0f;
+    return out;
+}
+
+void CFastCompressor::ProcessPair(CFastCompressor& a, float* xa, std::ptrdiff_t sa, CFastCompressor& b,
+                                  float* xb, std::ptrdiff_t sb, int n)
+{
+    SConstantStep stepA = a.LoadConstantStep();
+    SConstantStep stepB = b.LoadConstantStep();
+    for (int i = 0; i < n; ++i)
+    {
+        const float ya = stepA.Run(xa[i * sa]);
+        const float yb = stepB.Run(xb[i * sb]);
+        xa[i * sa] = ya;
+        xb[i * sb] = yb;
+    }
+    a.StoreConstantStep(stepA);
+    b.StoreConstantStep(stepB);
+}
+
+void CFastCompressor::UpdateOutputValues()
+{
+    m_outputValues.SetValue(0, Algorithm::FastTodB(m_gain));
+}
+
+void CFastCompressor::ResetState()
+{
+    m_gain = 1.0f;
+    m_follower.SetEnvelope(0.0f);
+    m_follower.SetHoldCounter(0);
+}
+
+} // namespace Orvel::Audio::DSP::Filters
