@@ -36,13 +36,13 @@ struct SSkinParserLimits
     // Iterations of one REPEAT.
     static constexpr int32_t maxRepeatCount = 100000;
     // Elements dispatched plus REPEAT iterations in one ParseFile.
-    static constexpr int64_t maxDispatchedElements = 1000000;
+    static constexpr int64_t maxDispatchedElements = 250000;
     // Characters of the attribute names and values dispatched in one ParseFile.
-    static constexpr int64_t maxDispatchedText = int64_t(256) << 20;
+    static constexpr int64_t maxDispatchedText = int64_t(64) << 20;
     // Definitions followed from one element to its final base type.
     static constexpr int32_t maxDefinitionChain = 64;
     // Entity expansions the XML library performs in one file.
-    static constexpr int32_t maxEntityExpansions = 50000;
+    static constexpr int32_t maxEntityExpansions = 10000;
 };
 
 // The reader of skin and model files: a SAX2 content and error handler of the
