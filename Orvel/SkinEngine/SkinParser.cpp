@@ -60,7 +60,6 @@ Core::CCharString OSPath(const char* path)
     return result;
 }
 
-const char* const kRepeatTemplate = "RepeatTemplate";
 const char* const kRecordedContent = "RecordedContent";
 } // namespace
 
