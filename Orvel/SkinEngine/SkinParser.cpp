@@ -88,7 +88,7 @@ CSkinParser::CSkinParser(Core::IMessageLog* log)
       m_repeatCount(0), m_repeatStart(0), m_repeatRecording(false), m_recorderContext(nullptr),
       m_recorderDepth(0), m_defineMode(false), m_undefineMode(false), m_templateRecording(false),
       m_reader(nullptr), m_locator(nullptr), m_elementDepth(0), m_publicState(*this), m_includeDepth(0),
-      m_dispatchedElements(0), m_dispatchedText(0), m_aborted(false), m_handlerCalls(0)
+      m_fileReads(0), m_dispatchedElements(0), m_dispatchedText(0), m_aborted(false), m_handlerCalls(0)
 {
     m_securityManager.setEntityExpansionLimit(XMLSize_t(SSkinParserLimits::maxEntityExpansions));
     RegisterPreprocessorHandlers();
@@ -609,6 +609,7 @@ void CSkinParser::Reset()
     m_templateRecording = false;
     m_elementDepth = 0;
     m_includeDepth = 0;
+    m_fileReads = 0;
     m_dispatchedElements = 0;
     m_dispatchedText = 0;
     m_aborted = false;
@@ -649,6 +650,16 @@ bool CSkinParser::ReadFile(const char* path)
         Core::CCharString text(path);
         text.Append(": file does not exist");
         Log(Core::IMessageLog::eError, text);
+    }
+    else if (m_aborted)
+    {
+        m_success = false;
+    }
+    else if (++m_fileReads > SSkinParserLimits::maxFileReads)
+    {
+        Core::CCharString text;
+        text.Format("Parse stopped: more than %d files read.", static_cast<int>(SSkinParserLimits::maxFileReads));
+        Abort(text.GetText());
     }
     else if (m_includeDepth >= SSkinParserLimits::maxIncludeDepth)
     {

@@ -33,6 +33,8 @@ struct SSkinParserLimits
     static constexpr int32_t maxElementDepth = kMaxRecordingDepth;
     // Files read one inside another (the first file included).
     static constexpr int32_t maxIncludeDepth = 32;
+    // Files read in one ParseFile (includes of includes multiply).
+    static constexpr int32_t maxFileReads = 4096;
     // Iterations of one REPEAT.
     static constexpr int32_t maxRepeatCount = 100000;
     // Elements dispatched plus REPEAT iterations in one ParseFile.
@@ -236,6 +238,7 @@ private:
     // Safety state of the current parse.
     xercesc::SecurityManager m_securityManager;
     int32_t m_includeDepth;
+    int32_t m_fileReads;
     int64_t m_dispatchedElements;
     int64_t m_dispatchedText;
     // Set when a bound was reached: the rest of the parse is not dispatched.

@@ -53,6 +53,7 @@ const SHostileFile kHostileFiles[] = {
      "'T': template parameters expand the attribute values beyond the length limit."},
     {"include_self.xml", kError, "files are included more than 32 levels deep."},
     {"include_mutual.xml", kError, "files are included more than 32 levels deep."},
+    {"include_twice.xml", kError, "Parse stopped: more than 4096 files read."},
     {"include_absolute.xml", kError, "etc\\hostname: file does not exist"},
     {"definition_cycle.xml", kError, "P: the chain of base_type definitions loops or is too long."},
     {"template_recursion.xml", kWarning,
