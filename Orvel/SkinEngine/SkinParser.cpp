@@ -88,7 +88,8 @@ CSkinParser::CSkinParser(Core::IMessageLog* log)
       m_repeatCount(0), m_repeatStart(0), m_repeatRecording(false), m_recorderContext(nullptr),
       m_recorderDepth(0), m_defineMode(false), m_undefineMode(false), m_templateRecording(false),
       m_reader(nullptr), m_locator(nullptr), m_elementDepth(0), m_publicState(*this), m_includeDepth(0),
-      m_fileReads(0), m_dispatchedElements(0), m_dispatchedText(0), m_aborted(false), m_handlerCalls(0)
+      m_fileReads(0), m_parsing(false), m_dispatchedElements(0), m_dispatchedText(0), m_aborted(false),
+      m_handlerCalls(0)
 {
     m_securityManager.setEntityExpansionLimit(XMLSize_t(SSkinParserLimits::maxEntityExpansions));
     RegisterPreprocessorHandlers();
@@ -617,6 +618,16 @@ void CSkinParser::Reset()
 
 bool CSkinParser::ParseFile(const char* path)
 {
+    if (m_parsing)
+    {
+        // The state of the running parse (recordings being replayed
+        // included) must survive: a nested parse is refused.
+        Log(Core::IMessageLog::eError,
+            Core::CCharString("A file cannot be parsed while the parser reads another one."));
+        m_success = false;
+        return false;
+    }
+    m_parsing = true;
     DeleteRetiredHandlers();
     bool result = false;
     const bool library = m_library.Acquire();
@@ -633,6 +644,7 @@ bool CSkinParser::ParseFile(const char* path)
     }
     Reset();
     m_rootFilePath.Assign("");
+    m_parsing = false;
     DeleteRetiredHandlers();
     return result;
 }
@@ -658,7 +670,8 @@ bool CSkinParser::ReadFile(const char* path)
     else if (++m_fileReads > SSkinParserLimits::maxFileReads)
     {
         Core::CCharString text;
-        text.Format("Parse stopped: more than %d files read.", static_cast<int>(SSkinParserLimits::maxFileReads));
+        text.Format("Parse stopped: more than %d files read.",
+                    static_cast<int>(SSkinParserLimits::maxFileReads));
         Abort(text.GetText());
     }
     else if (m_includeDepth >= SSkinParserLimits::maxIncludeDepth)

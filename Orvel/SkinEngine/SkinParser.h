@@ -239,6 +239,8 @@ private:
     xercesc::SecurityManager m_securityManager;
     int32_t m_includeDepth;
     int32_t m_fileReads;
+    // A ParseFile is running (a handler may not start another one).
+    bool m_parsing;
     int64_t m_dispatchedElements;
     int64_t m_dispatchedText;
     // Set when a bound was reached: the rest of the parse is not dispatched.

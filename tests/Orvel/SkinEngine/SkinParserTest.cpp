@@ -378,3 +378,32 @@ TEST_F(SkinParser, ContentRecordingReplaysLater)
     EXPECT_EQ(parser.StopRecording(none), nullptr);
     EXPECT_EQ(none, nullptr);
 }
+
+TEST_F(SkinParser, AHandlerCannotStartAnotherParse)
+{
+    class CNestedParse : public Orvel::SkinEngine::CSkinParser::IOpenHandler
+    {
+    public:
+        CNestedParse(Orvel::SkinEngine::CSkinParser& parser, std::string path)
+            : m_parser(&parser), m_path(path)
+        {
+        }
+        bool Execute(const Orvel::Containers::IConstNamedAttributes&) override
+        {
+            return m_parser->ParseFile(m_path.c_str());
+        }
+
+    private:
+        Orvel::SkinEngine::CSkinParser* m_parser;
+        std::string m_path;
+    };
+    const std::string other = folder.Write("other.xml", "<SKIN><B/></SKIN>");
+    parser.RegisterOpenHandler("X", new CNestedParse(parser, other));
+    EXPECT_FALSE(Parse("<SKIN><TEMPLATE id='T'><X/><A/></TEMPLATE><T/></SKIN>"));
+    EXPECT_TRUE(HasMessage(log, kError, "A file cannot be parsed while the parser reads another one."));
+    EXPECT_EQ(trace, (CTrace{"close X", "open A", "close A"}));
+    // The parser works normally afterwards.
+    trace.clear();
+    EXPECT_TRUE(parser.ParseFile(other.c_str()));
+    EXPECT_EQ(trace, (CTrace{"open B", "close B"}));
+}
