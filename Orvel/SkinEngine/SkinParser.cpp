@@ -61,6 +61,19 @@ Core::CCharString OSPath(const char* path)
 }
 
 const char* const kRecordedContent = "RecordedContent";
+
+// Counts a running handler, also when it leaves by an exception.
+class CHandlerCall
+{
+public:
+    explicit CHandlerCall(int32_t& calls) : m_calls(&calls) { ++*m_calls; }
+    ~CHandlerCall() { --*m_calls; }
+    CHandlerCall(const CHandlerCall&) = delete;
+    CHandlerCall& operator=(const CHandlerCall&) = delete;
+
+private:
+    int32_t* m_calls;
+};
 } // namespace
 
 // ---- CPublicState -----------------------------------------------------------
@@ -495,9 +508,8 @@ bool CSkinParser::DispatchOpen(const char* name, Containers::INamedAttributes& a
             auto handler = m_openHandlers.find(Core::CCharString(name));
             if (handler != m_openHandlers.end() && handler->second)
             {
-                ++m_handlerCalls;
+                const CHandlerCall call(m_handlerCalls);
                 r = handler->second->Execute(attributes) && r;
-                --m_handlerCalls;
             }
             else
             {
@@ -570,9 +582,8 @@ bool CSkinParser::DispatchClose(const char* name, int32_t chain)
         auto handler = m_closeHandlers.find(Core::CCharString(name));
         if (handler != m_closeHandlers.end() && handler->second)
         {
-            ++m_handlerCalls;
+            const CHandlerCall call(m_handlerCalls);
             r = handler->second->Execute();
-            --m_handlerCalls;
         }
         --m_elementDepth;
         UnwindLocalVariables();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <memory>
 
 #include "Orvel/Serialization/MemDataObject.h"
@@ -406,4 +408,35 @@ TEST_F(SkinParser, AHandlerCannotStartAnotherParse)
     trace.clear();
     EXPECT_TRUE(parser.ParseFile(other.c_str()));
     EXPECT_EQ(trace, (CTrace{"open B", "close B"}));
+}
+
+TEST_F(SkinParser, ExceptionsOfHandlersAreCaughtAtTheReadersBoundary)
+{
+    class CThrowing : public Orvel::SkinEngine::CSkinParser::IOpenHandler
+    {
+    public:
+        explicit CThrowing(bool memory) : m_memory(memory) {}
+        bool Execute(const Orvel::Containers::IConstNamedAttributes&) override
+        {
+            if (m_memory)
+                throw std::bad_alloc();
+            throw std::runtime_error("handler failed");
+        }
+
+    private:
+        bool m_memory;
+    };
+    parser.RegisterOpenHandler("X", new CThrowing(false));
+    EXPECT_FALSE(Parse("<SKIN><A/><X/><B/></SKIN>"));
+    EXPECT_TRUE(HasMessage(log, kError, "Internal error"));
+
+    log.ClearMessages();
+    parser.RegisterOpenHandler("X", new CThrowing(true));
+    EXPECT_FALSE(Parse("<SKIN><X/></SKIN>"));
+    EXPECT_TRUE(HasMessage(log, kError, "Out of memory"));
+
+    log.ClearMessages();
+    trace.clear();
+    EXPECT_TRUE(Parse("<SKIN><A/></SKIN>"));
+    EXPECT_EQ(trace, (CTrace{"open A", "close A"}));
 }
