@@ -273,9 +273,24 @@ public:
 
 private:
     class CAddition;
-    template <class TConstFace, class TFace, class TForm>
-    bool AddCaptureObject(const char* id, TForm* object, TConstFace* constFace, TFace* face,
-                          Core::IRefreshTime* refreshTime, unsigned flags, int owned);
+    template <class TForm, class TConstFace, class TFace>
+    bool AddCaptureSteps(CAddition& addition, const char* id, TForm* object, TConstFace* constFace,
+                         TFace* face, Core::IRefreshTime* refreshTime, unsigned flags, int owned);
+    template <class TForm>
+    bool AddParamSteps(const char* id, TForm* object, TParam* face, Core::IRefreshTime* refreshTime,
+                       DataModel::Objects::IParamInfo* writableInfo, unsigned flags, int owned);
+    template <class TForm, class TConstFace, class TFace>
+    bool AddObjectSteps(const char* id, TForm* object, TConstFace* constFace, TFace* face,
+                        Core::IRefreshTime* refreshTime, unsigned flags, int owned);
+    bool AddDerivedParam(CAddition& addition, const char* id, const TConstParam& param,
+                         DataModel::Objects::IParamInfo* writableInfo, unsigned bit);
+    bool AddDescriptor(CAddition& addition, const char* id, const char* suffix,
+                       const DataModel::Objects::IConstParamInfo& info);
+    bool AddEntry(CAddition& addition, const char* name, Runtime::IDynamicObject* object);
+    // Lists the Disconnect face of a wrapper that the model owns or that is
+    // visible under a name.
+    void ListDisconnect(Core::IDisconnect* object, bool added, unsigned flags, int owned);
+    Core::IEventProvider* GetChangeEvent(Runtime::IDynamicObject& object);
 
     void OnStateChanged() { m_stateChangedEvent.Notify(); }
     void OnModified() { m_modifiedEvent.Notify(); }
