@@ -8,6 +8,7 @@
 #include "Orvel/DataModel/Objects/CaptureParam.h"
 #include "Orvel/DataModel/Objects/CaptureString.h"
 #include "Orvel/Math/ConstantFunction.h"
+#include "Orvel/Math/FunctionsOperation.h"
 #include "Orvel/SkinEngine/ModelAttributes.h"
 #include "Orvel/SkinEngine/SkinModel.h"
 #include "Orvel/SkinEngine/SkinParser.h"
@@ -371,6 +372,29 @@ void CSkinModelFactory::RequestIdList(const char* text)
         m_exposure->RequestName(tokens.GetText());
 }
 
+TParamMuxFunction CSkinModelFactory::ParseParamMuxFunction(const IConstNamedAttributes& attributes)
+{
+    return ParamMux::FromName(attributes.GetAttribute("mux_function"));
+}
+
+Math::TNFunctionsAggregate<Math::IFunction>*
+CSkinModelFactory::ParseCurveMuxFunction(const IConstNamedAttributes& attributes)
+{
+    const char* name = attributes.GetAttribute("mux_function");
+    if (!name)
+        return nullptr;
+    const CCharString text(name);
+    if (text == "+")
+        return new Math::CFunctionsSum();
+    if (text == "-")
+        return new Math::CFunctionsDifference();
+    if (text == "/")
+        return new Math::CFunctionsDivision();
+    if (text == "*")
+        return new Math::CFunctionsProduct();
+    return nullptr;
+}
+
 void CSkinModelFactory::ReadParamInfo(IParamInfo& info, const IConstNamedAttributes& attributes,
                                       const char* prefix, TPendingEnumValues& pending)
 {
@@ -462,9 +486,9 @@ bool CSkinModelFactory::OpenString(const IConstNamedAttributes& attributes)
         Log(IMessageLog::eError, "Cannot create string, id field is empty.");
         return false;
     }
-    if (m_exposure->GetStringRequestMask(id) == 0)
-        return true;
     const unsigned mask = m_exposure->GetStringRequestMask(id);
+    if (mask == 0)
+        return true;
     auto string = std::make_unique<CCaptureString>();
     const char* defaultText = attributes.GetAttribute("default");
     string->GetOwnInfo().SetDefaultValue(defaultText ? defaultText : "");

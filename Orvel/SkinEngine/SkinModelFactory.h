@@ -9,9 +9,12 @@
 #include "Orvel/Core/MessageLog.h"
 #include "Orvel/Core/RefreshTime.h"
 #include "Orvel/DataModel/ObjectInfo.h"
+#include "Orvel/DataModel/Objects/MultipleCaptureParamLink.h"
 #include "Orvel/DataModel/Objects/ParamInfo.h"
 #include "Orvel/DataModel/Objects/ParamTextEnumValueBuilderString.h"
 #include "Orvel/DataModel/Objects/ParamValueToText.h"
+#include "Orvel/Math/FunctionsAggregate.h"
+#include "Orvel/Math/IFunction.h"
 
 namespace Orvel::SkinEngine
 {
@@ -89,6 +92,13 @@ public:
     bool ReadConnectionIds(const Containers::IConstNamedAttributes& attributes, Core::CCharString& id1,
                            Core::CCharString& id2);
     void RequestIdList(const char* text);
+    // The combining function that mux_function names (mean by default).
+    DataModel::Objects::TParamMuxFunction
+    ParseParamMuxFunction(const Containers::IConstNamedAttributes& attributes);
+    // "+", "-", "/" and "*" give a new operation over the curves (owned by the
+    // caller); anything else gives null.
+    Math::TNFunctionsAggregate<Math::IFunction>*
+    ParseCurveMuxFunction(const Containers::IConstNamedAttributes& attributes);
     // Reads a descriptor (prefix "", "x_", "y_" or "z_"); an enumeration's
     // value names are entered into the target model as
     // "<id><prefix>.enum_values".
