@@ -676,3 +676,51 @@ TEST_F(ModelFactory, MuxFunctions)
     }
     EXPECT_EQ(factory.ParseCurveMuxFunction(Orvel::Containers::CNamedAttributes()), nullptr);
 }
+
+TEST_F(ModelFactory, AStringWithoutDefaultIsEmpty)
+{
+    EXPECT_TRUE(ParseModel(R"(<MODEL><STRING id="s" exposed="true" comment="Some text"/></MODEL>)"));
+    ASSERT_NE(String("s"), nullptr);
+    EXPECT_STREQ(String("s")->GetValue(), "");
+    EXPECT_STREQ(String("s")->GetInfo().GetDefaultValue(), "");
+    EXPECT_STREQ(String("s")->GetInfo().GetDescription(), "Some text");
+    EXPECT_STREQ(String("s")->GetInfo().GetName(), "");
+}
+
+TEST_F(ModelFactory, AnItemModelEntersItsObjectsIntoTheParent)
+{
+    CSkinModel item(nullptr, nullptr, nullptr);
+    CSkinParser itemParser(&log);
+    CSkinModelFactory itemFactory(&log, &itemParser, &item, &model);
+    EXPECT_EQ(itemFactory.GetLookupDictionary(), &model.GetDynamicObjects());
+    EXPECT_EQ(itemFactory.GetExposure(), model.GetExposure());
+    model.GetExposure()->RequestName("list[*]");
+    model.GetExposure()->RequestName("taken");
+    // The parent already holds "taken".
+    auto* parentParam = new Orvel::DataModel::Objects::CCaptureParam();
+    ASSERT_TRUE(model.AddParam("taken", parentParam, eRequestObject, 1));
+
+    Orvel::Containers::CNamedAttributes attributes;
+    attributes.SetAttribute("id", "list[0]");
+    attributes.SetAttribute("persistent", "true");
+    attributes.SetAttribute("default", "2");
+    attributes.SetAttribute("max", "4");
+    EXPECT_TRUE(itemFactory.OpenParam(attributes));
+    attributes.SetAttribute("id", "taken");
+    attributes.SetAttribute("persistent", "false");
+    EXPECT_TRUE(itemFactory.OpenParam(attributes));
+    ASSERT_NE(item.GetDynamicObjects().Get("list[0]"), nullptr);
+    EXPECT_EQ(model.GetDynamicObjects().Get("list[0]"), nullptr);
+
+    EXPECT_FALSE(itemFactory.CloseModel());
+    EXPECT_EQ(model.GetDynamicObjects().Get("list[0]"), item.GetDynamicObjects().Get("list[0]"));
+    EXPECT_NE(item.GetPersistentObjects().Get("list[0]"), nullptr);
+    EXPECT_NE(model.GetPersistentObjects().Get("list[0]"), nullptr);
+    EXPECT_TRUE(SkinTest::HasMessage(
+        log, 0, "'taken' : this object identifier already exists, use another identifier."));
+    EXPECT_TRUE(item.IsEnabled());
+    // The parent's own object is untouched; the item's stays the item's.
+    EXPECT_EQ(Param("taken"), parentParam);
+    // Objects entered into the parent go before the item model dies.
+    RemoveModelObjects(model, item);
+}
