@@ -540,6 +540,9 @@ TEST_F(ModelFactory, RefreshTimeAttributeAndItsParameter)
     EXPECT_STREQ(period->GetInfo().GetUnit(), "ms");
     period->SetValue(40.0f);
     EXPECT_EQ(object.time, 40);
+    // A value beyond the int range reaches the object held to that range.
+    period->SetValue(3.0e9f);
+    EXPECT_GT(object.time, 0);
 
     // Not requested: no parameter.
     CRefreshTime other;
