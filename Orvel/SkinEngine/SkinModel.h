@@ -345,4 +345,10 @@ void RemoveModelObjects(ISkinModel& target, ISkinModel& source);
 // source must outlive the target's use of the shared objects.
 bool ImportExposedObjects(ISkinModel& target, ISkinModel& source, ISkinModelExposure* exposure);
 
+// Reads a model file into the model with a parser and a model factory of its
+// own (both passes and the linking; messages go to the log, which may be
+// null). The parser and the factory are gone when it returns; the result is
+// the factory's.
+bool LoadModelFile(const char* path, ISkinModel& model, Core::IMessageLog* log);
+
 } // namespace Orvel::SkinEngine
