@@ -727,3 +727,24 @@ TEST_F(ModelFactory, AnItemModelEntersItsObjectsIntoTheParent)
     // Objects entered into the parent go before the item model dies.
     RemoveModelObjects(model, item);
 }
+
+TEST_F(ModelFactory, RefusedCurvesAndStrings)
+{
+    EXPECT_FALSE(ParseModel(R"(<MODEL>
+        <CURVE id="c" exposed="true" y_default="1"/>
+        <CURVE id="c" exposed="true" x_type="enumeration" x_enum_values="a;b"/>
+        <STRING id="s" persistent="true" default="first"/>
+        <STRING id="s" persistent="true" default="second"/>
+      </MODEL>)"));
+    // A refused curve still queues its ids (hence the warning) and leaves no
+    // value names; a refused string does not fail the element.
+    EXPECT_EQ(Errors(),
+              (TMessages{{0u, "'c' : this object identifier already exists, use another identifier."},
+                         {0u, "'s' : this object identifier already exists, use another identifier."},
+                         {1u, "s: cannot make object persistent (already persistent or unknown object)."},
+                         {1u, "c: cannot expose object (already exposed or unknown object)."},
+                         {0u, "Fatal error: model parsing failed"}}));
+    EXPECT_EQ(Curve("c")->GetValue().Evaluate(0.0f), 1.0f);
+    EXPECT_EQ(Find("cx_.enum_values"), nullptr);
+    EXPECT_STREQ(String("s")->GetValue(), "first");
+}
