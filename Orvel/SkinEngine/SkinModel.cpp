@@ -301,14 +301,6 @@ bool CSkinModel::AddObjectSteps(const char* id, TForm* object, TConstFace* const
     return result;
 }
 
-void CSkinModel::ListDisconnect(Core::IDisconnect* object, bool added, unsigned flags, int owned)
-{
-    // An owned wrapper stays with the model even when its names were refused:
-    // it is detached from its sources before they may go.
-    if (flags != 0 && (added || owned == 1))
-        m_disconnects.push_back(object);
-}
-
 // ---- parameters ------------------------------------------------------------
 
 bool CSkinModel::AddParam(const char* id, DataModel::Objects::CCaptureParam* param, unsigned flags, int owned)
@@ -319,8 +311,7 @@ bool CSkinModel::AddParam(const char* id, DataModel::Objects::CCaptureParam* par
 bool CSkinModel::AddParam(const char* id, TParamWrapper* param, unsigned flags, int owned)
 {
     const bool result = AddParamSteps(id, param, param, nullptr, nullptr, flags, owned);
-    if (param)
-        ListDisconnect(param, result, flags, owned);
+    ListDisconnect(param, result, flags, owned);
     return result;
 }
 
@@ -345,8 +336,7 @@ bool CSkinModel::AddParam(const char* id, TConstParam* param, unsigned flags, in
 bool CSkinModel::AddParam(const char* id, TConstParamWrapper* param, unsigned flags, int owned)
 {
     const bool result = AddParamSteps(id, param, nullptr, nullptr, nullptr, flags, owned);
-    if (param)
-        ListDisconnect(param, result, flags, owned);
+    ListDisconnect(param, result, flags, owned);
     return result;
 }
 
@@ -388,8 +378,7 @@ bool CSkinModel::AddCurve(const char* id, TConstCurveWrapper* curve, unsigned fl
 {
     const bool result = AddObjectSteps(id, curve, static_cast<TConstCurve*>(curve),
                                        static_cast<TCurve*>(nullptr), nullptr, flags, owned);
-    if (curve)
-        ListDisconnect(curve, result, flags, owned);
+    ListDisconnect(curve, result, flags, owned);
     return result;
 }
 
@@ -419,8 +408,7 @@ bool CSkinModel::AddString(const char* id, TStringWrapper* string, unsigned flag
 {
     const bool result = AddObjectSteps(id, string, static_cast<TConstString*>(string),
                                        static_cast<TString*>(string), nullptr, flags, owned);
-    if (string)
-        ListDisconnect(string, result, flags, owned);
+    ListDisconnect(string, result, flags, owned);
     return result;
 }
 
@@ -442,8 +430,7 @@ bool CSkinModel::AddString(const char* id, TConstStringWrapper* string, unsigned
 {
     const bool result = AddObjectSteps(id, string, static_cast<TConstString*>(string),
                                        static_cast<TString*>(nullptr), nullptr, flags, owned);
-    if (string)
-        ListDisconnect(string, result, flags, owned);
+    ListDisconnect(string, result, flags, owned);
     return result;
 }
 
@@ -476,8 +463,7 @@ bool CSkinModel::AddSurface(const char* id, TConstSurfaceWrapper* surface, unsig
 {
     const bool result = AddObjectSteps(id, surface, static_cast<TConstSurface*>(surface),
                                        static_cast<TSurface*>(nullptr), nullptr, flags, owned);
-    if (surface)
-        ListDisconnect(surface, result, flags, owned);
+    ListDisconnect(surface, result, flags, owned);
     return result;
 }
 

@@ -288,8 +288,15 @@ private:
                        const DataModel::Objects::IConstParamInfo& info);
     bool AddEntry(CAddition& addition, const char* name, Runtime::IDynamicObject* object);
     // Lists the Disconnect face of a wrapper that the model owns or that is
-    // visible under a name.
-    void ListDisconnect(Core::IDisconnect* object, bool added, unsigned flags, int owned);
+    // visible under a name. An owned wrapper stays with the model even when
+    // its names were refused, so it is detached from its sources before they
+    // may go. The face is reached only then: with flags 0 an owned wrapper is
+    // already destroyed.
+    template <class T> void ListDisconnect(T* object, bool added, unsigned flags, int owned)
+    {
+        if (object && flags != 0 && (added || owned == 1))
+            m_disconnects.push_back(object);
+    }
     Core::IEventProvider* GetChangeEvent(Runtime::IDynamicObject& object);
 
     void OnStateChanged() { m_stateChangedEvent.Notify(); }

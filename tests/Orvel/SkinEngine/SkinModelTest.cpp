@@ -256,6 +256,15 @@ TEST_F(SkinModel, MaskZeroDestroysAnOwnedObjectAtOnce)
     EXPECT_EQ(0, static_cast<int>(Names(model.GetDynamicObjects()).size()));
 }
 
+TEST_F(SkinModel, MaskZeroDestroysAnOwnedWrapperAtOnce)
+{
+    EXPECT_TRUE(model.AddParam("w", static_cast<TParamWrapper*>(new CParamWrapper("w")), 0, 1));
+    EXPECT_TRUE(model.AddString("s", static_cast<TStringWrapper*>(new CStringWrapper()), 0, 1));
+    EXPECT_EQ(0, model.GetDisconnectCount());
+    EXPECT_EQ(0, model.GetOwnedObjectCount());
+    EXPECT_EQ(std::vector<std::string>{"~w"}, Journal());
+}
+
 TEST_F(SkinModel, WritableParameterFacesAndNames)
 {
     auto* param = new CNamedParam("Gain", -12, 12, 0);
