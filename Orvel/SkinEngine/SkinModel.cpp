@@ -111,16 +111,6 @@ void CSkinModel::SetEnabled(bool enabled)
     m_enableChangedEvent.Notify();
 }
 
-bool CSkinModel::Serialize(Serialization::IWriteDataStream&) const
-{
-    return false;
-}
-
-bool CSkinModel::DeSerialize(const Serialization::IReadDataStream&)
-{
-    return false;
-}
-
 // ---- entries ---------------------------------------------------------------
 
 bool CSkinModel::AddEntry(CAddition& addition, const char* name, Runtime::IDynamicObject* object)

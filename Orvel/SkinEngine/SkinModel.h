@@ -260,8 +260,18 @@ public:
     Core::IEventProvider& GetEnableChangedEvent() override { return m_enableChangedEvent; }
     void SetEnabled(bool enabled) override;
 
-    // The model's state is not stored by this class: both report failure and
-    // change nothing.
+    // The values of the persistent objects and the counts of the persistent
+    // collections (SkinModelState.h).
+    class CState;
+    // Fills the state (emptied first) from the persistent objects.
+    void StoreState(CState& state) const;
+    // Applies the state: collection counts first, then the values; persistent
+    // objects the state does not name go back to their defaults. Links are
+    // paused meanwhile; the model ends enabled.
+    void RestoreState(const CState& state);
+
+    // The state as the object field "state"; a read that fails restores
+    // nothing.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
