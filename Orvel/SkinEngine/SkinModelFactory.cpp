@@ -95,6 +95,7 @@ void CSkinModelFactory::RegisterPreParseHandlers()
     RegisterOpen("PERSISTENT_PARAMS", &CSkinModelFactory::PreParseIdLists);
     RegisterOpen("PERSISTENT_OBJECTS", &CSkinModelFactory::PreParseIdLists);
     RegisterOpen("EXPOSED_OBJECTS", &CSkinModelFactory::PreParseIdLists);
+    RegisterLinkElementPreParseHandlers();
 }
 
 void CSkinModelFactory::RegisterParseHandlers()
@@ -107,6 +108,7 @@ void CSkinModelFactory::RegisterParseHandlers()
     RegisterOpen("PERSISTENT_PARAMS", &CSkinModelFactory::OpenPersistentObjects);
     RegisterOpen("PERSISTENT_OBJECTS", &CSkinModelFactory::OpenPersistentObjects);
     RegisterOpen("EXPOSED_OBJECTS", &CSkinModelFactory::OpenExposedObjects);
+    RegisterLinkElementHandlers();
 }
 
 bool CSkinModelFactory::PreParse(const char* path)

@@ -16,6 +16,21 @@
 #include "Orvel/Math/FunctionsAggregate.h"
 #include "Orvel/Math/IFunction.h"
 
+namespace Orvel::Core
+{
+class IEnable;
+} // namespace Orvel::Core
+
+namespace Orvel::DataModel
+{
+class IReverse;
+} // namespace Orvel::DataModel
+
+namespace Orvel::Math
+{
+template <class I> class TIParametrizedFunction;
+} // namespace Orvel::Math
+
 namespace Orvel::SkinEngine
 {
 
@@ -122,6 +137,45 @@ public:
     bool PreParseSurfaceFromCurve(const Containers::IConstNamedAttributes& attributes);
     bool PreParseSurfaceValueParam(const Containers::IConstNamedAttributes& attributes);
     bool PreParseIdLists(const Containers::IConstNamedAttributes& attributes);
+
+    // Links, connections, animators, objects over time, value parameters and
+    // formula objects (SkinModelLinkElements.cpp).
+    void RegisterLinkElementPreParseHandlers();
+    void RegisterLinkElementHandlers();
+    // Sets the target enabled unless "<prefix>enabled" is exactly "false";
+    // exposes "<id>.<prefix>enabled" when that name was requested.
+    bool ParseEnabledAttribute(Core::IEnable& target, const Containers::IConstNamedAttributes& attributes,
+                               const char* prefix);
+    // Reverses the target only when "<prefix>reverse" is exactly "true";
+    // exposes "<id>.<prefix>reverse" when that name was requested.
+    bool ParseReverseAttribute(DataModel::IReverse& target,
+                               const Containers::IConstNamedAttributes& attributes, const char* prefix);
+    // trigger_condition, from, to and enabled of a multiple link.
+    template <class TLink>
+    bool ParseMultipleLinkEnds(const Containers::IConstNamedAttributes& attributes, TLink& link);
+    // Requests every parameter, curve and surface name of the formula; false
+    // without a formula.
+    template <class F> bool RequestFormulaParameters(const Math::TIParametrizedFunction<F>* function);
+    bool OpenParamLink(const Containers::IConstNamedAttributes& attributes);
+    bool OpenParamToStringLink(const Containers::IConstNamedAttributes& attributes);
+    bool OpenStringLink(const Containers::IConstNamedAttributes& attributes);
+    bool OpenCurveLink(const Containers::IConstNamedAttributes& attributes);
+    bool OpenParamMultiLink(const Containers::IConstNamedAttributes& attributes);
+    bool OpenCurveMultiLink(const Containers::IConstNamedAttributes& attributes);
+    bool OpenStringMultiLink(const Containers::IConstNamedAttributes& attributes);
+    bool OpenParamConnection(const Containers::IConstNamedAttributes& attributes);
+    bool OpenParamAnimatedLink(const Containers::IConstNamedAttributes& attributes);
+    bool OpenParamAnimator(const Containers::IConstNamedAttributes& attributes);
+    bool OpenCurveFromParamOverTime(const Containers::IConstNamedAttributes& attributes);
+    bool OpenSurfaceFromCurveOverTime(const Containers::IConstNamedAttributes& attributes);
+    bool OpenCurveValueParam(const Containers::IConstNamedAttributes& attributes);
+    bool OpenSurfaceValueParam(const Containers::IConstNamedAttributes& attributes);
+    bool OpenFormulaParam(const Containers::IConstNamedAttributes& attributes);
+    bool OpenFormulaCurve(const Containers::IConstNamedAttributes& attributes);
+    bool OpenFormulaSurface(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseFormulaParam(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseFormulaCurve(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseFormulaSurface(const Containers::IConstNamedAttributes& attributes);
 
     bool IsPreParsed() const { return m_preParsed; }
     const char* GetPersistentIds() const { return m_persistentIds.GetText(); }

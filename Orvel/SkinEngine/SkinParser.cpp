@@ -62,6 +62,12 @@ Core::CCharString OSPath(const char* path)
 
 const char* const kRecordedContent = "RecordedContent";
 
+// Thrown from a library callback to stop reading a file whose refusal has
+// already been logged.
+struct SReadRefused
+{
+};
+
 // Counts a running handler, also when it leaves by an exception.
 class CHandlerCall
 {
@@ -305,6 +311,26 @@ void CSkinParser::startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* 
     text.Append(ReaderLocation());
     Log(Core::IMessageLog::eError, text);
     m_success = false;
+}
+
+void CSkinParser::internalEntityDecl(const XMLCh* const name, const XMLCh* const value)
+{
+    if (!value || xercesc::XMLString::stringLen(value) <= XMLSize_t(SSkinParserLimits::maxEntityLength))
+        return;
+    // Each of the many expansions the library allows would copy the whole
+    // text: the file is not read further.
+    Core::CCharString text;
+    text.Format("line %d: entity '", static_cast<int>(CurrentLine()));
+    text.Append(Transcode(name));
+    text.Append("' refused: its text is longer than ");
+    Core::CCharString limit;
+    limit.Format("%d", static_cast<int>(SSkinParserLimits::maxEntityLength));
+    text.Append(limit);
+    text.Append(" characters");
+    text.Append(ReaderLocation());
+    Log(Core::IMessageLog::eError, text);
+    m_success = false;
+    throw SReadRefused();
 }
 
 // ---- dispatch ---------------------------------------------------------------
@@ -703,6 +729,7 @@ bool CSkinParser::ReadFile(const char* path)
             reader->setErrorHandler(this);
             reader->setEntityResolver(this);
             reader->setLexicalHandler(this);
+            reader->setDeclarationHandler(this);
             reader->setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
             reader->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
             reader->setFeature(xercesc::XMLUni::fgXercesLoadSchema, false);
@@ -724,6 +751,9 @@ bool CSkinParser::ReadFile(const char* path)
             xercesc::XMLString::release(&wide);
             reader->parse(*source);
             result = m_success;
+        }
+        catch (const SReadRefused&)
+        {
         }
         catch (const xercesc::OutOfMemoryException&)
         {

@@ -45,6 +45,9 @@ struct SSkinParserLimits
     static constexpr int32_t maxDefinitionChain = 64;
     // Entity expansions the XML library performs in one file.
     static constexpr int32_t maxEntityExpansions = 10000;
+    // Characters of the text of one entity declared in a file (with the
+    // expansion count, this bounds the text that entities produce).
+    static constexpr int32_t maxEntityLength = 1024;
 };
 
 // The reader of skin and model files: a SAX2 content and error handler of the
@@ -158,6 +161,7 @@ private:
     void resetErrors() override {}
     xercesc::InputSource* resolveEntity(const XMLCh* const publicId, const XMLCh* const systemId) override;
     void startDTD(const XMLCh* const name, const XMLCh* const publicId, const XMLCh* const systemId) override;
+    void internalEntityDecl(const XMLCh* const name, const XMLCh* const value) override;
 
     // Pre-processor handlers.
     bool OnInclude(const Containers::IConstNamedAttributes& attributes);

@@ -34,6 +34,8 @@ const SHostileFile kHostileFiles[] = {
     {"external_dtd.xml", kError, "external DTD 'skin.dtd' refused (external_dtd.xml)"},
     {"external_parameter_entity.xml", kError, "external entity 'remote.dtd' refused"},
     {"billion_laughs.xml", kError, "entity expansions"},
+    {"entity_quadratic.xml", kError,
+     "line 5: entity 'a' refused: its text is longer than 1024 characters (entity_quadratic.xml)"},
     {"deep_nesting.xml", kError, "Parse stopped: elements are nested more than 1024 levels deep."},
     {"deep_template.xml", kError, "Parse stopped: recorded content is nested more than 1024 levels deep."},
     {"repeat_count_overflow.xml", kError,

@@ -440,3 +440,17 @@ TEST_F(SkinParser, ExceptionsOfHandlersAreCaughtAtTheReadersBoundary)
     EXPECT_TRUE(Parse("<SKIN><A/></SKIN>"));
     EXPECT_EQ(trace, (CTrace{"open A", "close A"}));
 }
+
+TEST_F(SkinParser, InternalEntitiesUpToTheLengthBoundAreExpanded)
+{
+    const std::string longest(size_t(SkinEngine::SSkinParserLimits::maxEntityLength), 'x');
+    EXPECT_TRUE(Parse("<!DOCTYPE SKIN [<!ENTITY w \"10\"><!ENTITY l \"" + longest +
+                      "\">]><SKIN><A width='&w;' text='&l;&l;'/></SKIN>"));
+    EXPECT_EQ(trace, (CTrace{"open A text=" + longest + longest + " width=10", "close A"}));
+
+    trace.clear();
+    EXPECT_FALSE(Parse("<!DOCTYPE SKIN [<!ENTITY l \"" + longest + "y\">]><SKIN><A text='&l;'/></SKIN>"));
+    EXPECT_TRUE(trace.empty());
+    EXPECT_TRUE(
+        HasMessageContaining(log, kError, "entity 'l' refused: its text is longer than 1024 characters"));
+}
