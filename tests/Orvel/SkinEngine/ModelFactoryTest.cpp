@@ -439,12 +439,20 @@ TEST_F(ModelFactory, ResetDeletesQueuedCommandsUnrun)
 
 TEST_F(ModelFactory, LinkElementsWithoutAnEndReportInBothPasses)
 {
-    EXPECT_TRUE(ParseModel(R"(<MODEL><PARAM_LINK from="a"/><CURVE_LINK to="b"/>
+    EXPECT_FALSE(ParseModel(R"(<MODEL><PARAM_LINK from="a"/><CURVE_LINK to="b"/>
         <PARAM_CONNECTION id1="x"/><PARAM_MULTI_LINK from="m1;m2" to="t"/></MODEL>)"));
-    // The parse pass has no link handlers here: only the pre-parse reports.
+    // Each pass reports the missing ends; the multiple link is linked and
+    // finds none of its ends.
     EXPECT_EQ(Errors(), (TMessages{{0u, "PARAM_LINK: invalid link, missing to attribute."},
                                    {0u, "CURVE_LINK: invalid link, missing from attribute."},
-                                   {0u, "PARAM_CONNECTION: invalid connection, missing id2 attribute."}}));
+                                   {0u, "PARAM_CONNECTION: invalid connection, missing id2 attribute."},
+                                   {0u, "PARAM_LINK: invalid link, missing to attribute."},
+                                   {0u, "CURVE_LINK: invalid link, missing from attribute."},
+                                   {0u, "PARAM_CONNECTION: invalid connection, missing id2 attribute."},
+                                   {0u, "m1: Unknown identifier (object does not exist)."},
+                                   {0u, "m2: Unknown identifier (object does not exist)."},
+                                   {0u, "t: Unknown identifier (object does not exist)."},
+                                   {0u, "Fatal error: model parsing failed"}}));
     auto* exposure = model.GetExposure();
     EXPECT_TRUE(exposure->IsNameRequested("m1"));
     EXPECT_TRUE(exposure->IsNameRequested("m2"));

@@ -903,3 +903,22 @@ TEST_F(ModelLinkElements, ALaterBindingOfTheSameNameReplacesTheEarlierOne)
     EXPECT_EQ(object->GetValue(), 51.0f);
     object->Disconnect();
 }
+
+TEST_F(ModelLinkElements, FormulaResultsWrittenIntoWholeNumberSettingsAreHeldToTheIntRange)
+{
+    EXPECT_TRUE(Parse(R"(<PARAM id="a" max="10"/><PARAM id="b" max="10"/>
+                         <FORMULA_PARAM id="huge" formula="1000000*1000000" max="10"/>
+                         <FORMULA_PARAM id="low" formula="0-1000000*1000000" max="10"/>
+                         <PARAM_ANIMATED_LINK id="g" from="a" to="b"/>
+                         <PARAM_ANIMATED_LINK id="h" from="a" to="b"/>
+                         <PARAM_LINK from="huge" to="g.refresh_time_ms"/>
+                         <PARAM_LINK from="low" to="h.refresh_time_ms"/>)"));
+    EXPECT_EQ(Errors(), TMessages{});
+    auto* g = model.Link<CCaptureParamTimeLink>(0);
+    auto* h = model.Link<CCaptureParamTimeLink>(1);
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(g->GetRefreshTime(), 2147483647);
+    // The time link holds a period below 1 ms to 1 ms.
+    EXPECT_GE(h->GetRefreshTime(), 1);
+}
