@@ -95,6 +95,7 @@ void CSkinModelFactory::RegisterPreParseHandlers()
     RegisterOpen("PERSISTENT_PARAMS", &CSkinModelFactory::PreParseIdLists);
     RegisterOpen("PERSISTENT_OBJECTS", &CSkinModelFactory::PreParseIdLists);
     RegisterOpen("EXPOSED_OBJECTS", &CSkinModelFactory::PreParseIdLists);
+    RegisterCollectionPreParseHandlers();
     RegisterLinkElementPreParseHandlers();
 }
 
@@ -108,6 +109,7 @@ void CSkinModelFactory::RegisterParseHandlers()
     RegisterOpen("PERSISTENT_PARAMS", &CSkinModelFactory::OpenPersistentObjects);
     RegisterOpen("PERSISTENT_OBJECTS", &CSkinModelFactory::OpenPersistentObjects);
     RegisterOpen("EXPOSED_OBJECTS", &CSkinModelFactory::OpenExposedObjects);
+    RegisterCollectionHandlers();
     RegisterLinkElementHandlers();
 }
 

@@ -177,6 +177,17 @@ public:
     bool PreParseFormulaCurve(const Containers::IConstNamedAttributes& attributes);
     bool PreParseFormulaSurface(const Containers::IConstNamedAttributes& attributes);
 
+    // COLLECTION and FOREACH (SkinModelCollectionElements.cpp).
+    void RegisterCollectionPreParseHandlers();
+    void RegisterCollectionHandlers();
+    bool OpenCollection(const Containers::IConstNamedAttributes& attributes);
+    bool CloseCollection();
+    bool OpenForEach(const Containers::IConstNamedAttributes& attributes);
+    bool CloseForEach();
+    bool PreParseOpenCollection(const Containers::IConstNamedAttributes& attributes);
+    bool PreParseCloseCollection();
+    bool PreParseCloseForEach();
+
     bool IsPreParsed() const { return m_preParsed; }
     const char* GetPersistentIds() const { return m_persistentIds.GetText(); }
     const char* GetExposedIds() const { return m_exposedIds.GetText(); }
@@ -209,6 +220,9 @@ private:
     // when every entry was accepted.
     bool RegisterEnumValues(TPendingEnumValues& pending);
     bool RunCommands(std::vector<std::unique_ptr<ILinkCommand>>& commands);
+    // The close handlers of COLLECTION and FOREACH in either pass.
+    bool CloseCollectionElement(bool forEach);
+    bool PreParseCloseElement(bool forEach);
 
     std::vector<std::unique_ptr<ILinkCommand>> m_preLinkCommands;
     std::vector<std::unique_ptr<Core::ICommand>> m_collectionCountCommands;
