@@ -922,3 +922,24 @@ TEST_F(ModelLinkElements, FormulaResultsWrittenIntoWholeNumberSettingsAreHeldToT
     // The time link holds a period below 1 ms to 1 ms.
     EXPECT_GE(h->GetRefreshTime(), 1);
 }
+
+TEST_F(ModelLinkElements, RecordingDurationsOutsideTheirRangeLeaveAValidHistory)
+{
+    EXPECT_TRUE(Parse(R"(<PARAM id="p" max="10" default="4"/>
+                         <CURVE_FROM_PARAM_OVER_TIME id="neg" param_id="p" duration_ms="-5"/>
+                         <CURVE_FROM_PARAM_OVER_TIME id="zero" param_id="p" duration_ms="0"/>
+                         <CURVE_FROM_PARAM_OVER_TIME id="big" param_id="p" duration_ms="2147483647"/>)",
+                      {"neg", "zero", "big"}));
+    for (const char* id : {"neg", "zero"})
+    {
+        SCOPED_TRACE(id);
+        auto* curve = dynamic_cast<CCurveFromParamOverTime*>(Face<TConstCurve>(id));
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->GetDuration(), 0);
+        const float value = curve->GetValue().Evaluate(0.0f);
+        EXPECT_EQ(value, value); // a number
+    }
+    auto* big = dynamic_cast<CCurveFromParamOverTime*>(Face<TConstCurve>("big"));
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->GetDuration(), CCurveFromParamOverTime::kMaxDurationMs);
+}
