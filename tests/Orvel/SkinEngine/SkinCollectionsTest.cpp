@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -268,4 +269,89 @@ TEST(SkinCollection, CountsAreBounded)
     EXPECT_EQ(kMaxCollectionCount, collection.GetCount());
     collection.SetCount(-5);
     EXPECT_EQ(0, collection.GetCount());
+}
+
+namespace
+{
+
+// Item factory that journals what the collection asks of it.
+class CJournalFactory : public virtual ISkinCollectionItemFactory
+{
+public:
+    class CItem : public virtual ISkinCollectionItem
+    {
+    public:
+        CItem(CJournalFactory& factory, int index) : m_factory(&factory), m_index(index) {}
+        void Disconnect() override { m_factory->Note("disconnect", m_index); }
+
+    private:
+        CJournalFactory* m_factory;
+        int m_index;
+    };
+
+    CJournalFactory(std::string name, std::vector<std::string>& journal)
+        : m_name(std::move(name)), m_journal(&journal)
+    {
+    }
+    int GetCount() const override { return static_cast<int>(m_items.size()); }
+    void BeginResize(int delta) override
+    {
+        if (delta > 0)
+            m_items.resize(m_items.size() + static_cast<size_t>(delta));
+    }
+    void CreateItem(int index, const Orvel::Containers::IConstNamedAttributes& attributes) override
+    {
+        const char* id = attributes.GetAttribute("item_id");
+        Note(std::string("create ") + (id ? id : "?"), index);
+        m_items[static_cast<size_t>(index)] = std::make_unique<CItem>(*this, index);
+    }
+    void RemoveItem(int index) override
+    {
+        Note("remove", index);
+        m_items[static_cast<size_t>(index)].reset();
+    }
+    ISkinCollectionItem* GetItem(int index) override { return m_items[static_cast<size_t>(index)].get(); }
+    void EndResize(int delta) override
+    {
+        if (delta < 0)
+            m_items.resize(m_items.size() - static_cast<size_t>(-delta));
+    }
+    void Note(const std::string& what, int index)
+    {
+        m_journal->push_back(m_name + " " + what + " " + std::to_string(index));
+    }
+
+private:
+    std::string m_name;
+    std::vector<std::string>* m_journal;
+    std::vector<std::unique_ptr<CItem>> m_items;
+};
+
+} // namespace
+
+TEST(SkinCollection, ForEachItemsLetGoBeforeTheSourceItemsGo)
+{
+    std::vector<std::string> journal;
+    CSkinCollection a("a");
+    a.SetItemFactory(new CJournalFactory("a", journal));
+    CForEachSkinCollection f("f");
+    f.SetItemFactory(new CJournalFactory("f", journal));
+    f.AddSource("a", a);
+    a.SetCount(3);
+    EXPECT_EQ(3, f.GetCount());
+    journal.clear();
+
+    a.SetCount(1);
+    const std::vector<std::string> expected = {
+        "f disconnect 1", "f disconnect 2", "a disconnect 1", "a disconnect 2", "a remove 1",
+        "a remove 2",     "f disconnect 1", "f disconnect 2", "f remove 1",     "f remove 2"};
+    EXPECT_EQ(expected, journal);
+    EXPECT_EQ(1, f.GetCount());
+
+    // Growing creates only the new items, named after the collection.
+    journal.clear();
+    a.SetCount(2);
+    EXPECT_EQ((std::vector<std::string>{"a create a[1] 1", "f create f[1] 1"}), journal);
+    f.Disconnect();
+    EXPECT_EQ(0, f.GetSourceCount());
 }
