@@ -475,7 +475,11 @@ bool CSkinParser::DispatchOpen(const char* name, Containers::INamedAttributes& a
                 m_success = false;
                 return false;
             }
+            // The definition's values count as dispatched text at each use.
+            const int64_t before = AttributesTextSize(attributes);
             const char* base = m_definitions.Resolve(name, attributes);
+            if (!Spend(0, AttributesTextSize(attributes) - before))
+                return false;
             if (base)
             {
                 // The dispatch of the base type may change the definitions.
@@ -512,7 +516,8 @@ bool CSkinParser::DispatchOpen(const char* name, Containers::INamedAttributes& a
             }
             else
             {
-                if (!EnterElement())
+                // Every instance copies the template's default parameters.
+                if (!Spend(0, AttributesTextSize(found->GetAttributes())) || !EnterElement())
                     return false;
                 IParsedTemplateInstance* instance = found->Instantiate(attributes, *this);
                 --m_elementDepth;

@@ -51,6 +51,8 @@ const SHostileFile kHostileFiles[] = {
     {"variable_doubling.xml", kError,
      "VARIABLE: variable references expand the attribute values beyond the length limit."},
     {"index_list_huge.xml", kError, "REPEAT: more than 100000 iterations."},
+    {"definition_text_reuse.xml", kError, "Parse stopped: more than 67108864 characters of attributes."},
+    {"template_default_reuse.xml", kError, "Parse stopped: more than 67108864 characters of attributes."},
     {"template_parameter_doubling.xml", kError,
      "'T': template parameters expand the attribute values beyond the length limit."},
     {"include_self.xml", kError, "files are included more than 32 levels deep."},
