@@ -78,7 +78,7 @@ bool CSkinParser::GetIntOrFormulaAttribute(const Containers::IConstNamedAttribut
         return false;
     }
     const float result = constant->GetValue();
-    if (!std::isfinite(result) || result <= -2147483649.0f || result >= 2147483648.0f)
+    if (!std::isfinite(result) || result < -2147483648.0f || result >= 2147483648.0f)
     {
         message.Append("' does not give a whole number in the 32-bit range.");
         Log(Core::IMessageLog::eError, message);

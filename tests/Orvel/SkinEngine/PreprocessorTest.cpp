@@ -245,3 +245,12 @@ TEST_F(Preprocessor, RepeatCountsAsIntegerOrFormula)
         }
     }
 }
+
+TEST_F(Preprocessor, FormulaValuesAtTheEndsOfThe32BitRangeAreAccepted)
+{
+    // -2^31 and the largest float below 2^31 are whole numbers of the range.
+    EXPECT_TRUE(Parse("<SKIN><REPEAT count='1' start='0-2147483648'><A i='$index$'/></REPEAT>"
+                      "<REPEAT count='1' start='2147483520+0'><B i='$index$'/></REPEAT></SKIN>"));
+    EXPECT_EQ(trace, (CTrace{"open A i=-2147483648", "close A", "open B i=2147483520", "close B"}));
+    EXPECT_TRUE(SkinTest::Texts(log, kError).empty());
+}
