@@ -5,7 +5,7 @@
 #
 # SECONDS: how long each target runs (default 60). TARGET: fuzz_xml_document,
 # fuzz_function_xml, fuzz_data_buffer_xml, fuzz_base64, fuzz_number_text,
-# fuzz_formula (default: all). Environment:
+# fuzz_formula, fuzz_skin_parser (default: all). Environment:
 #   FUZZ_BUILD_DIR  build folder (default build/fuzz)
 #   FUZZ_PARALLEL   targets run at once, one core each (default 6)
 #   FUZZ_ARGS       more libFuzzer options for every target
@@ -23,7 +23,7 @@ seconds=${1:-60}
 if [ $# -gt 0 ]; then shift; fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_xml_document fuzz_function_xml fuzz_data_buffer_xml fuzz_base64 fuzz_number_text fuzz_formula)
+  targets=(fuzz_xml_document fuzz_function_xml fuzz_data_buffer_xml fuzz_base64 fuzz_number_text fuzz_formula fuzz_skin_parser)
 fi
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 parallel=${FUZZ_PARALLEL:-6}
@@ -38,6 +38,7 @@ dictionary() {
     fuzz_formula) echo fuzz/dict/formula.dict ;;
     fuzz_number_text) echo fuzz/dict/number.dict ;;
     fuzz_base64) echo fuzz/dict/base64.dict ;;
+    fuzz_skin_parser) echo fuzz/dict/skin.dict ;;
   esac
 }
 
@@ -51,6 +52,7 @@ run() {
   [ -n "$dict" ] && extra+=("-dict=$dict")
   # the formula parser reports syntax errors on stderr
   [ "$target" = fuzz_formula ] && extra+=(-close_fd_mask=2)
+  [ "$target" = fuzz_skin_parser ] && extra+=(-close_fd_mask=2)
   # shellcheck disable=SC2086
   "$build/fuzz/$target" "$work" "fuzz/corpus/$target" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 -artifact_prefix="$artifacts" \

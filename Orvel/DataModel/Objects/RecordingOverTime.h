@@ -82,6 +82,8 @@ public:
     Core::IEventProvider& GetCaptureEndEvent() override { return captureEndEvent; }
     const IConstCurveInfo& GetInfo() const override { return descriptor; }
     const IConstCurveInfo& GetInfo() override { return descriptor; }
+    // The descriptor, for the object's creator to name and describe.
+    CCurveInfo& GetOwnInfo() { return descriptor; }
 
     // The history, for inspection.
     const Math::CSweptValues& GetHistory() const { return history; }
@@ -153,6 +155,8 @@ public:
     Core::IEventProvider& GetCaptureEndEvent() override { return captureEndEvent; }
     const IConstSurfaceInfo& GetInfo() const override { return descriptor; }
     const IConstSurfaceInfo& GetInfo() override { return descriptor; }
+    // The descriptor, for the object's creator to name and describe.
+    CSurfaceInfo& GetOwnInfo() { return descriptor; }
 
     const Math::CSweptCurvesFunction& GetHistory() const { return history; }
 

@@ -1,0 +1,357 @@
+// COLLECTION and FOREACH from small model files: initial counts, item
+// variables, items following the count, for-each sources, the count
+// parameter, the bound on counts and the messages of bad elements.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Orvel/CoreUtilities/MemMessageLog.h"
+#include "Orvel/SkinEngine/ConnectCommands.h"
+#include "Orvel/SkinEngine/SkinCollections.h"
+#include "Orvel/SkinEngine/SkinModel.h"
+#include "Orvel/SkinEngine/SkinModelState.h"
+#include "SkinTestSupport.h"
+
+using namespace Orvel::SkinEngine;
+using Orvel::CoreUtilities::CMemMessageLog;
+using Orvel::DataModel::ICollection;
+using Orvel::DataModel::IConstCollection;
+
+namespace
+{
+
+typedef std::vector<std::pair<uint32_t, std::string>> TMessages;
+
+class Collections : public ::testing::Test
+{
+protected:
+    Collections() : model(nullptr, nullptr, &log) {}
+
+    // Every object of the file is built ("*" is requested).
+    bool Load(const std::string& body)
+    {
+        model.GetExposure()->RequestName("*");
+        const std::string path = folder.Write("model.model", "<MODEL>" + body + "</MODEL>");
+        return LoadModelFile(path.c_str(), model, &log);
+    }
+    bool Has(const char* name) { return model.GetDynamicObjects().Find(name) != nullptr; }
+    ICollection* Collection(const char* id)
+    {
+        return GetTypedObject<ICollection>(model.GetDynamicObjects(), id);
+    }
+    IConstCollection* ConstCollection(const char* id)
+    {
+        return GetTypedObject<IConstCollection>(model.GetDynamicObjects(), id);
+    }
+    std::string Text(const char* id)
+    {
+        TConstString* string = GetTypedObject<TConstString>(model.GetDynamicObjects(), id);
+        return string ? string->GetValue() : "<none>";
+    }
+    TMessages Errors()
+    {
+        TMessages errors;
+        for (const auto& message : SkinTest::Messages(log))
+            if (message.first == 0)
+                errors.push_back(message);
+        return errors;
+    }
+
+    SkinTest::CTempFolder folder;
+    CMemMessageLog log;
+    CSkinModel model;
+};
+
+// Counts the changes of a collection's two events.
+class CEventCounter
+{
+public:
+    explicit CEventCounter(IConstCollection& collection)
+        : m_collection(&collection), m_changing(this, &CEventCounter::Changing),
+          m_changed(this, &CEventCounter::Changed)
+    {
+        collection.GetCountChangingEvent().AddListener(&m_changing);
+        collection.GetCountChangedEvent().AddListener(&m_changed);
+    }
+    ~CEventCounter()
+    {
+        m_collection->GetCountChangingEvent().RemoveListener(&m_changing);
+        m_collection->GetCountChangedEvent().RemoveListener(&m_changed);
+    }
+    std::vector<int> changing;
+    int changed = 0;
+
+private:
+    void Changing(int count) { changing.push_back(count); }
+    void Changed() { ++changed; }
+    IConstCollection* m_collection;
+    Orvel::Core::TArgCommand<CEventCounter, int> m_changing;
+    Orvel::Core::TCommand<CEventCounter> m_changed;
+};
+
+} // namespace
+
+TEST_F(Collections, InitialCountFollowsMinAndMax)
+{
+    const struct
+    {
+        const char* attributes;
+        int count;
+    } rows[] = {{R"(count="3" min_count="5")", 5},
+                {R"(count="9" max_count="4")", 4},
+                {"", 0},
+                {R"(min_count="2")", 2},
+                {R"(count="3")", 3},
+                {R"(count="-3")", 0}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.attributes);
+        model.Clear();
+        std::string body = "<COLLECTION id=\"v\" ";
+        body += row.attributes;
+        body += R"(><PARAM id="$item_id$.gain" max="2" default="1"/></COLLECTION>)";
+        ASSERT_TRUE(Load(body));
+        ASSERT_NE(nullptr, Collection("v"));
+        EXPECT_EQ(row.count, Collection("v")->GetCount());
+        for (int i = 0; i < 6; ++i)
+        {
+            const std::string name = "v[" + std::to_string(i) + "].gain";
+            EXPECT_EQ(i < row.count, Has(name.c_str())) << name;
+        }
+    }
+}
+
+TEST_F(Collections, ItemsFollowTheCount)
+{
+    ASSERT_TRUE(
+        Load(R"(<COLLECTION id="v" count="2"><STRING id="$item_id$.s" default="$item_id$"/></COLLECTION>)"));
+    ICollection* v = Collection("v");
+    ASSERT_NE(nullptr, v);
+    EXPECT_EQ("v[0]", Text("v[0].s"));
+    EXPECT_EQ("v[1]", Text("v[1].s"));
+    Orvel::Runtime::IDynamicObject* first = model.GetDynamicObjects().Find("v[0].s");
+
+    CEventCounter events(*v);
+    v->SetCount(4);
+    EXPECT_EQ(std::vector<int>{4}, events.changing);
+    EXPECT_EQ(1, events.changed);
+    EXPECT_EQ("v[3]", Text("v[3].s"));
+    EXPECT_EQ(first, model.GetDynamicObjects().Find("v[0].s"));
+
+    v->SetCount(4);
+    EXPECT_EQ(1, events.changed);
+
+    v->SetCount(1);
+    EXPECT_EQ(2, events.changed);
+    EXPECT_TRUE(Has("v[0].s"));
+    for (const char* gone : {"v[1].s", "v[2].s", "v[3].s"})
+        EXPECT_FALSE(Has(gone)) << gone;
+    EXPECT_EQ(TMessages{}, Errors());
+}
+
+TEST_F(Collections, ItemNameReplacesItemId)
+{
+    ASSERT_TRUE(Load(R"(<COLLECTION id="band" item_name="b" count="1">
+        <STRING id="$b$.label" default="$b$:$item_id$"/></COLLECTION>)"));
+    EXPECT_EQ("band[0]:$item_id$", Text("band[0].label"));
+}
+
+TEST_F(Collections, ForEachFollowsTheSmallestSource)
+{
+    ASSERT_TRUE(Load(R"(
+        <COLLECTION id="a" count="3"><PARAM id="$item_id$.p" max="1"/></COLLECTION>
+        <COLLECTION id="b" count="2"><PARAM id="$item_id$.p" max="1"/></COLLECTION>
+        <FOREACH id="f" collection_id="a;b">
+          <STRING id="$item_id$.s" default="$a_item_id$+$b_item_id$"/>
+        </FOREACH>)"));
+    IConstCollection* f = ConstCollection("f");
+    ASSERT_NE(nullptr, f);
+    EXPECT_EQ(2, f->GetCount());
+    EXPECT_EQ("a[0]+b[0]", Text("f[0].s"));
+    EXPECT_EQ("a[1]+b[1]", Text("f[1].s"));
+    EXPECT_FALSE(Has("f[2].s"));
+
+    Collection("b")->SetCount(4);
+    EXPECT_EQ(3, f->GetCount());
+    EXPECT_EQ("a[2]+b[2]", Text("f[2].s"));
+
+    Collection("a")->SetCount(1);
+    EXPECT_EQ(1, f->GetCount());
+    EXPECT_FALSE(Has("f[1].s"));
+    EXPECT_FALSE(Has("a[1].p"));
+    EXPECT_TRUE(Has("f[0].s"));
+    EXPECT_EQ(TMessages{}, Errors());
+}
+
+TEST_F(Collections, ForEachWithoutIdHasNoNameAndBareItemNames)
+{
+    ASSERT_TRUE(Load(R"(<COLLECTION id="a" count="2"/>
+        <FOREACH collection_id="a"><STRING id="s$item_id$" default="$a_item_id$"/></FOREACH>)"));
+    EXPECT_EQ("a[0]", Text("s[0]"));
+    EXPECT_EQ("a[1]", Text("s[1]"));
+}
+
+TEST_F(Collections, CountParameterSetsTheCount)
+{
+    ASSERT_TRUE(
+        Load(R"(<COLLECTION id="v" count="1" max_count="8"><PARAM id="$item_id$.p" max="1"/></COLLECTION>
+        <FOREACH id="f" collection_id="v"/>)"));
+    TParam* count = GetTypedObject<TParam>(model.GetDynamicObjects(), "v.count");
+    ASSERT_NE(nullptr, count);
+    EXPECT_EQ(8.0f, count->GetInfo().GetMax());
+    EXPECT_EQ(1.0f, count->GetValue());
+    count->SetValue(3.0f);
+    EXPECT_EQ(3, Collection("v")->GetCount());
+    EXPECT_TRUE(Has("v[2].p"));
+    TConstParam* followers = GetTypedObject<TConstParam>(model.GetDynamicObjects(), "f.count");
+    ASSERT_NE(nullptr, followers);
+    EXPECT_EQ(3.0f, followers->GetValue());
+}
+
+TEST_F(Collections, BadElementsAreReported)
+{
+    const struct
+    {
+        const char* body;
+        const char* error;
+    } rows[] = {
+        {R"(<COLLECTION count="2"><PARAM id="$item_id$.p"/></COLLECTION>)",
+         "Cannot create collection, id field is empty."},
+        {R"(<FOREACH id="f"><PARAM id="$item_id$.p"/></FOREACH>)",
+         "Cannot create \"foreach\" collection, collection_id field is empty."},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.body);
+        model.Clear();
+        log.ClearMessages();
+        EXPECT_FALSE(Load(row.body));
+        const TMessages errors = Errors();
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(row.error, errors.front().second);
+    }
+}
+
+TEST_F(Collections, UnknownForEachSourceFailsTheLinkingAndKeepsTheOthers)
+{
+    EXPECT_FALSE(Load(R"(<COLLECTION id="a" count="2"/>
+        <FOREACH id="f" collection_id="ghost;a"><PARAM id="$item_id$.p" max="1"/></FOREACH>)"));
+    EXPECT_FALSE(Errors().empty());
+    ASSERT_NE(nullptr, ConstCollection("f"));
+    EXPECT_EQ(2, ConstCollection("f")->GetCount());
+}
+
+TEST_F(Collections, PersistentCountIsRestoredWithItsItems)
+{
+    const std::string body =
+        R"(<COLLECTION id="v" count="1" persistent="true"><PARAM id="$item_id$.p" max="1" persistent="true"/></COLLECTION>)";
+    ASSERT_TRUE(Load(body));
+    Collection("v")->SetCount(3);
+    CSkinModel::CState state;
+    model.StoreState(state);
+
+    CSkinModel other(nullptr, nullptr, nullptr);
+    const std::string path = folder.Write("model.model", "<MODEL>" + body + "</MODEL>");
+    ASSERT_TRUE(LoadModelFile(path.c_str(), other, nullptr));
+    other.RestoreState(state);
+    EXPECT_EQ(3, GetTypedObject<ICollection>(other.GetDynamicObjects(), "v")->GetCount());
+    EXPECT_NE(nullptr, other.GetDynamicObjects().Find("v[2].p"));
+}
+
+TEST(SkinCollection, CountsAreBounded)
+{
+    CSkinCollection collection("c");
+    collection.SetCount(1000000000);
+    EXPECT_EQ(kMaxCollectionCount, collection.GetCount());
+    collection.SetCount(-5);
+    EXPECT_EQ(0, collection.GetCount());
+}
+
+namespace
+{
+
+// Item factory that journals what the collection asks of it.
+class CJournalFactory : public virtual ISkinCollectionItemFactory
+{
+public:
+    class CItem : public virtual ISkinCollectionItem
+    {
+    public:
+        CItem(CJournalFactory& factory, int index) : m_factory(&factory), m_index(index) {}
+        void Disconnect() override { m_factory->Note("disconnect", m_index); }
+
+    private:
+        CJournalFactory* m_factory;
+        int m_index;
+    };
+
+    CJournalFactory(std::string name, std::vector<std::string>& journal)
+        : m_name(std::move(name)), m_journal(&journal)
+    {
+    }
+    int GetCount() const override { return static_cast<int>(m_items.size()); }
+    void BeginResize(int delta) override
+    {
+        if (delta > 0)
+            m_items.resize(m_items.size() + static_cast<size_t>(delta));
+    }
+    void CreateItem(int index, const Orvel::Containers::IConstNamedAttributes& attributes) override
+    {
+        const char* id = attributes.GetAttribute("item_id");
+        Note(std::string("create ") + (id ? id : "?"), index);
+        m_items[static_cast<size_t>(index)] = std::make_unique<CItem>(*this, index);
+    }
+    void RemoveItem(int index) override
+    {
+        Note("remove", index);
+        m_items[static_cast<size_t>(index)].reset();
+    }
+    ISkinCollectionItem* GetItem(int index) override { return m_items[static_cast<size_t>(index)].get(); }
+    void EndResize(int delta) override
+    {
+        if (delta < 0)
+            m_items.resize(m_items.size() - static_cast<size_t>(-delta));
+    }
+    void Note(const std::string& what, int index)
+    {
+        m_journal->push_back(m_name + " " + what + " " + std::to_string(index));
+    }
+
+private:
+    std::string m_name;
+    std::vector<std::string>* m_journal;
+    std::vector<std::unique_ptr<CItem>> m_items;
+};
+
+} // namespace
+
+TEST(SkinCollection, ForEachItemsLetGoBeforeTheSourceItemsGo)
+{
+    std::vector<std::string> journal;
+    CSkinCollection a("a");
+    a.SetItemFactory(new CJournalFactory("a", journal));
+    CForEachSkinCollection f("f");
+    f.SetItemFactory(new CJournalFactory("f", journal));
+    f.AddSource("a", a);
+    a.SetCount(3);
+    EXPECT_EQ(3, f.GetCount());
+    journal.clear();
+
+    a.SetCount(1);
+    const std::vector<std::string> expected = {
+        "f disconnect 1", "f disconnect 2", "a disconnect 1", "a disconnect 2", "a remove 1",
+        "a remove 2",     "f disconnect 1", "f disconnect 2", "f remove 1",     "f remove 2"};
+    EXPECT_EQ(expected, journal);
+    EXPECT_EQ(1, f.GetCount());
+
+    // Growing creates only the new items, named after the collection.
+    journal.clear();
+    a.SetCount(2);
+    EXPECT_EQ((std::vector<std::string>{"a create a[1] 1", "f create f[1] 1"}), journal);
+    f.Disconnect();
+    EXPECT_EQ(0, f.GetSourceCount());
+}
