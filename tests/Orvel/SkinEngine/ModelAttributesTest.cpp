@@ -98,7 +98,8 @@ TEST(ModelAttributes, EnumerationWithoutRange)
 {
     CParamInfo info;
     CMemMessageLog log;
-    auto names = ReadParamInfo(info, Attributes({{"type", "enumeration"}, {"enum_values", "Off;On"}}), "", &log);
+    auto names =
+        ReadParamInfo(info, Attributes({{"type", "enumeration"}, {"enum_values", "Off;On"}}), "", &log);
     ASSERT_NE(names, nullptr);
     EXPECT_EQ(info.GetType(), 1);
     EXPECT_EQ(info.GetMin(), 0.0f);
@@ -118,13 +119,15 @@ TEST(ModelAttributes, EnumerationRangeMismatchWarns)
     CParamInfo info;
     CMemMessageLog log;
     auto names = ReadParamInfo(
-        info, Attributes({{"type", "enumeration"}, {"enum_values", "a;b"}, {"min", "1"}, {"max", "5"}}), "", &log);
+        info, Attributes({{"type", "enumeration"}, {"enum_values", "a;b"}, {"min", "1"}, {"max", "5"}}), "",
+        &log);
     ASSERT_NE(names, nullptr);
     EXPECT_EQ(info.GetMin(), 1.0f);
     EXPECT_EQ(info.GetMax(), 2.0f);
-    EXPECT_EQ(SkinTest::Messages(log),
-              (std::vector<std::pair<uint32_t, std::string>>{
-                  {1u, "the number of values in the enumeration list is different from specified min/max range"}}));
+    EXPECT_EQ(
+        SkinTest::Messages(log),
+        (std::vector<std::pair<uint32_t, std::string>>{
+            {1u, "the number of values in the enumeration list is different from specified min/max range"}}));
     // The first name stands for the minimum.
     EXPECT_EQ(Text(info, 1.0f), "a");
     EXPECT_EQ(Text(info, 2.0f), "b");
@@ -136,7 +139,8 @@ TEST(ModelAttributes, EnumValuesNeedTheEnumerationType)
     {
         SCOPED_TRACE(type);
         CParamInfo info;
-        EXPECT_EQ(ReadParamInfo(info, Attributes({{"type", type}, {"enum_values", "a;b;c"}}), "", nullptr), nullptr);
+        EXPECT_EQ(ReadParamInfo(info, Attributes({{"type", type}, {"enum_values", "a;b;c"}}), "", nullptr),
+                  nullptr);
         EXPECT_EQ(info.GetMax(), 0.0f);
     }
     CParamInfo info;
@@ -145,7 +149,8 @@ TEST(ModelAttributes, EnumValuesNeedTheEnumerationType)
     // A range that fits gives no warning.
     CMemMessageLog log;
     CParamInfo fits;
-    EXPECT_NE(ReadParamInfo(fits, Attributes({{"type", "enumeration"}, {"enum_values", "a;b;c"}, {"max", "2"}}), "",
+    EXPECT_NE(ReadParamInfo(fits,
+                            Attributes({{"type", "enumeration"}, {"enum_values", "a;b;c"}, {"max", "2"}}), "",
                             &log),
               nullptr);
     EXPECT_EQ(log.GetAllMessagesCount(), 0u);
@@ -169,13 +174,13 @@ TEST(ModelAttributes, ValueFormats)
         SCOPED_TRACE(row.value);
         CParamValueToText converter("%.0f", "{value}");
         CMemMessageLog log;
-        EXPECT_TRUE(ReadValueFormat(converter, Attributes({{"value_format", row.value}}), "PARAM_TO_STRING_LINK", &log));
+        EXPECT_TRUE(ReadValueFormat(converter, Attributes({{"value_format", row.value}}),
+                                    "PARAM_TO_STRING_LINK", &log));
         EXPECT_STREQ(converter.GetFormat(), row.format);
         if (row.warned)
-            EXPECT_EQ(SkinTest::Messages(log),
-                      (std::vector<std::pair<uint32_t, std::string>>{
-                          {1u, std::string("PARAM_TO_STRING_LINK, '") + row.value +
-                                   "' : Invalid value format. Using default."}}));
+            EXPECT_EQ(SkinTest::Messages(log), (std::vector<std::pair<uint32_t, std::string>>{
+                                                   {1u, std::string("PARAM_TO_STRING_LINK, '") + row.value +
+                                                            "' : Invalid value format. Using default."}}));
         else
             EXPECT_EQ(log.GetAllMessagesCount(), 0u);
     }
@@ -191,12 +196,14 @@ TEST(ModelAttributes, ValueFormatOtherSettings)
     EXPECT_FALSE(converter.IsValueSuffix());
     EXPECT_EQ(converter.GetSignificantDigits(), -1);
 
-    ReadValueFormat(converter, Attributes({{"value_suffix", "true"}, {"significant_digits", "4"}}), "E", nullptr);
+    ReadValueFormat(converter, Attributes({{"value_suffix", "true"}, {"significant_digits", "4"}}), "E",
+                    nullptr);
     EXPECT_TRUE(converter.IsValueSuffix());
     EXPECT_EQ(converter.GetSignificantDigits(), 4);
     EXPECT_STREQ(converter.GetText(), "{value} dB");
 
-    ReadValueFormat(converter, Attributes({{"value_suffix", "TRUE"}, {"significant_digits", "many"}}), "E", nullptr);
+    ReadValueFormat(converter, Attributes({{"value_suffix", "TRUE"}, {"significant_digits", "many"}}), "E",
+                    nullptr);
     EXPECT_FALSE(converter.IsValueSuffix());
     EXPECT_EQ(converter.GetSignificantDigits(), -1);
 }
