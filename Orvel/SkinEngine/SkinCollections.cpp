@@ -204,6 +204,12 @@ CSkinModelCollectionItem::~CSkinModelCollectionItem()
 
 void CSkinModelCollectionItem::Disconnect()
 {
+    // The parent's links to the item's objects go before the objects do.
+    std::unique_ptr<Containers::TIIterator<Runtime::IDynamicObject>> objects(
+        m_model->GetDynamicObjects().CreateIterator());
+    if (objects)
+        for (objects->MoveFirst(); !objects->IsEnd(); objects->MoveNext())
+            m_parent->DisconnectLinksTo(objects->GetCurrent());
     RemoveModelObjects(*m_parent, *m_model);
     m_model->Disconnect();
 }

@@ -147,7 +147,8 @@ public:
     CSkinModelCollectionItem& operator=(const CSkinModelCollectionItem&) = delete;
     ~CSkinModelCollectionItem() override;
 
-    // Takes the item's names out of the parent and disconnects the item model.
+    // Disconnects the parent's links noted for the item's objects, takes the
+    // item's names out of the parent and disconnects the item model.
     void Disconnect() override;
     CSkinModel& GetModel() { return *m_model; }
 

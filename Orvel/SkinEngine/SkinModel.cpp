@@ -1,5 +1,6 @@
 #include "Orvel/SkinEngine/SkinModel.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <memory>
 #include <type_traits>
@@ -573,6 +574,30 @@ bool CSkinModel::ExposeObject(const char* id)
     return object && m_exposedObjects.Add(id, object, 0);
 }
 
+void CSkinModel::AddLinkReference(Runtime::IDynamicObject* object, DataModel::IDisconnectAndPause* link)
+{
+    if (object && link)
+        m_linkReferences.emplace_back(object, link);
+}
+
+void CSkinModel::DisconnectLinksTo(Runtime::IDynamicObject* object)
+{
+    // The matching notes are taken out first: a link noted twice is
+    // disconnected once, and disconnecting may not touch the list.
+    std::vector<DataModel::IDisconnectAndPause*> links;
+    auto kept = m_linkReferences.begin();
+    for (auto& reference : m_linkReferences)
+    {
+        if (reference.first != object)
+            *kept++ = reference;
+        else if (std::find(links.begin(), links.end(), reference.second) == links.end())
+            links.push_back(reference.second);
+    }
+    m_linkReferences.erase(kept, m_linkReferences.end());
+    for (DataModel::IDisconnectAndPause* link : links)
+        link->Disconnect();
+}
+
 void CSkinModel::RemoveObject(const char* id)
 {
     if (Runtime::IDynamicObject* object = m_dynamicObjects.Get(id))
@@ -597,6 +622,7 @@ void CSkinModel::Disconnect()
     disconnects.swap(m_disconnects);
     std::vector<DataModel::IDisconnectAndPause*> links;
     links.swap(m_links);
+    m_linkReferences.clear();
     m_proxies.clear();
     for (Core::IDisconnect* object : disconnects)
         object->Disconnect();

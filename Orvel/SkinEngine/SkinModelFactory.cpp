@@ -231,6 +231,13 @@ bool CSkinModelFactory::CloseModel()
 
     Log(IMessageLog::eInformation, "Linking objects...");
     result = RunCommands(m_linkCommands) && result;
+    if (!m_overrideModel)
+    {
+        for (const auto& reference : m_linkReferences)
+            if (Runtime::IDynamicObject* object = m_lookupDictionary->Get(reference.second.GetText()))
+                m_targetModel->AddLinkReference(object, reference.first);
+    }
+    m_linkReferences.clear();
 
     Log(IMessageLog::eInformation, "Storing objects information...");
     {
@@ -275,6 +282,7 @@ void CSkinModelFactory::Reset()
     m_preLinkCommands.clear();
     m_collectionCountCommands.clear();
     m_linkCommands.clear();
+    m_linkReferences.clear();
 }
 
 void CSkinModelFactory::AddPreLinkCommand(ILinkCommand* command)
@@ -290,6 +298,19 @@ void CSkinModelFactory::AddCollectionCountCommand(Core::ICommand* command)
 void CSkinModelFactory::AddLinkCommand(ILinkCommand* command)
 {
     m_linkCommands.emplace_back(command);
+}
+
+void CSkinModelFactory::AddLinkReference(DataModel::IDisconnectAndPause* link, const char* id)
+{
+    if (link && id && *id)
+        m_linkReferences.emplace_back(link, CCharString(id));
+}
+
+void CSkinModelFactory::AddLinkReferences(DataModel::IDisconnectAndPause* link, const CCharString& ids)
+{
+    Core::CStringTokenizer tokens(ids);
+    for (tokens.First(); !tokens.IsEnd(); tokens.Next())
+        AddLinkReference(link, tokens.GetText());
 }
 
 // ---- shared attribute readers ----------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Orvel/Containers/INamedAttributes.h"
@@ -8,6 +9,7 @@
 #include "Orvel/Core/Command.h"
 #include "Orvel/Core/MessageLog.h"
 #include "Orvel/Core/RefreshTime.h"
+#include "Orvel/DataModel/DisconnectAndPause.h"
 #include "Orvel/DataModel/ObjectInfo.h"
 #include "Orvel/DataModel/Objects/MultipleCaptureParamLink.h"
 #include "Orvel/DataModel/Objects/ParamInfo.h"
@@ -93,6 +95,12 @@ public:
     void AddPreLinkCommand(ILinkCommand* command);
     void AddCollectionCountCommand(Core::ICommand* command);
     void AddLinkCommand(ILinkCommand* command);
+    // Notes that the link connects to the object named id (or to each of the
+    // ';'-separated ids): once linked, the model disconnects the link before
+    // a collection item that holds the object goes. Only for links that the
+    // looked-up model itself holds.
+    void AddLinkReference(DataModel::IDisconnectAndPause* link, const char* id);
+    void AddLinkReferences(DataModel::IDisconnectAndPause* link, const Core::CCharString& ids);
 
     // Shared attribute readers of the element handlers.
     void ParsePersistentAndExposed(const char* id, const Containers::IConstNamedAttributes& attributes);
@@ -227,6 +235,7 @@ private:
     std::vector<std::unique_ptr<ILinkCommand>> m_preLinkCommands;
     std::vector<std::unique_ptr<Core::ICommand>> m_collectionCountCommands;
     std::vector<std::unique_ptr<ILinkCommand>> m_linkCommands;
+    std::vector<std::pair<DataModel::IDisconnectAndPause*, Core::CCharString>> m_linkReferences;
     Core::CCharString m_persistentIds;
     Core::CCharString m_exposedIds;
     Core::IMessageLog* m_log;

@@ -204,6 +204,8 @@ bool CSkinModelFactory::ParseMultipleLinkEnds(const IConstNamedAttributes& attri
     for (targets.First(); !targets.IsEnd(); targets.Next())
         AddLinkCommand(
             NewConnectCommand<TTarget>(m_lookupDictionary, &link, &TLink::AddTarget, targets.GetText()));
+    AddLinkReferences(&link, from);
+    AddLinkReferences(&link, to);
     return ParseEnabledAttribute(link, attributes, nullptr);
 }
 
@@ -241,6 +243,8 @@ bool CSkinModelFactory::OpenParamLink(const IConstNamedAttributes& attributes)
                                                   from.GetText()));
     AddLinkCommand(
         NewConnectCommand<TParam>(m_lookupDictionary, link, &CCaptureParamLink::SetTarget, to.GetText()));
+    AddLinkReference(link, from.GetText());
+    AddLinkReference(link, to.GetText());
     link->SetTriggerOnModify(IsValue(attributes, "trigger_condition", "modify"));
     link->SetDiffMode(IsValue(attributes, "mode", "diff"));
 
@@ -293,6 +297,8 @@ bool CSkinModelFactory::OpenParamToStringLink(const IConstNamedAttributes& attri
                                                   &CCaptureParamToStringLink::SetSource, from.GetText()));
     AddLinkCommand(NewConnectCommand<TString>(m_lookupDictionary, link, &CCaptureParamToStringLink::SetTarget,
                                               to.GetText()));
+    AddLinkReference(link, from.GetText());
+    AddLinkReference(link, to.GetText());
     link->SetTriggerOnModify(IsValue(attributes, "trigger_condition", "modify"));
     const bool enabledRead = ParseEnabledAttribute(*link, attributes, nullptr);
     const bool formatRead = ParseValueFormat(link->GetConverter(), attributes);
@@ -311,6 +317,8 @@ bool CSkinModelFactory::OpenStringLink(const IConstNamedAttributes& attributes)
                                                    from.GetText()));
     AddLinkCommand(
         NewConnectCommand<TString>(m_lookupDictionary, link, &CCaptureStringLink::SetTarget, to.GetText()));
+    AddLinkReference(link, from.GetText());
+    AddLinkReference(link, to.GetText());
     link->SetTriggerOnModify(IsValue(attributes, "trigger_condition", "modify"));
     return ParseEnabledAttribute(*link, attributes, nullptr);
 }
@@ -327,6 +335,8 @@ bool CSkinModelFactory::OpenCurveLink(const IConstNamedAttributes& attributes)
                                                   from.GetText()));
     AddLinkCommand(
         NewConnectCommand<TCurve>(m_lookupDictionary, link, &CCaptureCurveLink::SetTarget, to.GetText()));
+    AddLinkReference(link, from.GetText());
+    AddLinkReference(link, to.GetText());
     link->SetTriggerOnModify(IsValue(attributes, "trigger_condition", "modify"));
     return ParseEnabledAttribute(*link, attributes, nullptr);
 }
@@ -390,6 +400,8 @@ bool CSkinModelFactory::OpenParamConnection(const IConstNamedAttributes& attribu
                                              &CCaptureParamConnection::SetParam1, id1.GetText()));
     AddLinkCommand(NewConnectCommand<TParam>(m_lookupDictionary, connection,
                                              &CCaptureParamConnection::SetParam2, id2.GetText()));
+    AddLinkReference(connection, id1.GetText());
+    AddLinkReference(connection, id2.GetText());
     connection->SetResponseCurve(ParseResponseCurveName(attributes.GetAttribute("response_curve")));
     connection->SetDiffMode(IsValue(attributes, "mode", "diff"));
     connection->SetConstraint(!IsValue(attributes, "constraint", "false"));
@@ -426,6 +438,8 @@ bool CSkinModelFactory::OpenParamAnimatedLink(const IConstNamedAttributes& attri
                                                   from.GetText()));
     AddLinkCommand(
         NewConnectCommand<TParam>(m_lookupDictionary, link, &CCaptureParamTimeLink::SetTarget, to.GetText()));
+    AddLinkReference(link, from.GetText());
+    AddLinkReference(link, to.GetText());
     link->SetTriggerOnModify(IsValue(attributes, "trigger_condition", "modify"));
     const bool refreshRead = ParseRefreshTime(*link, attributes);
     int32_t duration = -1;
@@ -458,6 +472,7 @@ bool CSkinModelFactory::OpenParamAnimator(const IConstNamedAttributes& attribute
     m_targetModel->AddLink(animator, 0);
     AddLinkCommand(NewConnectByRefCommand<TParam>(m_lookupDictionary, animator,
                                                   &CCaptureParamAnimation::Connect, paramId));
+    AddLinkReference(animator, paramId);
     const bool refreshRead = ParseRefreshTime(*animator, attributes);
     const bool enabledRead = ParseEnabledAttribute(*animator, attributes, nullptr);
     int32_t duration = -1;

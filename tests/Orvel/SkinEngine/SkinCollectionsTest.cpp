@@ -355,3 +355,59 @@ TEST(SkinCollection, ForEachItemsLetGoBeforeTheSourceItemsGo)
     f.Disconnect();
     EXPECT_EQ(0, f.GetSourceCount());
 }
+
+// A link of the model file that reaches into an item is disconnected when the
+// item goes: later changes and the model's own teardown touch nothing freed,
+// and links to the items that stay keep working.
+TEST_F(Collections, LinksIntoARemovedItemAreDisconnected)
+{
+    const struct
+    {
+        const char* link;
+    } rows[] = {
+        {R"(<PARAM_LINK from="src" to="v[1].p"/>)"},
+        {R"(<PARAM_LINK from="v[1].p" to="dst"/>)"},
+        {R"(<PARAM_CONNECTION id1="src" id2="v[1].p"/>)"},
+        {R"(<PARAM_CONNECTION id1="v[1].p" id2="dst"/>)"},
+        {R"(<PARAM_MULTI_LINK from="src;v[1].p" to="dst"/>)"},
+        {R"(<PARAM_MULTI_LINK from="src" to="dst;v[1].p"/>)"},
+        {R"(<PARAM_TO_STRING_LINK from="v[1].p" to="text"/>)"},
+        {R"(<STRING_LINK from="text" to="v[1].s"/>)"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.link);
+        model.Clear();
+        log.ClearMessages();
+        std::string body = R"(<PARAM id="src" max="1"/><PARAM id="dst" max="1"/><STRING id="text"/>
+            <COLLECTION id="v" count="2"><PARAM id="$item_id$.p" max="1"/><STRING id="$item_id$.s"/></COLLECTION>
+            <PARAM_LINK from="src" to="v[0].p"/>)";
+        body += row.link;
+        ASSERT_TRUE(Load(body));
+        EXPECT_EQ(TMessages{}, Errors());
+        ASSERT_TRUE(Has("v[1].p"));
+        TParam* item = GetTypedObject<TParam>(model.GetDynamicObjects(), "v[1].p");
+        ASSERT_NE(nullptr, item);
+        item->SetValue(0.25f);
+
+        Collection("v")->SetCount(1);
+        EXPECT_FALSE(Has("v[1].p"));
+        TParam* src = GetTypedObject<TParam>(model.GetDynamicObjects(), "src");
+        TParam* kept = GetTypedObject<TParam>(model.GetDynamicObjects(), "v[0].p");
+        ASSERT_NE(nullptr, src);
+        ASSERT_NE(nullptr, kept);
+        src->SetValue(1.0f);
+        EXPECT_EQ(1.0f, kept->GetValue());
+        GetTypedObject<TParam>(model.GetDynamicObjects(), "dst")->SetValue(0.5f);
+        GetTypedObject<TString>(model.GetDynamicObjects(), "text")->SetValue("changed");
+
+        // The item comes back as a new object that the old link does not reach.
+        Collection("v")->SetCount(2);
+        TParam* again = GetTypedObject<TParam>(model.GetDynamicObjects(), "v[1].p");
+        ASSERT_NE(nullptr, again);
+        EXPECT_EQ(0.0f, again->GetValue());
+        src->SetValue(0.0f);
+        EXPECT_EQ(0.0f, again->GetValue());
+        model.Clear();
+    }
+}
