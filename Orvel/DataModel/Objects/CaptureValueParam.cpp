@@ -6,8 +6,10 @@ namespace Orvel::DataModel::Objects
 namespace
 {
 
-void Unregister(IConstCaptureParamSource* param, Core::ICommand& value, Core::ICommand& begin,
-                Core::ICommand& end)
+// Adds or removes the value-changed, capture-begin and capture-end listeners
+// of a capture source (param, curve or surface); null does nothing.
+template <class TSource>
+void Unregister(TSource* param, Core::ICommand& value, Core::ICommand& begin, Core::ICommand& end)
 {
     if (!param)
         return;
@@ -16,8 +18,8 @@ void Unregister(IConstCaptureParamSource* param, Core::ICommand& value, Core::IC
     param->GetCaptureEndEvent().RemoveListener(&end);
 }
 
-void Register(IConstCaptureParamSource* param, Core::ICommand& value, Core::ICommand& begin,
-              Core::ICommand& end)
+template <class TSource>
+void Register(TSource* param, Core::ICommand& value, Core::ICommand& begin, Core::ICommand& end)
 {
     if (!param)
         return;
@@ -51,9 +53,7 @@ void CCaptureCurveValueParam::SetCurve(IConstCaptureCurveSource* newCurve)
 {
     if (curve)
     {
-        curve->GetValueChangedEvent().RemoveListener(&curveValueCommand);
-        curve->GetCaptureBeginEvent().RemoveListener(&curveBeginCommand);
-        curve->GetCaptureEndEvent().RemoveListener(&curveEndCommand);
+        Unregister(curve, curveValueCommand, curveBeginCommand, curveEndCommand);
         curve->GetInfo().GetInfoChangedEvent().RemoveListener(&curveInfoCommand);
     }
     curve = newCurve;
@@ -61,9 +61,7 @@ void CCaptureCurveValueParam::SetCurve(IConstCaptureCurveSource* newCurve)
     if (curve)
     {
         descriptor.Set(curve->GetInfo().GetYInfo());
-        curve->GetValueChangedEvent().AddListener(&curveValueCommand);
-        curve->GetCaptureBeginEvent().AddListener(&curveBeginCommand);
-        curve->GetCaptureEndEvent().AddListener(&curveEndCommand);
+        Register(curve, curveValueCommand, curveBeginCommand, curveEndCommand);
         curve->GetInfo().GetInfoChangedEvent().AddListener(&curveInfoCommand);
     }
 }
@@ -157,9 +155,7 @@ void CCaptureSurfaceValueParam::SetSurface(IConstCaptureSurfaceSource* newSurfac
 {
     if (surface)
     {
-        surface->GetValueChangedEvent().RemoveListener(&surfaceValueCommand);
-        surface->GetCaptureBeginEvent().RemoveListener(&surfaceBeginCommand);
-        surface->GetCaptureEndEvent().RemoveListener(&surfaceEndCommand);
+        Unregister(surface, surfaceValueCommand, surfaceBeginCommand, surfaceEndCommand);
         surface->GetInfo().GetInfoChangedEvent().RemoveListener(&surfaceInfoCommand);
     }
     surface = newSurface;
@@ -167,9 +163,7 @@ void CCaptureSurfaceValueParam::SetSurface(IConstCaptureSurfaceSource* newSurfac
     if (surface)
     {
         descriptor.Set(surface->GetInfo().GetZInfo());
-        surface->GetValueChangedEvent().AddListener(&surfaceValueCommand);
-        surface->GetCaptureBeginEvent().AddListener(&surfaceBeginCommand);
-        surface->GetCaptureEndEvent().AddListener(&surfaceEndCommand);
+        Register(surface, surfaceValueCommand, surfaceBeginCommand, surfaceEndCommand);
         surface->GetInfo().GetInfoChangedEvent().AddListener(&surfaceInfoCommand);
     }
 }

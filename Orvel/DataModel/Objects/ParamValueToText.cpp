@@ -75,12 +75,6 @@ void AppendRange(Core::CCharString& result, const Core::CCharString& source, int
         result.Append(source.GetText() + first, last - first + 1);
 }
 
-void AppendText(Core::CCharString& result, const char* text)
-{
-    if (text)
-        result.Append(text);
-}
-
 } // namespace
 
 bool IsValidValueFormat(const char* format)
@@ -283,7 +277,7 @@ void CParamValueToText::ExpandTemplate(float value, const IConstParamInfo* info,
         if (is("{value}"))
             AppendNumber(value, result);
         else if (info && is("{unit}"))
-            AppendText(result, info->GetUnit());
+            result.Append(info->GetUnit());
         else if (info && is("{min}"))
             AppendNumber(info->GetMin(), result);
         else if (info && is("{max}"))
@@ -291,9 +285,9 @@ void CParamValueToText::ExpandTemplate(float value, const IConstParamInfo* info,
         else if (info && is("{default}"))
             AppendNumber(info->GetDefault(), result);
         else if (info && is("{comment}"))
-            AppendText(result, info->GetDescription());
+            result.Append(info->GetDescription());
         else if (info && is("{name}"))
-            AppendText(result, info->GetName());
+            result.Append(info->GetName());
         else if (info && is("{text_value}"))
         {
             const IParamValueToText* converter = info->GetValueToText();
