@@ -309,8 +309,7 @@ bool CSkinModel::AddParam(const char* id, TParamWrapper* param, unsigned flags, 
 bool CSkinModel::AddParam(const char* id, TParamProxy* param, unsigned flags, int owned)
 {
     const bool result = AddParamSteps(id, param, param, nullptr, nullptr, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(param);
+    ListProxy(param, result, flags);
     return result;
 }
 
@@ -334,8 +333,7 @@ bool CSkinModel::AddParam(const char* id, TConstParamWrapper* param, unsigned fl
 bool CSkinModel::AddParam(const char* id, TConstParamProxy* param, unsigned flags, int owned)
 {
     const bool result = AddParamSteps(id, param, nullptr, nullptr, nullptr, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(param);
+    ListProxy(param, result, flags);
     return result;
 }
 
@@ -355,8 +353,7 @@ bool CSkinModel::AddCurve(const char* id, TCurveProxy* curve, unsigned flags, in
 {
     const bool result = AddObjectSteps(id, curve, static_cast<TConstCurve*>(curve),
                                        static_cast<TCurve*>(curve), nullptr, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(curve);
+    ListProxy(curve, result, flags);
     return result;
 }
 
@@ -377,8 +374,7 @@ bool CSkinModel::AddCurve(const char* id, TConstCurveProxy* curve, unsigned flag
 {
     const bool result = AddObjectSteps(id, curve, static_cast<TConstCurve*>(curve),
                                        static_cast<TCurve*>(nullptr), nullptr, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(curve);
+    ListProxy(curve, result, flags);
     return result;
 }
 
@@ -407,8 +403,7 @@ bool CSkinModel::AddString(const char* id, TStringProxy* string, unsigned flags,
 {
     const bool result = AddObjectSteps(id, string, static_cast<TConstString*>(string),
                                        static_cast<TString*>(string), nullptr, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(string);
+    ListProxy(string, result, flags);
     return result;
 }
 
@@ -429,8 +424,7 @@ bool CSkinModel::AddString(const char* id, TConstStringProxy* string, unsigned f
 {
     const bool result = AddObjectSteps(id, string, static_cast<TConstString*>(string),
                                        static_cast<TString*>(nullptr), nullptr, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(string);
+    ListProxy(string, result, flags);
     return result;
 }
 
@@ -440,8 +434,7 @@ bool CSkinModel::AddSurface(const char* id, TSurfaceProxy* surface, unsigned fla
 {
     const bool result = AddObjectSteps(id, surface, static_cast<TConstSurface*>(surface),
                                        static_cast<TSurface*>(surface), nullptr, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(surface);
+    ListProxy(surface, result, flags);
     return result;
 }
 
@@ -462,8 +455,7 @@ bool CSkinModel::AddSurface(const char* id, TConstSurfaceProxy* surface, unsigne
 {
     const bool result = AddObjectSteps(id, surface, static_cast<TConstSurface*>(surface),
                                        static_cast<TSurface*>(nullptr), nullptr, flags, owned);
-    if (result && flags != 0)
-        m_proxies.push_back(surface);
+    ListProxy(surface, result, flags);
     return result;
 }
 

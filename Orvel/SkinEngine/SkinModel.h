@@ -316,6 +316,12 @@ private:
         if (object && flags != 0 && (added || owned == 1))
             m_disconnects.push_back(object);
     }
+    // Lists the value-update face of a proxy that is visible under a name.
+    template <class T> void ListProxy(T* object, bool added, unsigned flags)
+    {
+        if (added && flags != 0)
+            m_proxies.push_back(object);
+    }
     Core::IEventProvider* GetChangeEvent(Runtime::IDynamicObject& object);
 
     void OnStateChanged() { m_stateChangedEvent.Notify(); }

@@ -61,6 +61,15 @@ void CSkinModelFactory::Log(uint32_t kind, const char* text) const
     LogModelMessage(m_log, kind, text);
 }
 
+const char* CSkinModelFactory::RequiredId(const IConstNamedAttributes& attributes, const char* message) const
+{
+    const char* id = attributes.GetAttribute("id");
+    if (!IsEmpty(id))
+        return id;
+    Log(IMessageLog::eError, message);
+    return nullptr;
+}
+
 void CSkinModelFactory::RegisterOpen(const char* element, TOpenMember member)
 {
     m_parser->RegisterOpenHandler(
@@ -456,12 +465,9 @@ bool CSkinModelFactory::ParseParamInfo(IParamInfo& info, const IConstNamedAttrib
 
 bool CSkinModelFactory::OpenParam(const IConstNamedAttributes& attributes)
 {
-    const char* id = attributes.GetAttribute("id");
-    if (IsEmpty(id))
-    {
-        Log(IMessageLog::eError, "Cannot create parameter, id field is empty.");
+    const char* id = RequiredId(attributes, "Cannot create parameter, id field is empty.");
+    if (!id)
         return false;
-    }
     const unsigned mask = m_exposure->GetParamRequestMask(id);
     if (mask == 0)
         return true;
@@ -481,12 +487,9 @@ bool CSkinModelFactory::OpenParam(const IConstNamedAttributes& attributes)
 
 bool CSkinModelFactory::OpenCurve(const IConstNamedAttributes& attributes)
 {
-    const char* id = attributes.GetAttribute("id");
-    if (IsEmpty(id))
-    {
-        Log(IMessageLog::eError, "Cannot create curve, id field is empty.");
+    const char* id = RequiredId(attributes, "Cannot create curve, id field is empty.");
+    if (!id)
         return false;
-    }
     const unsigned mask = m_exposure->GetCurveRequestMask(id);
     if (mask == 0)
         return true;
@@ -505,12 +508,9 @@ bool CSkinModelFactory::OpenCurve(const IConstNamedAttributes& attributes)
 
 bool CSkinModelFactory::OpenString(const IConstNamedAttributes& attributes)
 {
-    const char* id = attributes.GetAttribute("id");
-    if (IsEmpty(id))
-    {
-        Log(IMessageLog::eError, "Cannot create string, id field is empty.");
+    const char* id = RequiredId(attributes, "Cannot create string, id field is empty.");
+    if (!id)
         return false;
-    }
     const unsigned mask = m_exposure->GetStringRequestMask(id);
     if (mask == 0)
         return true;

@@ -213,6 +213,9 @@ private:
     void RegisterOpen(const char* element, TOpenMember member);
     void RegisterClose(const char* element, TCloseMember member);
     void Log(uint32_t kind, const char* text) const;
+    // The element's "id" attribute; logs the message as an error and gives
+    // null when it is missing or empty.
+    const char* RequiredId(const Containers::IConstNamedAttributes& attributes, const char* message) const;
     void RequestIfPresent(const Containers::IConstNamedAttributes& attributes, const char* name);
     // Value names of enumerations waiting for their object's registration.
     typedef std::vector<

@@ -483,12 +483,9 @@ bool CSkinModelFactory::OpenParamAnimator(const IConstNamedAttributes& attribute
 
 bool CSkinModelFactory::OpenCurveFromParamOverTime(const IConstNamedAttributes& attributes)
 {
-    const char* id = attributes.GetAttribute("id");
-    if (IsEmpty(id))
-    {
-        Log(IMessageLog::eError, "Cannot create curve, id field is empty.");
+    const char* id = RequiredId(attributes, "Cannot create curve, id field is empty.");
+    if (!id)
         return false;
-    }
     const unsigned mask = m_exposure->GetCurveRequestMask(id);
     if (mask == 0)
         return true;
@@ -568,12 +565,9 @@ bool CSkinModelFactory::OpenSurfaceFromCurveOverTime(const IConstNamedAttributes
 
 bool CSkinModelFactory::OpenCurveValueParam(const IConstNamedAttributes& attributes)
 {
-    const char* id = attributes.GetAttribute("id");
-    if (IsEmpty(id))
-    {
-        Log(IMessageLog::eError, "Cannot create curve, id field is empty.");
+    const char* id = RequiredId(attributes, "Cannot create curve, id field is empty.");
+    if (!id)
         return false;
-    }
     const unsigned mask = m_exposure->GetParamRequestMask(id);
     if (mask == 0)
         return true;
@@ -602,12 +596,9 @@ bool CSkinModelFactory::OpenCurveValueParam(const IConstNamedAttributes& attribu
 
 bool CSkinModelFactory::OpenSurfaceValueParam(const IConstNamedAttributes& attributes)
 {
-    const char* id = attributes.GetAttribute("id");
-    if (IsEmpty(id))
-    {
-        Log(IMessageLog::eError, "Cannot create surface, id field is empty.");
+    const char* id = RequiredId(attributes, "Cannot create surface, id field is empty.");
+    if (!id)
         return false;
-    }
     const unsigned mask = m_exposure->GetParamRequestMask(id);
     if (mask == 0)
         return true;
@@ -690,12 +681,9 @@ const char* VariableName(const IConstNamedAttributes& attributes)
 
 bool CSkinModelFactory::OpenFormulaParam(const IConstNamedAttributes& attributes)
 {
-    const char* id = attributes.GetAttribute("id");
-    if (IsEmpty(id))
-    {
-        Log(IMessageLog::eError, "Cannot create param, id field is empty.");
+    const char* id = RequiredId(attributes, "Cannot create param, id field is empty.");
+    if (!id)
         return false;
-    }
     std::unique_ptr<Math::TIParametrizedFunction<Math::IConstant>> formula(
         BuildParametrizedConstant(attributes.GetAttribute("formula")));
     if (!formula)
@@ -720,12 +708,9 @@ bool CSkinModelFactory::OpenFormulaParam(const IConstNamedAttributes& attributes
 
 bool CSkinModelFactory::OpenFormulaCurve(const IConstNamedAttributes& attributes)
 {
-    const char* id = attributes.GetAttribute("id");
-    if (IsEmpty(id))
-    {
-        Log(IMessageLog::eError, "Cannot create curve, id field is empty.");
+    const char* id = RequiredId(attributes, "Cannot create curve, id field is empty.");
+    if (!id)
         return false;
-    }
     std::unique_ptr<Math::TIParametrizedFunction<Math::IFunction>> formula(
         BuildParametrizedFunction(attributes.GetAttribute("formula"), VariableName(attributes)));
     if (!formula)
@@ -751,12 +736,9 @@ bool CSkinModelFactory::OpenFormulaCurve(const IConstNamedAttributes& attributes
 
 bool CSkinModelFactory::OpenFormulaSurface(const IConstNamedAttributes& attributes)
 {
-    const char* id = attributes.GetAttribute("id");
-    if (IsEmpty(id))
-    {
-        Log(IMessageLog::eError, "Cannot create surface, id field is empty.");
+    const char* id = RequiredId(attributes, "Cannot create surface, id field is empty.");
+    if (!id)
         return false;
-    }
     std::unique_ptr<Math::TIParametrizedFunction<Math::IBinaryFunction>> formula(
         BuildParametrizedBinaryFunction(attributes.GetAttribute("formula"), VariableName(attributes), "y"));
     if (!formula)
