@@ -1,5 +1,6 @@
 #include <new>
 
+#include "Orvel/Audio/DSP/Filters/FilterParams.h"
 #include "Orvel/Audio/DSP/Filters/PassFilters.h"
 #include "Orvel/Audio/DSP/Filters/PeakFilter.h"
 #include "Orvel/Audio/DSP/Filters/ShelfFilters.h"
@@ -12,21 +13,15 @@ namespace
 {
 
 using DataModel::Objects::CProductInfo;
-using DataModel::Objects::eParamContinuous;
 
 constexpr const char* kLegalNotice = "Widening Tonvar DSP library";
-
-CDSPParamInfo Continuous(float min, float max, float defaultValue, const char* name, const char* unit)
-{
-    return CDSPParamInfo(eParamContinuous, min, max, defaultValue, name, unit, "");
-}
 
 CParamsInfoCollection BuildShelfParams()
 {
     CParamsInfoCollection table;
     table.SetSize(2);
-    table.GetElement(0) = Continuous(10.0f, 22000.0f, 500.0f, "Frequency", "Hz");
-    table.GetElement(1) = Continuous(-40.0f, 40.0f, 0.0f, "Gain", "dB");
+    table.GetElement(0) = ContinuousParam(10.0f, 22000.0f, 500.0f, "Frequency", "Hz");
+    table.GetElement(1) = ContinuousParam(-40.0f, 40.0f, 0.0f, "Gain", "dB");
     return table;
 }
 
@@ -34,7 +29,7 @@ CParamsInfoCollection BuildPassParams()
 {
     CParamsInfoCollection table;
     table.SetSize(1);
-    table.GetElement(0) = Continuous(10.0f, 22000.0f, 500.0f, "Frequency", "Hz");
+    table.GetElement(0) = ContinuousParam(10.0f, 22000.0f, 500.0f, "Frequency", "Hz");
     return table;
 }
 
@@ -42,9 +37,9 @@ CParamsInfoCollection BuildPeakParams()
 {
     CParamsInfoCollection table;
     table.SetSize(3);
-    table.GetElement(0) = Continuous(20.0f, 16000.0f, 500.0f, "Frequency", "Hz");
-    table.GetElement(1) = Continuous(0.01f, 5.0f, 1.0f, "Bandwidth", "Octave");
-    table.GetElement(2) = Continuous(-40.0f, 40.0f, 0.0f, "Gain", "dB");
+    table.GetElement(0) = ContinuousParam(20.0f, 16000.0f, 500.0f, "Frequency", "Hz");
+    table.GetElement(1) = ContinuousParam(0.01f, 5.0f, 1.0f, "Bandwidth", "Octave");
+    table.GetElement(2) = ContinuousParam(-40.0f, 40.0f, 0.0f, "Gain", "dB");
     return table;
 }
 

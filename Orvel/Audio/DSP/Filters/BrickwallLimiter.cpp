@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Orvel/Audio/DSP/Algorithm/FastTodB.h"
+#include "Orvel/Audio/DSP/Filters/FilterParams.h"
 #include "Orvel/Audio/DSP/ProcessInfo.h"
 #include "Orvel/DataModel/Objects/ProductInfo.h"
 
@@ -14,19 +15,12 @@ namespace Orvel::Audio::DSP::Filters
 namespace
 {
 
-using DataModel::Objects::eParamContinuous;
-
-CDSPParamInfo Continuous(float min, float max, float defaultValue, const char* name, const char* unit)
-{
-    return CDSPParamInfo(eParamContinuous, min, max, defaultValue, name, unit, "");
-}
-
 CParamsInfoCollection BuildInputs()
 {
     CParamsInfoCollection table;
     table.SetSize(CBrickwallLimiter::eParamCount);
-    table.GetElement(0) = Continuous(0.0f, 5.0f, 0.7f, "Decay Time", "s");
-    table.GetElement(1) = Continuous(0.0f, 30.0f, 0.0f, "Knee", "dB");
+    table.GetElement(0) = ContinuousParam(0.0f, 5.0f, 0.7f, "Decay Time", "s");
+    table.GetElement(1) = ContinuousParam(0.0f, 30.0f, 0.0f, "Knee", "dB");
     return table;
 }
 
@@ -34,7 +28,7 @@ CParamsInfoCollection BuildOutputs()
 {
     CParamsInfoCollection table;
     table.SetSize(1);
-    table.GetElement(0) = Continuous(-60.0f, 0.0f, 0.0f, "Compression", "dB");
+    table.GetElement(0) = ContinuousParam(-60.0f, 0.0f, 0.0f, "Compression", "dB");
     return table;
 }
 
@@ -48,12 +42,6 @@ const CParamsInfoCollection& Outputs()
 {
     static const CParamsInfoCollection table = BuildOutputs();
     return table;
-}
-
-float EntryValue(const Containers::TIConstValueVector<float>& values, int index, int set)
-{
-    const float v = values.GetValue(index);
-    return (set > 0 && !std::isfinite(v)) ? 0.0f : v;
 }
 
 // The channel layout, built by the first construction, never on the
@@ -105,8 +93,9 @@ void CBrickwallLimiter::ConvertParams(const Containers::TIConstValueVector<float
 {
     if (i < 0 || i > 2 || values.GetCount() < eParamCount)
         return;
-    m_sets[i][eDecay] = static_cast<float>(static_cast<double>(EntryValue(values, eDecay, i)) * m_sampleRate);
-    m_sets[i][eKnee] = std::pow(10.0f, (-EntryValue(values, eKnee, i)) * 0.05f);
+    m_sets[i][eDecay] =
+        static_cast<float>(static_cast<double>(RampEntryValue(values, eDecay, i)) * m_sampleRate);
+    m_sets[i][eKnee] = std::pow(10.0f, (-RampEntryValue(values, eKnee, i)) * 0.05f);
 }
 
 void CBrickwallLimiter::UseSet0()

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Orvel/Audio/DSP/Algorithm/FastTodB.h"
+#include "Orvel/Audio/DSP/Filters/FilterParams.h"
 #include "Orvel/Audio/DSP/ProcessInfo.h"
 #include "Orvel/DataModel/Objects/ProductInfo.h"
 
@@ -13,22 +14,15 @@ namespace Orvel::Audio::DSP::Filters
 namespace
 {
 
-using DataModel::Objects::eParamContinuous;
-
-CDSPParamInfo Continuous(float min, float max, float defaultValue, const char* name, const char* unit)
-{
-    return CDSPParamInfo(eParamContinuous, min, max, defaultValue, name, unit, "");
-}
-
 CParamsInfoCollection BuildInputs()
 {
     CParamsInfoCollection table;
     table.SetSize(CFastCompressor::eParamCount);
-    table.GetElement(0) = Continuous(0.0f, 5000.0f, 100.0f, "Attack Time", "ms");
-    table.GetElement(1) = Continuous(0.0f, 5000.0f, 700.0f, "Decay Time", "ms");
-    table.GetElement(2) = Continuous(-60.0f, 0.0f, 0.0f, "Threshold", "dB");
-    table.GetElement(3) = Continuous(0.0f, 30.0f, 0.0f, "Knee", "dB");
-    table.GetElement(4) = Continuous(0.0f, 0.0f, 0.0f, "", "");
+    table.GetElement(0) = ContinuousParam(0.0f, 5000.0f, 100.0f, "Attack Time", "ms");
+    table.GetElement(1) = ContinuousParam(0.0f, 5000.0f, 700.0f, "Decay Time", "ms");
+    table.GetElement(2) = ContinuousParam(-60.0f, 0.0f, 0.0f, "Threshold", "dB");
+    table.GetElement(3) = ContinuousParam(0.0f, 30.0f, 0.0f, "Knee", "dB");
+    table.GetElement(4) = ContinuousParam(0.0f, 0.0f, 0.0f, "", "");
     return table;
 }
 
@@ -36,7 +30,7 @@ CParamsInfoCollection BuildOutputs()
 {
     CParamsInfoCollection table;
     table.SetSize(1);
-    table.GetElement(0) = Continuous(-60.0f, 0.0f, 0.0f, "Compression", "dB");
+    table.GetElement(0) = ContinuousParam(-60.0f, 0.0f, 0.0f, "Compression", "dB");
     return table;
 }
 
@@ -50,13 +44,6 @@ const CParamsInfoCollection& Outputs()
 {
     static const CParamsInfoCollection table = BuildOutputs();
     return table;
-}
-
-// The ramp increments of entries 1 and 2 count as no change when not finite.
-float EntryValue(const Containers::TIConstValueVector<float>& values, int index, int set)
-{
-    const float v = values.GetValue(index);
-    return (set > 0 && !std::isfinite(v)) ? 0.0f : v;
 }
 
 // The channel layout, built by the first construction, never on the
@@ -121,11 +108,11 @@ void CFastCompressor::ConvertParams(const Containers::TIConstValueVector<float>&
     if (i < 0 || i > 2 || values.GetCount() < eParamCount)
         return;
     float* set = m_sets[i];
-    set[eAttack] = static_cast<float>(static_cast<double>(EntryValue(values, eAttack, i)) * m_sampleRate);
-    set[eDecay] = static_cast<float>(static_cast<double>(EntryValue(values, eDecay, i)) * m_sampleRate);
-    set[eThreshold] = std::pow(10.0f, EntryValue(values, eThreshold, i) * 0.05f);
-    set[eSlope] = EntryValue(values, eSlope, i);
-    set[eKnee] = std::pow(10.0f, EntryValue(values, eKnee, i) * 0.05f);
+    set[eAttack] = static_cast<float>(static_cast<double>(RampEntryValue(values, eAttack, i)) * m_sampleRate);
+    set[eDecay] = static_cast<float>(static_cast<double>(RampEntryValue(values, eDecay, i)) * m_sampleRate);
+    set[eThreshold] = std::pow(10.0f, RampEntryValue(values, eThreshold, i) * 0.05f);
+    set[eSlope] = RampEntryValue(values, eSlope, i);
+    set[eKnee] = std::pow(10.0f, RampEntryValue(values, eKnee, i) * 0.05f);
 }
 
 void CFastCompressor::ApplyParams()
