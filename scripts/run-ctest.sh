@@ -74,8 +74,11 @@ read_junit() {
     insys {
       line = $0
       sub(/^[ \t]*<system-out>/, "", line); sub(/<\/system-out>.*$/, "", line)
-      # wine: "0024:err:channel:..." and the wrapper hint about wine32
-      if (line !~ /^[ \t]*$/ && line !~ /^[0-9a-f]+:(err|fixme|warn|trace):/ &&
+      # wine: "0024:err:channel:...", the same without a thread number when the
+      # process fails before its first thread exists ("err:virtual:... wine:
+      # failed to map the shared user data"), "wine: ..." and the wrapper hint
+      # about wine32
+      if (line !~ /^[ \t]*$/ && line !~ /^([0-9a-f]+:)?(err|fixme|warn|trace):/ && line !~ /^wine: / &&
           line !~ /wine32|multiarch needs|dpkg --add-architecture|apt-get install wine32/) printed = 1
       if (line ~ /Running main\(\)|\[==========\]/) gtest = 1
       if (line ~ /\[  PASSED  \]|\[  SKIPPED \]|\[  FAILED  \]/) result = 1
