@@ -1,6 +1,7 @@
 # cmake -DROOT=<source root> -DAREAS=<build>/orvel-areas.txt -P CheckAreaDependencies.cmake
 #
-# Every include of a framework header ("Orvel/<folder>/...") in an area's
+# Every include of a framework header ("Orvel/<folder>/...", "OrvelExt/...",
+# "PluginsFilters/...", "product/...") in an area's
 # sources and headers must name the area's own folders or the folders of the
 # areas it declares as dependencies (directly or through them). Lists each
 # include that does not, and fails.
@@ -34,7 +35,7 @@ foreach(line IN LISTS lines)
     file(GLOB files "${ROOT}/${dir}/*.h" "${ROOT}/${dir}/*.cpp" "${ROOT}/${dir}/*.c")
     foreach(file IN LISTS files)
       math(EXPR checked "${checked} + 1")
-      file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"Orvel/")
+      file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(Orvel|OrvelExt|PluginsFilters|product)/")
       foreach(include IN LISTS includes)
         string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${include}")
         get_filename_component(folder "${header}" DIRECTORY)
