@@ -1,6 +1,7 @@
 #include "Orvel/SkinEngine/SkinCollections.h"
 
 #include <algorithm>
+#include <cstring>
 #include <climits>
 #include <string>
 
@@ -161,6 +162,25 @@ void CForEachSkinCollection::AddSource(const char* name, DataModel::IConstCollec
     OnSourceCountChanged();
 }
 
+void CForEachSkinCollection::RemoveSource(const char* name)
+{
+    const auto found = std::find_if(m_sources.begin(), m_sources.end(),
+                                    [name](const SSource& source)
+                                    { return name && strcmp(source.name.GetText(), name) == 0; });
+    if (found == m_sources.end())
+        return;
+    if (found->collection)
+    {
+        found->collection->GetCountChangedEvent().RemoveListener(&m_countChangedCommand);
+        found->collection->GetCountChangingEvent().RemoveListener(&m_countChangingCommand);
+    }
+    m_sources.erase(found);
+    const int count = std::min(ComputeCount(), kMaxCollectionCount);
+    if (count < m_count)
+        DisconnectItems(count, m_count);
+    OnSourceCountChanged();
+}
+
 int CForEachSkinCollection::ComputeCount() const
 {
     int smallest = INT_MAX;
@@ -210,6 +230,8 @@ void CSkinModelCollectionItem::Disconnect()
     if (objects)
         for (objects->MoveFirst(); !objects->IsEnd(); objects->MoveNext())
             m_parent->DisconnectLinksTo(objects->GetCurrent());
+    // The item's own links go with its model: the parent forgets their notes.
+    m_parent->ForgetLinkReferences(m_model.get());
     RemoveModelObjects(*m_parent, *m_model);
     m_model->Disconnect();
 }

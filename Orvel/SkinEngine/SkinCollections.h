@@ -118,6 +118,8 @@ public:
     // Follows the source (not owned; it must outlive the binding or be left
     // through Disconnect) under the name.
     void AddSource(const char* name, DataModel::IConstCollection& source);
+    // Leaves the source of that name: the items follow the remaining sources.
+    void RemoveSource(const char* name);
     // The smallest source count, 0 without sources or below 1.
     int ComputeCount() const;
     void OnSourceCountChanging(int newCount);

@@ -566,10 +566,11 @@ bool CSkinModel::ExposeObject(const char* id)
     return object && m_exposedObjects.Add(id, object, 0);
 }
 
-void CSkinModel::AddLinkReference(Runtime::IDynamicObject* object, DataModel::IDisconnectAndPause* link)
+void CSkinModel::AddLinkReference(Runtime::IDynamicObject* object, DataModel::IDisconnectAndPause* link,
+                                  const ISkinModel* holder)
 {
     if (object && link)
-        m_linkReferences.emplace_back(object, link);
+        m_linkReferences.push_back({object, link, holder});
 }
 
 void CSkinModel::DisconnectLinksTo(Runtime::IDynamicObject* object)
@@ -580,14 +581,25 @@ void CSkinModel::DisconnectLinksTo(Runtime::IDynamicObject* object)
     auto kept = m_linkReferences.begin();
     for (auto& reference : m_linkReferences)
     {
-        if (reference.first != object)
+        if (reference.object != object)
             *kept++ = reference;
-        else if (std::find(links.begin(), links.end(), reference.second) == links.end())
-            links.push_back(reference.second);
+        else if (std::find(links.begin(), links.end(), reference.link) == links.end())
+            links.push_back(reference.link);
     }
     m_linkReferences.erase(kept, m_linkReferences.end());
+    // The other notes of those links go too: a disconnected link reaches
+    // nothing any more.
+    std::erase_if(m_linkReferences, [&](const SLinkReference& reference)
+                  { return std::find(links.begin(), links.end(), reference.link) != links.end(); });
     for (DataModel::IDisconnectAndPause* link : links)
         link->Disconnect();
+}
+
+void CSkinModel::ForgetLinkReferences(const ISkinModel* holder)
+{
+    if (holder)
+        std::erase_if(m_linkReferences,
+                      [&](const SLinkReference& reference) { return reference.holder == holder; });
 }
 
 void CSkinModel::RemoveObject(const char* id)

@@ -142,12 +142,17 @@ public:
     // objects are detached before the model's objects go.
     virtual void AddLink(DataModel::IDisconnectAndPause* link, int owned) = 0;
     virtual void AddDisconnect(Core::IDisconnect* object, int owned) = 0;
-    // Notes that a link listed by AddLink was connected to the object (one of
-    // the dynamic objects). DisconnectLinksTo(object) disconnects the link
-    // before the object goes; Disconnect forgets every note.
-    virtual void AddLinkReference(Runtime::IDynamicObject* object, DataModel::IDisconnectAndPause* link) = 0;
+    // Notes that a link was connected to the object (one of the dynamic
+    // objects). DisconnectLinksTo(object) disconnects the link before the
+    // object goes; Disconnect forgets every note. The holder is the model
+    // that owns the link: null for this model itself, or a collection item's
+    // model, whose notes ForgetLinkReferences drops before that model goes.
+    virtual void AddLinkReference(Runtime::IDynamicObject* object, DataModel::IDisconnectAndPause* link,
+                                  const ISkinModel* holder) = 0;
     // Disconnects (once) and forgets every link noted for the object.
     virtual void DisconnectLinksTo(Runtime::IDynamicObject* object) = 0;
+    // Forgets, without disconnecting them, the notes of the holder's links.
+    virtual void ForgetLinkReferences(const ISkinModel* holder) = 0;
     // Destroyed by Clear, in the order given.
     virtual void AddOwnedObject(Core::IDestroy* object) = 0;
 
@@ -244,8 +249,10 @@ public:
 
     void AddLink(DataModel::IDisconnectAndPause* link, int owned) override;
     void AddDisconnect(Core::IDisconnect* object, int owned) override;
-    void AddLinkReference(Runtime::IDynamicObject* object, DataModel::IDisconnectAndPause* link) override;
+    void AddLinkReference(Runtime::IDynamicObject* object, DataModel::IDisconnectAndPause* link,
+                          const ISkinModel* holder) override;
     void DisconnectLinksTo(Runtime::IDynamicObject* object) override;
+    void ForgetLinkReferences(const ISkinModel* holder) override;
     void AddOwnedObject(Core::IDestroy* object) override;
 
     ISkinModelExposure* GetExposure() override { return &m_exposure; }
@@ -330,7 +337,13 @@ private:
 
     std::vector<DataModel::IDisconnectAndPause*> m_links;
     std::vector<Core::IDisconnect*> m_disconnects;
-    std::vector<std::pair<Runtime::IDynamicObject*, DataModel::IDisconnectAndPause*>> m_linkReferences;
+    struct SLinkReference
+    {
+        Runtime::IDynamicObject* object;
+        DataModel::IDisconnectAndPause* link;
+        const ISkinModel* holder;
+    };
+    std::vector<SLinkReference> m_linkReferences;
     std::vector<DataModel::IProxyValueUpdate*> m_proxies;
     std::vector<Core::IDestroy*> m_ownedObjects;
     DataModel::Objects::CCaptureParam m_notFoundParam;

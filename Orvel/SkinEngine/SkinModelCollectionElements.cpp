@@ -170,8 +170,14 @@ bool CSkinModelFactory::OpenForEach(const IConstNamedAttributes& attributes)
     const CCharString sourceList(sources);
     Core::CStringTokenizer tokens(sourceList);
     for (tokens.First(); !tokens.IsEnd(); tokens.Next())
+    {
         AddPreLinkCommand(NewConnectByRefWithIdCommand<DataModel::IConstCollection>(
             m_lookupDictionary, collection, &CForEachSkinCollection::AddSource, tokens.GetText()));
+        // A source that lives in a collection item is left when the item goes.
+        const CCharString name(tokens.GetText());
+        AddLinkReference(NewSourceReset([collection, name]() { collection->RemoveSource(name.GetText()); }),
+                         name.GetText());
+    }
     return result;
 }
 

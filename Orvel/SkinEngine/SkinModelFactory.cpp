@@ -240,11 +240,14 @@ bool CSkinModelFactory::CloseModel()
 
     Log(IMessageLog::eInformation, "Linking objects...");
     result = RunCommands(m_linkCommands) && result;
-    if (!m_overrideModel)
+    // The notes live in the model whose objects the ids name (the parent of a
+    // collection item), with the model that owns the link as holder.
     {
+        ISkinModel& notes = m_overrideModel ? *m_overrideModel : *m_targetModel;
+        const ISkinModel* holder = m_overrideModel ? m_targetModel : nullptr;
         for (const auto& reference : m_linkReferences)
             if (Runtime::IDynamicObject* object = m_lookupDictionary->Get(reference.second.GetText()))
-                m_targetModel->AddLinkReference(object, reference.first);
+                notes.AddLinkReference(object, reference.first, holder);
     }
     m_linkReferences.clear();
 
@@ -313,6 +316,29 @@ void CSkinModelFactory::AddLinkReference(DataModel::IDisconnectAndPause* link, c
 {
     if (link && id && *id)
         m_linkReferences.emplace_back(link, CCharString(id));
+}
+
+namespace
+{
+
+class CSourceReset : public virtual DataModel::IDisconnectAndPause
+{
+public:
+    explicit CSourceReset(std::function<void()> reset) : m_reset(std::move(reset)) {}
+    void Disconnect() override { m_reset(); }
+    void SetPaused(bool) override {}
+
+private:
+    std::function<void()> m_reset;
+};
+
+} // namespace
+
+DataModel::IDisconnectAndPause* CSkinModelFactory::NewSourceReset(std::function<void()> reset)
+{
+    auto* target = new CSourceReset(std::move(reset));
+    AddDestroyAdapter(*m_targetModel, static_cast<DataModel::IDisconnectAndPause*>(target));
+    return target;
 }
 
 void CSkinModelFactory::AddLinkReferences(DataModel::IDisconnectAndPause* link, const CCharString& ids)

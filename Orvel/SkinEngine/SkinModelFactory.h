@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -101,6 +103,10 @@ public:
     // looked-up model itself holds.
     void AddLinkReference(DataModel::IDisconnectAndPause* link, const char* id);
     void AddLinkReferences(DataModel::IDisconnectAndPause* link, const Core::CCharString& ids);
+    // For an object that follows sources by id without being a link: a note
+    // target, owned by the target model, whose disconnection runs reset (the
+    // object lets go of its sources). Note it with AddLinkReference.
+    DataModel::IDisconnectAndPause* NewSourceReset(std::function<void()> reset);
 
     // Shared attribute readers of the element handlers.
     void ParsePersistentAndExposed(const char* id, const Containers::IConstNamedAttributes& attributes);

@@ -506,6 +506,11 @@ bool CSkinModelFactory::OpenCurveFromParamOverTime(const IConstNamedAttributes& 
         m_lookupDictionary, curve,
         [](CCurveFromParamOverTime& target, TConstParam& source) { target.SetSource(&source); },
         attributes.GetAttribute("param_id")));
+    {
+        ISkinModel* model = m_targetModel;
+        AddLinkReference(NewSourceReset([curve, model]() { curve->SetSource(model->GetNotFoundParam()); }),
+                         attributes.GetAttribute("param_id"));
+    }
     if (!refreshRead)
         return false;
     const CCharString name = SwitchName(attributes, nullptr, "paused");
@@ -546,6 +551,12 @@ bool CSkinModelFactory::OpenSurfaceFromCurveOverTime(const IConstNamedAttributes
         m_lookupDictionary, surface,
         [](CCaptureSurfaceFromCurveOverTime& target, TConstCurve& source) { target.SetSource(&source); },
         attributes.GetAttribute("curve_id")));
+    {
+        ISkinModel* model = m_targetModel;
+        AddLinkReference(
+            NewSourceReset([surface, model]() { surface->SetSource(model->GetNotFoundCurve()); }),
+            attributes.GetAttribute("curve_id"));
+    }
     if (!refreshRead)
         return false;
     const CCharString name = SwitchName(attributes, nullptr, "paused");
@@ -579,6 +590,17 @@ bool CSkinModelFactory::OpenCurveValueParam(const IConstNamedAttributes& attribu
         return false;
     const char* curveId = attributes.GetAttribute("curve_id");
     const char* xParamId = attributes.GetAttribute("x_param_id");
+    {
+        ISkinModel* model = m_targetModel;
+        DataModel::IDisconnectAndPause* reset = NewSourceReset(
+            [param, model]()
+            {
+                param->SetCurve(model->GetNotFoundCurve());
+                param->SetXParam(model->GetNotFoundParam());
+            });
+        AddLinkReference(reset, curveId);
+        AddLinkReference(reset, xParamId);
+    }
     if (curveId)
     {
         AddLinkCommand(NewConnectCommand<TConstCurve>(m_lookupDictionary, param,
@@ -612,6 +634,19 @@ bool CSkinModelFactory::OpenSurfaceValueParam(const IConstNamedAttributes& attri
     const char* surfaceId = attributes.GetAttribute("surface_id");
     const char* xParamId = attributes.GetAttribute("x_param_id");
     const char* yParamId = attributes.GetAttribute("y_param_id");
+    {
+        ISkinModel* model = m_targetModel;
+        DataModel::IDisconnectAndPause* reset = NewSourceReset(
+            [param, model]()
+            {
+                param->SetSurface(model->GetNotFoundSurface());
+                param->SetXParam(model->GetNotFoundParam());
+                param->SetYParam(model->GetNotFoundParam());
+            });
+        AddLinkReference(reset, surfaceId);
+        AddLinkReference(reset, xParamId);
+        AddLinkReference(reset, yParamId);
+    }
     if (surfaceId)
     {
         AddLinkCommand(NewConnectCommand<TConstSurface>(m_lookupDictionary, param,
@@ -637,11 +672,23 @@ namespace
 
 // Queues one binding command per name of the formula object's formula:
 // parameters, then curves, then surfaces.
+// A source that goes takes every binding of the object with it (the formula
+// keeps the values last written).
 template <class TObject> void QueueFormulaBindings(CSkinModelFactory& factory, TObject* object)
 {
     typedef Containers::TIConstValueIterator<const char*> TNames;
     ISkinDynamicObjectsDictionary* dictionary = factory.GetLookupDictionary();
     const auto& formula = object->GetFormula();
+    DataModel::IDisconnectAndPause* reset = factory.NewSourceReset([object]() { object->Disconnect(); });
+    const auto note = [&](TNames* created)
+    {
+        const std::unique_ptr<TNames> names(created);
+        for (names->MoveFirst(); !names->IsEnd(); names->MoveNext())
+            factory.AddLinkReference(reset, names->GetCurrent());
+    };
+    note(formula.CreateValueNameIterator());
+    note(formula.CreateFunctionNameIterator());
+    note(formula.CreateBinaryFunctionNameIterator());
     {
         const std::unique_ptr<TNames> names(formula.CreateValueNameIterator());
         for (names->MoveFirst(); !names->IsEnd(); names->MoveNext())

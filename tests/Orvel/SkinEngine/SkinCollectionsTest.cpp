@@ -411,3 +411,95 @@ TEST_F(Collections, LinksIntoARemovedItemAreDisconnected)
         model.Clear();
     }
 }
+
+// Objects that follow sources by id without being links (value parameters,
+// objects over time, formula objects, a FOREACH) and links that an item holds
+// let go of an item's objects when that item goes; an item that goes first
+// leaves no note behind that could reach its freed links later.
+TEST_F(Collections, ObjectsFollowingARemovedItemLetGo)
+{
+    const struct
+    {
+        const char* body;
+        const char* check; // a parameter whose value is read after the removal, or null
+    } rows[] = {
+        {R"(<CURVE_VALUE_PARAM id="cv" curve_id="v[1].c" x_param_id="src"/>)", "cv"},
+        {R"(<CURVE_VALUE_PARAM id="cv" curve_id="top" x_param_id="v[1].p"/>)", "cv"},
+        {R"(<SURFACE_VALUE_PARAM id="sv" surface_id="v[1].sf" x_param_id="src" y_param_id="src"/>)", "sv"},
+        {R"(<SURFACE_VALUE_PARAM id="sv" surface_id="topsf" x_param_id="src" y_param_id="v[1].p"/>)", "sv"},
+        {R"(<CURVE_FROM_PARAM_OVER_TIME id="ot" param_id="v[1].p"/>)", nullptr},
+        {R"(<SURFACE_FROM_CURVE_OVER_TIME id="ost" curve_id="v[1].c"/>)", nullptr},
+        {R"(<FORMULA_PARAM id="f" formula="last + src"/>)", "f"},
+        {R"(<FORMULA_CURVE id="fc" formula="x * last"/>)", nullptr},
+        {R"(<COLLECTION id="w" count="1"><PARAM_LINK from="src" to="v[1].p"/></COLLECTION>)", nullptr},
+        {R"(<COLLECTION id="w" count="1"><PARAM_LINK from="v[1].p" to="dst"/></COLLECTION>)", nullptr},
+        {R"(<COLLECTION id="w" count="1"><CURVE_VALUE_PARAM id="$item_id$.cv" curve_id="v[1].c"
+                x_param_id="src"/></COLLECTION>)",
+         nullptr},
+        {R"(<COLLECTION id="w" count="1"><FOREACH id="$item_id$.fe" item_name="fe_id"
+                collection_id="v[1].inner"><PARAM id="$fe_id$.q"/></FOREACH></COLLECTION>)",
+         nullptr},
+    };
+    for (const auto& row : rows)
+    {
+        for (const bool holderGoesFirst : {false, true})
+        {
+            SCOPED_TRACE(std::string(row.body) + (holderGoesFirst ? " (holder first)" : ""));
+            model.Clear();
+            log.ClearMessages();
+            std::string body = R"(<PARAM id="src" max="1" default="0.5"/><PARAM id="dst" max="1"/>
+                <CURVE id="top"/><FORMULA_SURFACE id="topsf" formula="x * y"/>
+                <COLLECTION id="v" count="2">
+                  <PARAM id="$item_id$.p" max="1"/><CURVE id="$item_id$.c"/>
+                  <FORMULA_SURFACE id="$item_id$.sf" formula="x + y"/>
+                  <COLLECTION id="$item_id$.inner" count="2" item_name="inner_id">
+                    <PARAM id="$inner_id$.x"/></COLLECTION>
+                </COLLECTION>
+                <COLLECTION id="u" count="1"><PARAM id="last" max="1" default="0.25"/></COLLECTION>)";
+            body += row.body;
+            ASSERT_TRUE(Load(body));
+            EXPECT_EQ(TMessages{}, Errors());
+            ASSERT_TRUE(Has("v[1].p"));
+            ASSERT_TRUE(Has("last"));
+            if (Has("w[0].fe"))
+            {
+                EXPECT_EQ(2, ConstCollection("w[0].fe")->GetCount());
+                EXPECT_TRUE(Has("w[0].fe[1].q"));
+            }
+
+            if (holderGoesFirst && Has("w"))
+                Collection("w")->SetCount(0);
+            Collection("v")->SetCount(1);
+            Collection("u")->SetCount(0);
+            EXPECT_FALSE(Has("v[1].p"));
+            EXPECT_FALSE(Has("last"));
+
+            // Changes of what stays reach nothing freed.
+            TParam* src = GetTypedObject<TParam>(model.GetDynamicObjects(), "src");
+            ASSERT_NE(nullptr, src);
+            src->SetValue(1.0f);
+            GetTypedObject<TParam>(model.GetDynamicObjects(), "dst")->SetValue(0.5f);
+            if (row.check)
+            {
+                TConstParam* checked = GetTypedObject<TConstParam>(model.GetDynamicObjects(), row.check);
+                ASSERT_NE(nullptr, checked);
+                (void)checked->GetValue();
+            }
+            if (Has("w[0].fe"))
+            {
+                // the FOREACH left its only source: no items
+                EXPECT_EQ(0, ConstCollection("w[0].fe")->GetCount());
+                EXPECT_FALSE(Has("w[0].fe[0].q"));
+            }
+            // The items come back as new objects; then everything goes.
+            Collection("v")->SetCount(2);
+            Collection("u")->SetCount(1);
+            src->SetValue(0.0f);
+            if (Has("w"))
+                Collection("w")->SetCount(0);
+            Collection("v")->SetCount(0);
+            Collection("u")->SetCount(0);
+            model.Clear();
+        }
+    }
+}
