@@ -56,7 +56,12 @@ bool CMediaType::operator==(const CMediaType& other) const
     if (majortype != other.majortype || subtype != other.subtype || formattype != other.formattype ||
         cbFormat != other.cbFormat)
         return false;
-    return cbFormat == 0 || std::memcmp(pbFormat, other.pbFormat, cbFormat) == 0;
+    if (cbFormat == 0)
+        return true;
+    // a length without block (fields set by hand) equals only the same
+    if (pbFormat == nullptr || other.pbFormat == nullptr)
+        return pbFormat == other.pbFormat;
+    return std::memcmp(pbFormat, other.pbFormat, cbFormat) == 0;
 }
 
 HRESULT CMediaType::Set(const AM_MEDIA_TYPE& type)

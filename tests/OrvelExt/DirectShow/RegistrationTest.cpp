@@ -161,6 +161,7 @@ protected:
         ASSERT_NE(m_canUnload, nullptr);
         // a clean registry, whatever an earlier run left
         ASSERT_EQ(m_unregister(), S_OK);
+        ASSERT_EQ(AMovieSetupUnregisterServer(kUnknownClass), S_OK);
     }
 
     void TearDown() override
@@ -307,6 +308,28 @@ TEST_F(RegistrationTest, UnregisteringRemovesEveryKeyAndSucceedsTwice)
     // registering again after both works as the first time
     ASSERT_EQ(m_register(), S_OK);
     EXPECT_TRUE(FindFilter(kServerFilterClass, kServerFilterMerit, MEDIATYPE_Audio, MEDIATYPE_Audio).found);
+}
+
+TEST_F(RegistrationTest, AServerKeyGoesWithEverythingBelowIt)
+{
+    const std::wstring key = ClassKey(kUnknownClass);
+    ASSERT_EQ(AMovieSetupRegisterServer(kUnknownClass, nullptr, L"C:\\plugins\\x.dll", L"Apartment"), S_OK);
+    EXPECT_EQ(ReadText(key, nullptr), L"");
+    EXPECT_EQ(ReadText(key + L"\\InprocServer32", nullptr), L"C:\\plugins\\x.dll");
+    EXPECT_EQ(ReadText(key + L"\\InprocServer32", L"ThreadingModel"), L"Apartment");
+
+    // keys that a host added below the class
+    HKEY added = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, (key + L"\\Host\\Deeper").c_str(), 0, nullptr, 0, KEY_WRITE,
+                              nullptr, &added, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(added);
+    EXPECT_EQ(AMovieSetupUnregisterServer(kUnknownClass), S_OK);
+    EXPECT_FALSE(KeyExists(key));
+    EXPECT_EQ(AMovieSetupUnregisterServer(kUnknownClass), S_OK);
+
+    EXPECT_EQ(AMovieSetupRegisterServer(kUnknownClass, L"x", nullptr), E_POINTER);
+    EXPECT_FALSE(KeyExists(key));
 }
 
 const AMOVIESETUP_MEDIATYPE kAnyAudio[] = {{&MEDIATYPE_Audio, &GUID_NULL}};
