@@ -142,6 +142,24 @@ TEST_F(MediaTypeTest, EqualityComparesTheTypesAndTheFormatBlock)
     EXPECT_TRUE(left == right);
 }
 
+TEST_F(MediaTypeTest, ALengthWithoutBlockComparesWithoutReadingIt)
+{
+    const CMediaType reference(Plain(m_format));
+    CMediaType broken(reference);
+    broken.ResetFormatBuffer();
+    broken.cbFormat = reference.cbFormat;
+    CMediaType alike(broken);
+    EXPECT_FALSE(alike.IsValid()) << "the copy refuses the record";
+    alike = reference;
+    alike.ResetFormatBuffer();
+    alike.cbFormat = reference.cbFormat;
+    EXPECT_FALSE(broken == reference);
+    EXPECT_FALSE(reference == broken);
+    EXPECT_TRUE(broken == alike);
+    broken.cbFormat = 0;
+    alike.cbFormat = 0;
+}
+
 TEST_F(MediaTypeTest, FormatBlockIsSetReusedAndReset)
 {
     CMediaType type;
