@@ -2,6 +2,7 @@
 
 #include "OrvelExt/DirectShow/BasePin.h"
 #include "OrvelExt/DirectShow/Enumerators.h"
+#include "OrvelExt/DirectShow/Registration.h"
 
 #include <cwchar>
 
@@ -235,14 +236,25 @@ HRESULT STDMETHODCALLTYPE CBaseFilter::QueryVendorInfo(LPWSTR* info)
     return E_NOTIMPL;
 }
 
+const AMOVIESETUP_FILTER* CBaseFilter::GetSetupData()
+{
+    return nullptr;
+}
+
 HRESULT STDMETHODCALLTYPE CBaseFilter::Register()
 {
-    return E_NOTIMPL;
+    const AMOVIESETUP_FILTER* setup = GetSetupData();
+    if (setup == nullptr)
+        return S_FALSE;
+    return RegisterFilterSetup(setup, TRUE);
 }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::Unregister()
 {
-    return E_NOTIMPL;
+    const AMOVIESETUP_FILTER* setup = GetSetupData();
+    if (setup == nullptr)
+        return S_FALSE;
+    return RegisterFilterSetup(setup, FALSE);
 }
 
 HRESULT CBaseFilter::NotifyEvent(long code, LONG_PTR param1, LONG_PTR param2)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrvelExt/DirectShow/CriticalSection.h"
+#include "OrvelExt/DirectShow/SetupData.h"
 #include "OrvelExt/DirectShow/Unknown.h"
 
 #include <windows.h>
@@ -57,8 +58,11 @@ public:
     HRESULT STDMETHODCALLTYPE JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) override;
     HRESULT STDMETHODCALLTYPE QueryVendorInfo(LPWSTR* info) override;
 
+    // The filter's setup records for registration, or null (the base has none).
+    virtual const AMOVIESETUP_FILTER* GetSetupData();
+
     // IAMovieSetup: registers or unregisters the filter described by
-    // GetSetupData (E_NOTIMPL without a setup record).
+    // GetSetupData with the system's filter mapper; S_FALSE without setup records.
     HRESULT STDMETHODCALLTYPE Register() override;
     HRESULT STDMETHODCALLTYPE Unregister() override;
 
