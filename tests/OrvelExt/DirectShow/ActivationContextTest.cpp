@@ -1,8 +1,9 @@
 #include "OrvelExt/DirectShow/ActivationContext.h"
 
-#include <shlwapi.h>
-
 #include <gtest/gtest.h>
+
+#include <cwctype>
+#include <string>
 
 namespace OrvelExt::DirectShow
 {
@@ -16,25 +17,26 @@ HANDLE CurrentContext()
     return context;
 }
 
-// The major version of the common controls that the current context selects.
-DWORD CommonControlsMajorVersion()
+// Whether the calling thread's current context redirects the common controls
+// library to a side-by-side assembly.
+bool CommonControlsRedirected()
+{
+    ACTCTX_SECTION_KEYED_DATA data = {};
+    data.cbSize = sizeof(data);
+    return FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll",
+                                    &data) != FALSE;
+}
+
+// The file of the common controls library that the current context loads.
+std::wstring CommonControlsPath()
 {
     HMODULE library = LoadLibraryW(L"comctl32.dll");
     if (!library)
-        return 0;
-    using GetVersion = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
-    auto get =
-        reinterpret_cast<GetVersion>(reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")));
-    DWORD major = 0;
-    if (get)
-    {
-        DLLVERSIONINFO info = {};
-        info.cbSize = sizeof(info);
-        if (SUCCEEDED(get(&info)))
-            major = info.dwMajorVersion;
-    }
+        return L"";
+    WCHAR path[MAX_PATH] = {};
+    GetModuleFileNameW(library, path, MAX_PATH);
     FreeLibrary(library);
-    return major;
+    return path;
 }
 
 TEST(ActivationContextTest, TheModuleManifestGivesAContext)
@@ -75,9 +77,16 @@ TEST(ActivationContextTest, ScopeActivatesAndRestores)
 
 TEST(ActivationContextTest, InsideTheScopeTheCommonControlsAreVersion6)
 {
+    EXPECT_FALSE(CommonControlsRedirected());
     CActivationScope scope;
     ASSERT_TRUE(scope.IsActive());
-    EXPECT_EQ(6u, CommonControlsMajorVersion());
+    EXPECT_TRUE(CommonControlsRedirected());
+    // the side-by-side assembly of version 6
+    std::wstring path = CommonControlsPath();
+    for (wchar_t& c : path)
+        c = towlower(c);
+    EXPECT_NE(std::wstring::npos, path.find(L"common-controls")) << std::string(path.begin(), path.end());
+    EXPECT_NE(std::wstring::npos, path.find(L"_6.")) << std::string(path.begin(), path.end());
 }
 
 TEST(ActivationContextTest, AModuleWithoutTheManifestGivesNoContext)
