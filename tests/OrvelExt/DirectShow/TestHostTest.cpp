@@ -7,6 +7,7 @@
 #include "OrvelExt/TestHost/RunState.h"
 #include "OrvelExt/TestHost/SinkFilter.h"
 #include "OrvelExt/TestHost/SourceFilter.h"
+#include "OrvelExt/TestHost/TestAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,121 @@ TEST_F(TestHostTest, SourceFallsBackToItsOwnAllocator)
         source->OutputPin()->Disconnect();
         sink->InputPin()->Disconnect();
     }
+}
+
+// ---- the host's own allocator ----------------------------------------------
+
+TEST(TestAllocatorTest, FollowsTheAllocatorContract)
+{
+    CComScope com;
+    TComPtr<CTestAllocator> allocator = CTestAllocator::Create(false);
+    TComPtr<IMediaSample> sample;
+    EXPECT_EQ(allocator->Commit(), VFW_E_SIZENOTSET);
+    ALLOCATOR_PROPERTIES request{1, 64, 3, 0};
+    ALLOCATOR_PROPERTIES actual{};
+    EXPECT_EQ(allocator->SetProperties(&request, &actual), VFW_E_BADALIGN);
+    request.cbAlign = 16;
+    ASSERT_EQ(allocator->SetProperties(&request, &actual), S_OK);
+    EXPECT_EQ(actual.cBuffers, 1);
+    EXPECT_EQ(actual.cbBuffer, 64);
+    EXPECT_EQ(allocator->GetBuffer(sample.Receive(), nullptr, nullptr, 0), VFW_E_NOT_COMMITTED);
+
+    ASSERT_EQ(allocator->Commit(), S_OK);
+    EXPECT_EQ(allocator->SetProperties(&request, &actual), VFW_E_ALREADY_COMMITTED);
+    allocator->SetFillByte(0xCD);
+    ASSERT_EQ(allocator->GetBuffer(sample.Receive(), nullptr, nullptr, 0), S_OK);
+    EXPECT_EQ(allocator->Outstanding(), 1u);
+    BYTE* memory = nullptr;
+    ASSERT_EQ(sample->GetPointer(&memory), S_OK);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(memory) % 16, 0u);
+    EXPECT_EQ(std::vector<BYTE>(memory, memory + 64), std::vector<BYTE>(64, 0xCD));
+    EXPECT_EQ(sample->SetActualDataLength(65), VFW_E_BUFFER_OVERFLOW);
+    REFERENCE_TIME start = 5;
+    REFERENCE_TIME stop = 0;
+    sample->SetTime(&start, nullptr);
+    EXPECT_EQ(sample->GetTime(&start, &stop), VFW_S_NO_STOP_TIME);
+    EXPECT_EQ(start, 5);
+    EXPECT_FALSE(QueryAs<OrvelExt::DirectShow::IMediaSampleSilence>(
+        sample.Get(), OrvelExt::DirectShow::IID_IMediaSampleSilence));
+
+    TComPtr<IMediaSample> second;
+    EXPECT_EQ(allocator->GetBuffer(second.Receive(), nullptr, nullptr, AM_GBF_NOWAIT), VFW_E_TIMEOUT);
+    allocator->SetWaitLimit(20);
+    EXPECT_EQ(allocator->GetBuffer(second.Receive(), nullptr, nullptr, 0), VFW_E_TIMEOUT);
+    sample.Reset();
+    EXPECT_EQ(allocator->Outstanding(), 0u);
+    EXPECT_TRUE(allocator->WaitForAllReturned(0));
+    // a sample handed out again starts afresh
+    ASSERT_EQ(allocator->GetBuffer(second.Receive(), nullptr, nullptr, 0), S_OK);
+    EXPECT_EQ(second->GetTime(&start, &stop), VFW_E_SAMPLE_TIME_NOT_SET);
+    EXPECT_EQ(second->GetActualDataLength(), 64);
+    EXPECT_EQ(allocator->HandedOut(), 2u);
+    // an outstanding sample keeps its allocator
+    EXPECT_EQ(allocator->Decommit(), S_OK);
+    CTestAllocator* raw = allocator.Get();
+    allocator.Reset();
+    EXPECT_FALSE(raw->WaitForAllReturned(0));
+    second.Reset();
+}
+
+TEST_F(TestHostTest, SilenceFlagTravelsOnHostSamples)
+{
+    AllocatorRequest request;
+    request.choice = EAllocatorChoice::HostOwn;
+    request.hostSamplesWithSilence = true;
+    m_source->SetAllocatorRequest(request);
+    ASSERT_EQ(ConnectAndPause(MakePcmType(16, 2, 44100)), S_OK);
+    ASSERT_TRUE(m_source->HostAllocator());
+    EXPECT_EQ(m_sink->NotifiedAllocator().Get(), m_source->Allocator().Get());
+
+    TestSample silent;
+    silent.data = {0, 0, 0, 0};
+    silent.silence = true;
+    TestSample loud;
+    loud.data = {1, 2, 3, 4};
+    loud.silence = false;
+    TestSample plain;
+    plain.data = {5, 6, 7, 8};
+    ASSERT_EQ(m_source->Push(silent), S_OK);
+    ASSERT_EQ(m_source->Push(loud), S_OK);
+    ASSERT_EQ(m_source->Push(plain), S_OK);
+    const std::vector<ReceivedSample> samples = m_sink->Samples();
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_EQ(samples[0].silence, std::optional<bool>(true));
+    EXPECT_EQ(samples[1].silence, std::optional<bool>(false));
+    // a sample handed out again is not silent
+    EXPECT_EQ(samples[2].silence, std::optional<bool>(false));
+    EXPECT_EQ(m_source->HostAllocator()->HandedOut(), 3u);
+    EXPECT_EQ(m_source->HostAllocator()->Outstanding(), 0u);
+}
+
+TEST_F(TestHostTest, SamplesWithoutTheSilenceInterfaceRecordNone)
+{
+    ASSERT_EQ(ConnectAndPause(MakePcmType(16, 2, 44100)), S_OK);
+    TestSample plain;
+    plain.data = {1, 2, 3, 4};
+    ASSERT_EQ(m_source->Push(plain), S_OK);
+    EXPECT_EQ(m_sink->Samples().at(0).silence, std::nullopt);
+    TestSample silent = plain;
+    silent.silence = true;
+    EXPECT_EQ(m_source->Push(silent), E_NOINTERFACE);
+    EXPECT_EQ(m_sink->SampleCount(), 1u);
+}
+
+TEST_F(TestHostTest, SinkCanOfferTheHostAllocator)
+{
+    m_sink->SetAllocatorOffer(EAllocatorOffer::Host, true);
+    ASSERT_EQ(ConnectAndPause(MakePcmType(16, 2, 44100)), S_OK);
+    ASSERT_TRUE(m_sink->HostAllocator());
+    EXPECT_TRUE(m_source->Negotiation().usedInputAllocator);
+    EXPECT_EQ(m_source->Allocator().Get(), static_cast<IMemAllocator*>(m_sink->HostAllocator().Get()));
+    EXPECT_TRUE(m_sink->HostAllocator()->IsCommitted());
+    TestSample silent;
+    silent.data = {0, 0, 0, 0};
+    silent.silence = true;
+    ASSERT_EQ(m_source->Push(silent), S_OK);
+    EXPECT_EQ(m_sink->Samples().at(0).silence, std::optional<bool>(true));
+    EXPECT_TRUE(m_sink->HostAllocator()->WaitForAllReturned(0));
 }
 
 // ---- streaming --------------------------------------------------------------

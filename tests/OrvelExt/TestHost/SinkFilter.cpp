@@ -89,6 +89,7 @@ HRESULT STDMETHODCALLTYPE CTestSinkPin::Disconnect()
     m_filter.m_connectionType = CTestMediaType();
     m_filter.m_notified.Reset();
     m_filter.m_offered.Reset();
+    m_filter.m_hostAllocator.Reset();
     return S_OK;
 }
 
@@ -215,6 +216,11 @@ HRESULT STDMETHODCALLTYPE CTestSinkPin::GetAllocator(IMemAllocator** allocator)
     CHostAutoLock lock(m_filter.FilterLock());
     if (m_filter.m_offer == EAllocatorOffer::None)
         return VFW_E_NO_ALLOCATOR;
+    if (!m_filter.m_offered && m_filter.m_offer == EAllocatorOffer::Host)
+    {
+        m_filter.m_hostAllocator = CTestAllocator::Create(m_filter.m_offerWithSilence);
+        m_filter.m_offered = TComPtr<IMemAllocator>(m_filter.m_hostAllocator.Get());
+    }
     if (!m_filter.m_offered)
     {
         const HRESULT hr =
@@ -293,6 +299,14 @@ HRESULT STDMETHODCALLTYPE CTestSinkPin::Receive(IMediaSample* sample)
     record.discontinuity = sample->IsDiscontinuity() == S_OK;
     record.syncPoint = sample->IsSyncPoint() == S_OK;
     record.preroll = sample->IsPreroll() == S_OK;
+    TComPtr<DirectShow::IMediaSampleSilence> silence =
+        QueryAs<DirectShow::IMediaSampleSilence>(sample, DirectShow::IID_IMediaSampleSilence);
+    if (silence)
+    {
+        BOOL silent = FALSE;
+        if (SUCCEEDED(silence->GetSilence(&silent)))
+            record.silence = silent != FALSE;
+    }
     AM_MEDIA_TYPE* changed = nullptr;
     if (sample->GetMediaType(&changed) == S_OK && changed)
     {
@@ -370,10 +384,11 @@ void CTestSinkFilter::SetEnumeratedTypes(std::vector<CTestMediaType> types)
     m_enumerated = std::move(types);
 }
 
-void CTestSinkFilter::SetAllocatorOffer(EAllocatorOffer offer)
+void CTestSinkFilter::SetAllocatorOffer(EAllocatorOffer offer, bool withSilence)
 {
     CHostAutoLock lock(FilterLock());
     m_offer = offer;
+    m_offerWithSilence = withSilence;
 }
 
 void CTestSinkFilter::SetAllocatorRequirements(std::optional<ALLOCATOR_PROPERTIES> requirements)
@@ -438,6 +453,12 @@ TComPtr<IMemAllocator> CTestSinkFilter::OfferedAllocator() const
 {
     CHostAutoLock lock(const_cast<CTestSinkFilter*>(this)->FilterLock());
     return m_offered;
+}
+
+TComPtr<CTestAllocator> CTestSinkFilter::HostAllocator() const
+{
+    CHostAutoLock lock(const_cast<CTestSinkFilter*>(this)->FilterLock());
+    return m_hostAllocator;
 }
 
 std::vector<ReceivedSample> CTestSinkFilter::Samples() const

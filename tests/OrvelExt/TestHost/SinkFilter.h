@@ -9,6 +9,7 @@
 // graph the filter joined (on the next Run when it came while paused).
 
 #include "OrvelExt/TestHost/HostFilter.h"
+#include "OrvelExt/TestHost/TestAllocator.h"
 
 #include <functional>
 #include <optional>
@@ -28,7 +29,9 @@ struct ReceivedSample
     bool discontinuity = false;
     bool syncPoint = false;
     bool preroll = false;
-    bool hasMediaType = false;       // the sample carried a format change
+    bool hasMediaType = false; // the sample carried a format change
+    // The silence flag through the sample's silence-flag interface; absent without it.
+    std::optional<bool> silence;
     const void* sample = nullptr;    // the sample object's identity
     const void* allocator = nullptr; // the allocator notified at the time of receipt
 };
@@ -55,6 +58,7 @@ enum class EAllocatorOffer
 {
     System, // a system memory allocator, created on first request and kept
     None,   // VFW_E_NO_ALLOCATOR
+    Host,   // a test-host allocator (CTestAllocator), created on first request and kept
 };
 
 class CTestSinkFilter;
@@ -114,7 +118,8 @@ public:
     void AcceptWhen(std::function<bool(const AM_MEDIA_TYPE&)> accepts);
     // The types EnumMediaTypes lists (by default the AcceptOnly list, else none).
     void SetEnumeratedTypes(std::vector<CTestMediaType> types);
-    void SetAllocatorOffer(EAllocatorOffer offer);
+    // withSilence: the samples of a Host allocator answer the silence-flag interface.
+    void SetAllocatorOffer(EAllocatorOffer offer, bool withSilence = false);
     // The answer of GetAllocatorRequirements: E_NOTIMPL when absent (the default).
     void SetAllocatorRequirements(std::optional<ALLOCATOR_PROPERTIES> requirements);
     // What Receive returns for a sample it records (S_OK by default).
@@ -131,6 +136,8 @@ public:
     bool NotifiedReadOnly() const;
     // The allocator GetAllocator offered, when it was asked.
     TComPtr<IMemAllocator> OfferedAllocator() const;
+    // The offered test-host allocator (Host), or null.
+    TComPtr<CTestAllocator> HostAllocator() const;
 
     std::vector<ReceivedSample> Samples() const;
     size_t SampleCount() const;
@@ -173,6 +180,8 @@ private:
     std::function<bool(const AM_MEDIA_TYPE&)> m_accepts;
     std::vector<CTestMediaType> m_enumerated;
     EAllocatorOffer m_offer = EAllocatorOffer::System;
+    bool m_offerWithSilence = false;
+    TComPtr<CTestAllocator> m_hostAllocator;
     std::optional<ALLOCATOR_PROPERTIES> m_requirements;
     TComPtr<IPin> m_connected;
     CTestMediaType m_connectionType;

@@ -62,6 +62,7 @@ void CTestSourcePin::ClearConnection()
     m_connected.Reset();
     m_input.Reset();
     m_allocator.Reset();
+    m_hostAllocator.Reset();
     m_connectionType = CTestMediaType();
 }
 
@@ -144,7 +145,16 @@ HRESULT CTestSourcePin::DecideAllocator(IMemInputPin* input)
                 result.usedInputAllocator = true;
         }
     }
-    if (!result.usedInputAllocator)
+    TComPtr<CTestAllocator> hostAllocator;
+    if (m_request.choice == EAllocatorChoice::HostOwn)
+    {
+        hostAllocator = CTestAllocator::Create(m_request.hostSamplesWithSilence);
+        allocator = TComPtr<IMemAllocator>(hostAllocator.Get());
+        hr = allocator->SetProperties(&asked, &result.actual);
+        if (SUCCEEDED(hr))
+            hr = input->NotifyAllocator(allocator.Get(), readOnly);
+    }
+    else if (!result.usedInputAllocator)
     {
         allocator.Reset();
         hr = CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
@@ -159,6 +169,7 @@ HRESULT CTestSourcePin::DecideAllocator(IMemInputPin* input)
     if (FAILED(hr))
         return hr;
     m_allocator = allocator;
+    m_hostAllocator = hostAllocator;
     return S_OK;
 }
 
@@ -340,6 +351,12 @@ TComPtr<IMemAllocator> CTestSourceFilter::Allocator() const
     return m_pin.m_allocator;
 }
 
+TComPtr<CTestAllocator> CTestSourceFilter::HostAllocator() const
+{
+    CHostAutoLock lock(const_cast<CTestSourceFilter*>(this)->FilterLock());
+    return m_pin.m_hostAllocator;
+}
+
 HRESULT CTestSourceFilter::PushTo(IMemInputPin* input, IMemAllocator* allocator, const TestSample& sample,
                                   bool wait)
 {
@@ -376,6 +393,14 @@ HRESULT CTestSourceFilter::PushTo(IMemInputPin* input, IMemAllocator* allocator,
     buffer->SetDiscontinuity(sample.discontinuity ? TRUE : FALSE);
     buffer->SetSyncPoint(sample.syncPoint ? TRUE : FALSE);
     buffer->SetPreroll(sample.preroll ? TRUE : FALSE);
+    if (sample.silence)
+    {
+        TComPtr<DirectShow::IMediaSampleSilence> silence =
+            QueryAs<DirectShow::IMediaSampleSilence>(buffer.Get(), DirectShow::IID_IMediaSampleSilence);
+        if (!silence)
+            return E_NOINTERFACE;
+        silence->SetSilence(*sample.silence ? TRUE : FALSE);
+    }
     m_lastPushed.store(buffer.Get());
     return input->Receive(buffer.Get());
 }

@@ -8,6 +8,7 @@
 // played on the source's own streaming thread when the filter runs.
 
 #include "OrvelExt/TestHost/HostFilter.h"
+#include "OrvelExt/TestHost/TestAllocator.h"
 
 #include <optional>
 
@@ -27,6 +28,9 @@ struct TestSample
     bool preroll = false;
     // The actual data length to set; the size of data when absent.
     std::optional<long> actualLength;
+    // The silence flag to set through the sample's silence-flag interface
+    // (the push fails with E_NOINTERFACE when the sample lacks it).
+    std::optional<bool> silence;
 };
 
 // How the output pin chooses the allocator when it connects.
@@ -34,6 +38,7 @@ enum class EAllocatorChoice
 {
     InputPinFirst, // the input pin's GetAllocator, else a system memory allocator of its own
     OwnOnly,       // always a system memory allocator of its own
+    HostOwn,       // always a test-host allocator of its own (CTestAllocator)
 };
 
 // What the output pin asks of the allocator.
@@ -45,6 +50,8 @@ struct AllocatorRequest
     long prefix = 0;
     bool readOnly = false;
     EAllocatorChoice choice = EAllocatorChoice::InputPinFirst;
+    // With HostOwn: the samples answer the silence-flag interface.
+    bool hostSamplesWithSilence = false;
 };
 
 // What happened in the allocator negotiation of the last connection.
@@ -100,6 +107,7 @@ private:
     TComPtr<IPin> m_connected;
     TComPtr<IMemInputPin> m_input;
     TComPtr<IMemAllocator> m_allocator;
+    TComPtr<CTestAllocator> m_hostAllocator;
     CTestMediaType m_connectionType;
     AllocatorNegotiation m_negotiation;
     HRESULT m_receiveConnectionResult = S_OK;
@@ -132,6 +140,8 @@ public:
     HRESULT ReceiveConnectionResult() const;
     // The allocator in use (null when not connected).
     TComPtr<IMemAllocator> Allocator() const;
+    // The test-host allocator of its own (HostOwn), or null.
+    TComPtr<CTestAllocator> HostAllocator() const;
 
     // Pushes one sample (Receive on the input pin) and returns its result.
     // E_INVALIDARG when the data exceed the buffer; VFW_E_NOT_CONNECTED without a connection.
