@@ -35,6 +35,12 @@ protected:
         ASSERT_EQ(SourcePin()->Connect(PassInput(), nullptr), S_OK);
         ASSERT_EQ(PassOutput()->Connect(SinkPin(), nullptr), S_OK);
     }
+    void StopAll()
+    {
+        ASSERT_EQ(source->Stop(), S_OK);
+        ASSERT_EQ(pass->Stop(), S_OK);
+        ASSERT_EQ(sink->Stop(), S_OK);
+    }
     void RunAll()
     {
         ASSERT_EQ(sink->Run(0), S_OK);
@@ -353,16 +359,16 @@ TEST_F(BasePinTest, ReceiveChecksTheStreamingState)
     ASSERT_EQ(PassInput()->EndOfStream(), S_OK);
     EXPECT_EQ(MemInput(pass->input)->Receive(sample.get()), VFW_E_SAMPLE_REJECTED_EOS);
 
-    // a new run accepts samples again
-    ASSERT_EQ(pass->Stop(), S_OK);
+    // a new run accepts samples again (the sink had its end of stream too)
+    StopAll();
     EXPECT_EQ(MemInput(pass->input)->Receive(sample.get()), VFW_E_WRONG_STATE);
-    ASSERT_EQ(pass->Run(0), S_OK);
+    RunAll();
     EXPECT_EQ(MemInput(pass->input)->Receive(sample.get()), S_OK);
 
     pass->input.SetRunTimeError();
     EXPECT_EQ(MemInput(pass->input)->Receive(sample.get()), VFW_E_RUNTIME_ERROR);
-    ASSERT_EQ(pass->Stop(), S_OK);
-    ASSERT_EQ(pass->Run(0), S_OK);
+    StopAll();
+    RunAll();
     EXPECT_EQ(MemInput(pass->input)->Receive(sample.get()), S_OK);
 }
 
@@ -448,9 +454,7 @@ TEST_F(BasePinTest, ReadOnlyAllocatorIsNeverProcessedInPlace)
     ASSERT_EQ(source->pin.Push(Bytes(8, 1)), S_OK);
     EXPECT_FALSE(pass->input.lastInPlace);
 
-    ASSERT_EQ(source->Stop(), S_OK);
-    ASSERT_EQ(pass->Stop(), S_OK);
-    ASSERT_EQ(sink->Stop(), S_OK);
+    StopAll();
     ASSERT_EQ(MemInput(pass->input)->NotifyAllocator(allocator, FALSE), S_OK);
     EXPECT_FALSE(pass->input.IsReadOnly());
     RunAll();
@@ -490,9 +494,10 @@ TEST_F(BasePinTest, PinReferencesAreTheFiltersReferences)
     IBaseFilter* filter = pass.get();
     const ULONG before = filter->AddRef();
     filter->Release();
-    EXPECT_EQ(PassInput()->AddRef(), before + 1);
-    EXPECT_EQ(PassOutput()->AddRef(), before + 2);
-    EXPECT_EQ(filter->AddRef(), before + 3);
+    // before: the count while one more reference was held
+    EXPECT_EQ(PassInput()->AddRef(), before);
+    EXPECT_EQ(PassOutput()->AddRef(), before + 1);
+    EXPECT_EQ(filter->AddRef(), before + 2);
     filter->Release();
     PassOutput()->Release();
     EXPECT_EQ(PassInput()->Release(), before - 1);
