@@ -62,36 +62,20 @@ bool IndexOf(void* position, int& index)
 
 // ---- CStringMap -------------------------------------------------------------
 
-CStringMap::CStringMap(const char* title, DWORD count) : m_title(title ? title : ""), m_count(count) {}
+CStringMap::CStringMap(const char* title, DWORD count)
+    : CUnknown(L"name list", nullptr), m_title(title ? title : ""), m_count(count)
+{
+}
 
 CStringMap::~CStringMap() = default;
 
-HRESULT STDMETHODCALLTYPE CStringMap::QueryInterface(REFIID iid, void** out)
+HRESULT STDMETHODCALLTYPE CStringMap::NonDelegatingQueryInterface(REFIID iid, void** out)
 {
     if (!out)
         return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, DirectShow::IID_IMfxNameList) ||
-        IsEqualIID(iid, DirectShow::IID_IMfxNameList2))
-    {
-        *out = static_cast<DirectShow::IMfxNameList2*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE CStringMap::AddRef()
-{
-    return ULONG(InterlockedIncrement(&m_references));
-}
-
-ULONG STDMETHODCALLTYPE CStringMap::Release()
-{
-    const LONG references = InterlockedDecrement(&m_references);
-    if (references == 0)
-        delete this;
-    return ULONG(references);
+    if (IsEqualIID(iid, DirectShow::IID_IMfxNameList) || IsEqualIID(iid, DirectShow::IID_IMfxNameList2))
+        return DirectShow::GetInterface(static_cast<DirectShow::IMfxNameList2*>(this), out);
+    return CUnknown::NonDelegatingQueryInterface(iid, out);
 }
 
 HRESULT STDMETHODCALLTYPE CStringMap::GetTitle(LPSTR buffer, int size)
@@ -176,7 +160,7 @@ HRESULT CStringMap::SetName(int index, const char* text)
 
 // ---- CInstrument ------------------------------------------------------------
 
-CInstrument::CInstrument(const char* name) : m_name(name ? name : "") {}
+CInstrument::CInstrument(const char* name) : CUnknown(L"instrument", nullptr), m_name(name ? name : "") {}
 
 CInstrument::~CInstrument()
 {
@@ -191,32 +175,13 @@ CInstrument::~CInstrument()
         entry.second->Release();
 }
 
-HRESULT STDMETHODCALLTYPE CInstrument::QueryInterface(REFIID iid, void** out)
+HRESULT STDMETHODCALLTYPE CInstrument::NonDelegatingQueryInterface(REFIID iid, void** out)
 {
     if (!out)
         return E_POINTER;
-    CAutoLock lock(&m_lock);
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, DirectShow::IID_IMfxInstrument))
-    {
-        *out = static_cast<DirectShow::IMfxInstrument*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE CInstrument::AddRef()
-{
-    return ULONG(InterlockedIncrement(&m_references));
-}
-
-ULONG STDMETHODCALLTYPE CInstrument::Release()
-{
-    const LONG references = InterlockedDecrement(&m_references);
-    if (references == 0)
-        delete this;
-    return ULONG(references);
+    if (IsEqualIID(iid, DirectShow::IID_IMfxInstrument))
+        return DirectShow::GetInterface(static_cast<DirectShow::IMfxInstrument*>(this), out);
+    return CUnknown::NonDelegatingQueryInterface(iid, out);
 }
 
 HRESULT STDMETHODCALLTYPE CInstrument::GetInstrumentName(LPSTR buffer, int size)

@@ -3,6 +3,7 @@
 #include "Orvel/Core/CharString.h"
 #include "OrvelExt/DirectShow/CriticalSection.h"
 #include "OrvelExt/DirectShow/HostInterfaces.h"
+#include "OrvelExt/DirectShow/Unknown.h"
 
 #include <map>
 
@@ -14,8 +15,9 @@ namespace OrvelExt::DXPlugin
 // most size - 1 characters, padded with NULs, and a NUL in its last byte. The
 // list is filled by its maker and not changed once handed out, so it has no
 // lock. A walk position is the defined index it stands for, offset by one;
-// null is the end.
-class CStringMap : public DirectShow::IMfxNameList2
+// null is the end. Lists count as live objects of the module, so the module
+// stays loaded while a host holds one.
+class CStringMap : public DirectShow::CUnknown, public DirectShow::IMfxNameList2
 {
 public:
     // title may be null (an empty title).
@@ -24,9 +26,9 @@ public:
     CStringMap(const CStringMap&) = delete;
     CStringMap& operator=(const CStringMap&) = delete;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
+    ORVEL_DECLARE_IUNKNOWN
+    // IUnknown and both name-list interfaces
+    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID iid, void** out) override;
 
     HRESULT STDMETHODCALLTYPE GetTitle(LPSTR buffer, int size) override;
     HRESULT STDMETHODCALLTYPE GetCount(DWORD* count) override;
@@ -42,7 +44,6 @@ public:
     HRESULT SetName(int index, const char* text);
 
 private:
-    volatile LONG m_references = 0;
     std::map<int, Orvel::Core::CCharString> m_names;
     Orvel::Core::CCharString m_title;
     DWORD m_count;
@@ -51,8 +52,9 @@ private:
 // The fixed instrument description of the plug-in: one bank (0) with three
 // patch names, two controller names and empty note, RPN and NRPN lists. Lists
 // are built on first request and kept until the instrument is destroyed; each
-// operation runs under the instrument's lock.
-class CInstrument : public DirectShow::IMfxInstrument
+// operation runs under the instrument's lock. The instrument counts as a live
+// object of the module.
+class CInstrument : public DirectShow::CUnknown, public DirectShow::IMfxInstrument
 {
 public:
     explicit CInstrument(const char* name = "Default");
@@ -60,9 +62,9 @@ public:
     CInstrument(const CInstrument&) = delete;
     CInstrument& operator=(const CInstrument&) = delete;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
+    ORVEL_DECLARE_IUNKNOWN
+    // IUnknown and the instrument interface
+    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID iid, void** out) override;
 
     HRESULT STDMETHODCALLTYPE GetInstrumentName(LPSTR buffer, int size) override;
     HRESULT STDMETHODCALLTYPE GetBankNumbers(int** banks, int* count) override;
@@ -90,7 +92,6 @@ private:
     static int NoteListKey(int bank, int patch);
 
     DirectShow::CCritSec m_lock;
-    volatile LONG m_references = 0;
     Orvel::Core::CCharString m_name;
     CStringMap* m_controllerNames = nullptr;
     CStringMap* m_rpnNames = nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -308,25 +309,38 @@ TEST_F(InstrumentNamesTest, PatchRanges)
     }
 }
 
+// The object's IUnknown, released again (a pointer to compare identities).
+IUnknown* Identity(IUnknown* object)
+{
+    IUnknown* identity = nullptr;
+    EXPECT_EQ(S_OK, object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)));
+    if (identity)
+        identity->Release();
+    return identity;
+}
+
 TEST_F(InstrumentNamesTest, InterfacesAndReferences)
 {
     void* out = nullptr;
     EXPECT_EQ(S_OK, m_instrument->QueryInterface(DirectShow::IID_IMfxInstrument, &out));
     EXPECT_EQ(static_cast<DirectShow::IMfxInstrument*>(m_instrument), out);
-    m_instrument->Release();
-    EXPECT_EQ(S_OK, m_instrument->QueryInterface(IID_IUnknown, &out));
+    EXPECT_EQ(Identity(m_instrument), Identity(static_cast<DirectShow::IMfxInstrument*>(out)));
     m_instrument->Release();
     EXPECT_EQ(E_NOINTERFACE, m_instrument->QueryInterface(DirectShow::IID_IMfxNameList, &out));
     EXPECT_EQ(nullptr, out);
+    EXPECT_EQ(E_POINTER, m_instrument->QueryInterface(DirectShow::IID_IMfxInstrument, nullptr));
 
     Ref<IMfxNameList> list;
     ASSERT_EQ(S_OK, m_instrument->GetControllerNameList(list.Out()));
-    const IID answered[] = {IID_IUnknown, DirectShow::IID_IMfxNameList, DirectShow::IID_IMfxNameList2};
+    IUnknown* identity = Identity(list.Get());
+    ASSERT_NE(nullptr, identity);
+    const IID answered[] = {DirectShow::IID_IMfxNameList, DirectShow::IID_IMfxNameList2};
     for (const IID& iid : answered)
     {
         void* face = nullptr;
         EXPECT_EQ(S_OK, list->QueryInterface(iid, &face));
         EXPECT_EQ(static_cast<void*>(list.Get()), face);
+        EXPECT_EQ(identity, Identity(static_cast<IUnknown*>(face)));
         static_cast<IUnknown*>(face)->Release();
     }
     EXPECT_EQ(E_NOINTERFACE, list->QueryInterface(DirectShow::IID_IMfxInstrument, &out));
@@ -334,6 +348,65 @@ TEST_F(InstrumentNamesTest, InterfacesAndReferences)
     // the instrument's own reference and ours
     EXPECT_EQ(3u, list->AddRef());
     EXPECT_EQ(2u, list->Release());
+}
+
+TEST(InstrumentObjectsTest, InstrumentAndListsKeepTheModuleInUse)
+{
+    const LONG before = DirectShow::CUnknown::GetObjectCount();
+    auto* instrument = new CInstrument();
+    instrument->AddRef();
+    EXPECT_EQ(before + 1, DirectShow::CUnknown::GetObjectCount());
+    IMfxNameList* list = nullptr;
+    ASSERT_EQ(S_OK, instrument->GetPatchNameList(0, &list));
+    EXPECT_EQ(before + 2, DirectShow::CUnknown::GetObjectCount());
+    EXPECT_EQ(0u, instrument->Release());
+    // the host still holds the list
+    EXPECT_EQ(before + 1, DirectShow::CUnknown::GetObjectCount());
+    EXPECT_EQ(0u, list->Release());
+    EXPECT_EQ(before, DirectShow::CUnknown::GetObjectCount());
+}
+
+TEST(InstrumentObjectsTest, ThreadsAskingAtOnceGetTheSameLists)
+{
+    auto* instrument = new CInstrument();
+    instrument->AddRef();
+    constexpr int kThreads = 4;
+    HANDLE start = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(nullptr, start);
+    IMfxNameList* patches[kThreads] = {};
+    IMfxNameList* controllers[kThreads] = {};
+    HRESULT results[kThreads][2] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]()
+            {
+                WaitForSingleObject(start, 10000);
+                results[t][0] = instrument->GetPatchNameList(3, &patches[t]);
+                results[t][1] = instrument->GetControllerNameList(&controllers[t]);
+            });
+    }
+    SetEvent(start);
+    for (std::thread& thread : threads)
+        thread.join();
+    CloseHandle(start);
+    for (int t = 0; t < kThreads; ++t)
+    {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(S_OK, results[t][0]);
+        EXPECT_EQ(S_OK, results[t][1]);
+        EXPECT_EQ(patches[0], patches[t]);
+        EXPECT_EQ(controllers[0], controllers[t]);
+    }
+    for (int t = 0; t < kThreads; ++t)
+    {
+        if (patches[t])
+            patches[t]->Release();
+        if (controllers[t])
+            controllers[t]->Release();
+    }
+    EXPECT_EQ(0u, instrument->Release());
 }
 
 TEST(StringMapTest, ListOutlivesItsInstrumentWhileReferenced)
