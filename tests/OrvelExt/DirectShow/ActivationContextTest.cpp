@@ -39,6 +39,20 @@ std::wstring CommonControlsPath()
     return path;
 }
 
+TEST(ActivationContextTest, TheModuleCarriesTheCommonControlsManifest)
+{
+    HMODULE module = CActivationContext::GetCodeModule();
+    HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(kModuleManifestResource), MAKEINTRESOURCEW(24));
+    ASSERT_NE(nullptr, resource);
+    HGLOBAL loaded = LoadResource(module, resource);
+    ASSERT_NE(nullptr, loaded);
+    const char* data = static_cast<const char*>(LockResource(loaded));
+    const std::string text(data, SizeofResource(module, resource));
+    EXPECT_NE(std::string::npos, text.find("name=\"Microsoft.Windows.Common-Controls\""));
+    EXPECT_NE(std::string::npos, text.find("version=\"6.0.0.0\""));
+    EXPECT_NE(std::string::npos, text.find("publicKeyToken=\"6595b64144ccf1df\""));
+}
+
 TEST(ActivationContextTest, TheModuleManifestGivesAContext)
 {
     EXPECT_NE(nullptr, CActivationContext::GetCodeModule());
