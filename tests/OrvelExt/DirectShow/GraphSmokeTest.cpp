@@ -135,7 +135,7 @@ TEST_F(GraphSmokeTest, SamplesReachTheSinkInOrderAndTheStreamCompletes)
 
 TEST_F(GraphSmokeTest, SamplesPassThroughAFilterOfTheBaseClasses)
 {
-    TComPtr<IBaseFilter> pass = CPassThroughFilter::Create();
+    TComPtr<IBaseFilter> pass = CHostPassThroughFilter::Create();
     ASSERT_TRUE(pass);
     ASSERT_EQ(m_graph->AddFilter(pass.Get(), L"Pass-through"), S_OK);
     m_extra.push_back(pass.Get());

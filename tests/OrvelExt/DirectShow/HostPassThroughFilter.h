@@ -21,15 +21,15 @@ namespace OrvelExt::Testing
 
 namespace DS = OrvelExt::DirectShow;
 
-class CPassThroughFilter;
+class CHostPassThroughFilter;
 
 // Accepts any audio type and copies every sample into a buffer of the output
 // pin's allocator (bytes, times and marks), or in place hands the sample
 // itself on; stream calls go downstream.
-class CPassThroughInput : public DS::CBaseInputPin
+class CHostPassThroughInput : public DS::CBaseInputPin
 {
 public:
-    CPassThroughInput(CPassThroughFilter& owner, DS::CCritSec* lock, HRESULT* result);
+    CHostPassThroughInput(CHostPassThroughFilter& owner, DS::CCritSec* lock, HRESULT* result);
 
     HRESULT CheckMediaType(const DS::CMediaType* type) override
     {
@@ -41,14 +41,14 @@ public:
     HRESULT STDMETHODCALLTYPE EndFlush() override;
 
 private:
-    CPassThroughFilter& m_owner;
+    CHostPassThroughFilter& m_owner;
 };
 
 // Offers and accepts only the input connection's type.
-class CPassThroughOutput : public DS::CBaseOutputPin
+class CHostPassThroughOutput : public DS::CBaseOutputPin
 {
 public:
-    CPassThroughOutput(CPassThroughFilter& owner, DS::CCritSec* lock, HRESULT* result);
+    CHostPassThroughOutput(CHostPassThroughFilter& owner, DS::CCritSec* lock, HRESULT* result);
 
     HRESULT CheckMediaType(const DS::CMediaType* type) override;
     HRESULT GetMediaType(int position, DS::CMediaType* type) override;
@@ -61,24 +61,24 @@ public:
     }
 
 private:
-    CPassThroughFilter& m_owner;
+    CHostPassThroughFilter& m_owner;
 };
 
 // The lock lives in a base constructed before the filter base that keeps its address.
-struct CPassThroughLock
+struct CHostPassThroughLock
 {
     DS::CCritSec m_lock;
 };
 
 // {6F0C2B6E-3C51-4E0B-9A63-1D2F7E5B8A03}
-inline const CLSID kPassThroughClassId = {
+inline const CLSID kHostPassThroughClassId = {
     0x6f0c2b6e, 0x3c51, 0x4e0b, {0x9a, 0x63, 0x1d, 0x2f, 0x7e, 0x5b, 0x8a, 0x03}};
 
-class CPassThroughFilter : private CPassThroughLock, public DS::CBaseFilter
+class CHostPassThroughFilter : private CHostPassThroughLock, public DS::CBaseFilter
 {
 public:
-    explicit CPassThroughFilter(HRESULT* result)
-        : DS::CBaseFilter(L"Pass-through", nullptr, &m_lock, kPassThroughClassId),
+    explicit CHostPassThroughFilter(HRESULT* result)
+        : DS::CBaseFilter(L"Pass-through", nullptr, &m_lock, kHostPassThroughClassId),
           m_input(*this, &m_lock, result), m_output(*this, &m_lock, result)
     {
     }
@@ -87,7 +87,7 @@ public:
     static TComPtr<IBaseFilter> Create()
     {
         HRESULT hr = S_OK;
-        auto* filter = new CPassThroughFilter(&hr);
+        auto* filter = new CHostPassThroughFilter(&hr);
         IBaseFilter* face = nullptr;
         if (FAILED(hr) ||
             FAILED(filter->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&face))))
@@ -106,18 +106,19 @@ public:
         return index == 1 ? &m_output : nullptr;
     }
 
-    CPassThroughInput m_input;
-    CPassThroughOutput m_output;
+    CHostPassThroughInput m_input;
+    CHostPassThroughOutput m_output;
     // Delivers each input sample itself instead of a copy.
     bool m_inPlace = false;
 };
 
-inline CPassThroughInput::CPassThroughInput(CPassThroughFilter& owner, DS::CCritSec* lock, HRESULT* result)
+inline CHostPassThroughInput::CHostPassThroughInput(CHostPassThroughFilter& owner, DS::CCritSec* lock,
+                                                    HRESULT* result)
     : DS::CBaseInputPin(L"Pass-through input", &owner, lock, result, L"In"), m_owner(owner)
 {
 }
 
-inline HRESULT STDMETHODCALLTYPE CPassThroughInput::Receive(IMediaSample* sample)
+inline HRESULT STDMETHODCALLTYPE CHostPassThroughInput::Receive(IMediaSample* sample)
 {
     HRESULT hr = DS::CBaseInputPin::Receive(sample);
     if (hr != S_OK)
@@ -152,37 +153,38 @@ inline HRESULT STDMETHODCALLTYPE CPassThroughInput::Receive(IMediaSample* sample
     return m_owner.m_output.Deliver(copy.Get());
 }
 
-inline HRESULT STDMETHODCALLTYPE CPassThroughInput::EndOfStream()
+inline HRESULT STDMETHODCALLTYPE CHostPassThroughInput::EndOfStream()
 {
     const HRESULT hr = DS::CBaseInputPin::EndOfStream();
     return hr == S_OK ? m_owner.m_output.DeliverEndOfStream() : hr;
 }
 
-inline HRESULT STDMETHODCALLTYPE CPassThroughInput::BeginFlush()
+inline HRESULT STDMETHODCALLTYPE CHostPassThroughInput::BeginFlush()
 {
     const HRESULT hr = DS::CBaseInputPin::BeginFlush();
     return FAILED(hr) ? hr : m_owner.m_output.DeliverBeginFlush();
 }
 
-inline HRESULT STDMETHODCALLTYPE CPassThroughInput::EndFlush()
+inline HRESULT STDMETHODCALLTYPE CHostPassThroughInput::EndFlush()
 {
     const HRESULT hr = DS::CBaseInputPin::EndFlush();
     return FAILED(hr) ? hr : m_owner.m_output.DeliverEndFlush();
 }
 
-inline CPassThroughOutput::CPassThroughOutput(CPassThroughFilter& owner, DS::CCritSec* lock, HRESULT* result)
+inline CHostPassThroughOutput::CHostPassThroughOutput(CHostPassThroughFilter& owner, DS::CCritSec* lock,
+                                                      HRESULT* result)
     : DS::CBaseOutputPin(L"Pass-through output", &owner, lock, result, L"Out"), m_owner(owner)
 {
 }
 
-inline HRESULT CPassThroughOutput::CheckMediaType(const DS::CMediaType* type)
+inline HRESULT CHostPassThroughOutput::CheckMediaType(const DS::CMediaType* type)
 {
     if (!m_owner.m_input.IsConnected())
         return VFW_E_NOT_CONNECTED;
     return *type == m_owner.m_input.CurrentMediaType() ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
-inline HRESULT CPassThroughOutput::GetMediaType(int position, DS::CMediaType* type)
+inline HRESULT CHostPassThroughOutput::GetMediaType(int position, DS::CMediaType* type)
 {
     if (position < 0)
         return E_INVALIDARG;

@@ -22,13 +22,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SUCCEEDED(m_com.Result()));
-        m_filter = CPassThroughFilter::Create();
+        m_filter = CHostPassThroughFilter::Create();
         ASSERT_TRUE(m_filter);
         m_harness = std::make_unique<CTransformHarness>(m_filter.Get());
     }
     void TearDown() override { m_harness.reset(); }
 
-    CPassThroughFilter& PassThrough() { return *static_cast<CPassThroughFilter*>(m_filter.Get()); }
+    CHostPassThroughFilter& PassThrough() { return *static_cast<CHostPassThroughFilter*>(m_filter.Get()); }
 
     CComScope m_com;
     TComPtr<IBaseFilter> m_filter;
