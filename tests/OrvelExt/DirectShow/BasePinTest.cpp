@@ -1,6 +1,8 @@
 #include "BaseClassTestFilters.h"
 
 #include "OrvelExt/DirectShow/PosPassThru.h"
+#include "OrvelExt/TestHost/ComScope.h"
+#include "OrvelExt/TestHost/TransformHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -543,4 +545,194 @@ TEST_F(BasePinTest, PositionPassThroughAnswersSeekingForTheInputPin)
     passThru = reinterpret_cast<IUnknown*>(1);
     EXPECT_EQ(CreatePosPassThru(nullptr, FALSE, nullptr, &passThru), E_POINTER);
     EXPECT_EQ(passThru, nullptr);
+}
+
+// ---- against the test host's own source and sink ----------------------------------
+
+namespace
+{
+
+namespace host = OrvelExt::Testing;
+
+class BasePinHostTest : public ::testing::Test
+{
+protected:
+    host::CComScope com;
+    TOwned<CPassThroughFilter> pass{new CPassThroughFilter};
+};
+
+host::TestSample HostSample(std::vector<BYTE> data, REFERENCE_TIME start, REFERENCE_TIME stop,
+                            bool discontinuity)
+{
+    host::TestSample sample;
+    sample.data = std::move(data);
+    if (start >= 0)
+    {
+        sample.start = start;
+        sample.stop = stop;
+    }
+    sample.discontinuity = discontinuity;
+    return sample;
+}
+
+} // namespace
+
+TEST_F(BasePinHostTest, HostSourceConnectsByMediaType)
+{
+    struct Row
+    {
+        const char* name;
+        host::CTestMediaType type;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {"16-bit stereo", host::MakePcmType(16, 2, 44100), true},
+        {"8-bit mono", host::MakePcmType(8, 1, 11025), true},
+        {"32-bit float mono", host::MakeFloatType(32, 1, 48000), true},
+        {"24-bit", host::MakePcmType(24, 2, 44100), false},
+        {"32-bit integer", host::MakePcmType(32, 1, 44100), false},
+        {"64-bit float", host::MakeFloatType(64, 2, 44100), false},
+        {"six channels", host::MakePcmType(16, 6, 44100), false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        host::CTransformHarness harness(pass.get());
+        const HRESULT connected = harness.ConnectInput(row.type);
+        EXPECT_EQ(connected, row.accepted ? S_OK : VFW_E_TYPE_NOT_ACCEPTED);
+        EXPECT_EQ(pass->input.IsConnected(), row.accepted);
+        if (!row.accepted)
+            continue;
+        // the output agrees on the input's type with a sink that takes any
+        ASSERT_EQ(harness.ConnectOutput(), S_OK);
+        EXPECT_TRUE(host::SameMediaType(*harness.Sink().ConnectionType(), *row.type));
+    }
+    EXPECT_FALSE(pass->input.IsConnected());
+    EXPECT_FALSE(pass->output.IsConnected());
+}
+
+TEST_F(BasePinHostTest, InputPinOffersItsAllocatorToTheHostSource)
+{
+    host::CTransformHarness harness(pass.get());
+    ASSERT_EQ(harness.ConnectInput(host::MakePcmType(16, 2, 44100)), S_OK);
+    const host::AllocatorNegotiation negotiation = harness.Source().Negotiation();
+    EXPECT_EQ(negotiation.requirementsResult, E_NOTIMPL);
+    EXPECT_EQ(negotiation.getAllocatorResult, S_OK);
+    EXPECT_TRUE(negotiation.usedInputAllocator);
+    EXPECT_EQ(negotiation.notifyResult, S_OK);
+    EXPECT_EQ(pass->input.Allocator(), harness.Source().Allocator().Get());
+    EXPECT_FALSE(pass->input.IsReadOnly());
+}
+
+TEST_F(BasePinHostTest, OutputPinAgreesOnTheHostSinksAllocator)
+{
+    host::CTransformHarness harness(pass.get());
+    harness.Sink().SetAllocatorRequirements(ALLOCATOR_PROPERTIES{4, 2048, 8, 0});
+    ASSERT_EQ(harness.Connect(host::MakePcmType(16, 2, 44100)), S_OK);
+    EXPECT_EQ(pass->output.asked.cBuffers, 4);
+    EXPECT_EQ(pass->output.asked.cbBuffer, 2048);
+    EXPECT_EQ(pass->output.asked.cbAlign, 8);
+    ASSERT_NE(pass->output.Allocator(), nullptr);
+    EXPECT_EQ(harness.Sink().OfferedAllocator().Get(), pass->output.Allocator());
+    EXPECT_EQ(harness.Sink().NotifiedAllocator().Get(), pass->output.Allocator());
+    EXPECT_FALSE(harness.Sink().NotifiedReadOnly());
+    ALLOCATOR_PROPERTIES actual{};
+    ASSERT_EQ(pass->output.Allocator()->GetProperties(&actual), S_OK);
+    EXPECT_EQ(actual.cBuffers, 4);
+    EXPECT_GE(actual.cbBuffer, 4096);
+    EXPECT_EQ(actual.cbAlign, 8);
+}
+
+TEST_F(BasePinHostTest, OutputPinUsesAnAllocatorOfItsOwnWhenTheSinkOffersNone)
+{
+    host::CTransformHarness harness(pass.get());
+    harness.Sink().SetAllocatorOffer(host::EAllocatorOffer::None);
+    ASSERT_EQ(harness.Connect(host::MakePcmType(16, 2, 44100)), S_OK);
+    ASSERT_NE(pass->output.Allocator(), nullptr);
+    EXPECT_EQ(harness.Sink().NotifiedAllocator().Get(), pass->output.Allocator());
+    EXPECT_FALSE(harness.Sink().OfferedAllocator());
+}
+
+TEST_F(BasePinHostTest, HostSamplesReachTheHostSinkThenEndOfStream)
+{
+    host::CTransformHarness harness(pass.get());
+    ASSERT_EQ(harness.Connect(host::MakePcmType(16, 2, 44100)), S_OK);
+    ASSERT_EQ(harness.Run(), S_OK);
+    EXPECT_EQ(pass->input.calls.active, 1);
+    EXPECT_EQ(pass->output.calls.run, 1);
+    ASSERT_EQ(harness.Source().Push(HostSample(Bytes(40, 10), 0, 1000, true)), S_OK);
+    ASSERT_EQ(harness.Source().Push(HostSample(Bytes(20, 20), 1000, 1500, false)), S_OK);
+    ASSERT_EQ(harness.Source().Push(HostSample(Bytes(12, 30), -1, -1, false)), S_OK);
+    ASSERT_EQ(harness.Source().PushEndOfStream(), S_OK);
+
+    const std::vector<host::ReceivedSample> samples = harness.Sink().Samples();
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_EQ(samples[0].data, Bytes(40, 10));
+    EXPECT_EQ(samples[1].data, Bytes(20, 20));
+    EXPECT_EQ(samples[2].data, Bytes(12, 30));
+    EXPECT_EQ(samples[0].timeResult, S_OK);
+    EXPECT_EQ(samples[0].start, 0);
+    EXPECT_EQ(samples[0].stop, 1000);
+    EXPECT_TRUE(samples[0].discontinuity);
+    EXPECT_EQ(samples[1].start, 1000);
+    EXPECT_EQ(samples[1].stop, 1500);
+    EXPECT_FALSE(samples[1].discontinuity);
+    EXPECT_EQ(samples[2].timeResult, VFW_E_SAMPLE_TIME_NOT_SET);
+    using E = host::ESinkEvent;
+    EXPECT_EQ(harness.Sink().Events(), (std::vector<E>{E::Sample, E::Sample, E::Sample, E::EndOfStream}));
+    EXPECT_EQ(harness.Source().Push(HostSample(Bytes(4, 1), -1, -1, false)), VFW_E_SAMPLE_REJECTED_EOS);
+    EXPECT_EQ(harness.Sink().SampleCount(), 3u);
+
+    ASSERT_EQ(harness.Stop(), S_OK);
+    EXPECT_EQ(pass->input.calls.inactive, 1);
+    EXPECT_EQ(pass->output.calls.inactive, 1);
+}
+
+TEST_F(BasePinHostTest, FlushAndNewSegmentReachTheHostSink)
+{
+    host::CTransformHarness harness(pass.get());
+    ASSERT_EQ(harness.Connect(host::MakeFloatType(32, 2, 48000)), S_OK);
+    ASSERT_EQ(harness.Run(), S_OK);
+    ASSERT_EQ(harness.Source().PushBeginFlush(), S_OK);
+    EXPECT_EQ(harness.Source().Push(HostSample(Bytes(8, 1), -1, -1, false)), S_FALSE);
+    ASSERT_EQ(harness.Source().PushEndFlush(), S_OK);
+    ASSERT_EQ(harness.Source().PushNewSegment(250, 9000, 0.5), S_OK);
+    ASSERT_EQ(harness.Source().Push(HostSample(Bytes(8, 2), -1, -1, false)), S_OK);
+
+    using E = host::ESinkEvent;
+    EXPECT_EQ(harness.Sink().Events(),
+              (std::vector<E>{E::BeginFlush, E::EndFlush, E::NewSegment, E::Sample}));
+    const std::vector<host::NewSegmentCall> segments = harness.Sink().NewSegments();
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0].start, 250);
+    EXPECT_EQ(segments[0].stop, 9000);
+    EXPECT_EQ(segments[0].rate, 0.5);
+}
+
+TEST_F(BasePinHostTest, ReadOnlyHostAllocatorIsNotProcessedInPlace)
+{
+    struct Row
+    {
+        const char* name;
+        bool readOnly;
+    };
+    const Row rows[] = {{"writable", false}, {"read-only", true}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        pass->inPlace = true;
+        host::CTransformHarness harness(pass.get());
+        host::AllocatorRequest request;
+        request.readOnly = row.readOnly;
+        harness.Source().SetAllocatorRequest(request);
+        ASSERT_EQ(harness.Connect(host::MakePcmType(16, 1, 44100)), S_OK);
+        EXPECT_EQ(pass->input.IsReadOnly(), row.readOnly);
+        ASSERT_EQ(harness.Run(), S_OK);
+        ASSERT_EQ(harness.Source().Push(HostSample(Bytes(16, 5), -1, -1, false)), S_OK);
+        const std::vector<host::ReceivedSample> samples = harness.Sink().Samples();
+        ASSERT_EQ(samples.size(), 1u);
+        EXPECT_EQ(samples[0].data, Bytes(16, 5));
+        EXPECT_EQ(pass->input.lastInPlace, !row.readOnly);
+        EXPECT_EQ(samples[0].sample == harness.Source().LastPushedSample(), !row.readOnly);
+    }
 }
