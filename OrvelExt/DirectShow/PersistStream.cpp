@@ -66,7 +66,7 @@ HRESULT STDMETHODCALLTYPE CPersistStream::Load(IStream* stream)
             DWORD version = 0;
             if (!ParseVersionText(text, version))
                 return E_FAIL;
-            m_fileVersion = version;
+            m_fileVersion.store(version);
             return ReadFromStream(stream);
         });
 }

@@ -36,7 +36,7 @@ public:
 
     void SetDirty(bool dirty) { m_dirty.store(dirty); }
     // The version read by the last Load that got that far; 0 before.
-    DWORD GetFileVersion() const { return m_fileVersion; }
+    DWORD GetFileVersion() const { return m_fileVersion.load(); }
 
     // The version text of a version: "%011d " in UTF-16, without a terminator.
     static void FormatVersionText(DWORD version, WCHAR (&text)[kVersionTextSize / sizeof(WCHAR)]);
@@ -54,7 +54,7 @@ protected:
 
 private:
     std::atomic<bool> m_dirty{false};
-    DWORD m_fileVersion = 0;
+    std::atomic<DWORD> m_fileVersion{0};
 };
 
 } // namespace OrvelExt::DirectShow
