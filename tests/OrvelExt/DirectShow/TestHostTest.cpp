@@ -423,6 +423,23 @@ TEST_F(TestHostTest, PushedSamplesArriveAsPushed)
     EXPECT_EQ(samples[2].sample, m_source->LastPushedSample());
 }
 
+TEST_F(TestHostTest, FormatChangeTravelsWithTheSample)
+{
+    ASSERT_EQ(ConnectAndPause(MakePcmType(16, 2, 44100)), S_OK);
+    TestSample changed;
+    changed.data = {1, 2, 3, 4};
+    changed.mediaType = MakePcmType(16, 2, 48000);
+    TestSample plain;
+    plain.data = {5, 6, 7, 8};
+    ASSERT_EQ(m_source->Push(changed), S_OK);
+    ASSERT_EQ(m_source->Push(plain), S_OK);
+    const std::vector<ReceivedSample> samples = m_sink->Samples();
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_TRUE(samples[0].hasMediaType);
+    EXPECT_TRUE(SameMediaType(*samples[0].mediaType, *MakePcmType(16, 2, 48000)));
+    EXPECT_FALSE(samples[1].hasMediaType);
+}
+
 TEST_F(TestHostTest, PushFailsClearlyWithoutConnectionOrRoom)
 {
     TestSample sample;

@@ -311,6 +311,7 @@ HRESULT STDMETHODCALLTYPE CTestSinkPin::Receive(IMediaSample* sample)
     if (sample->GetMediaType(&changed) == S_OK && changed)
     {
         record.hasMediaType = true;
+        record.mediaType = CTestMediaType(*changed);
         DeleteMediaTypeCopy(changed);
     }
     m_filter.m_samples.push_back(std::move(record));

@@ -30,6 +30,7 @@ struct ReceivedSample
     bool syncPoint = false;
     bool preroll = false;
     bool hasMediaType = false; // the sample carried a format change
+    CTestMediaType mediaType;  // that format, when it did
     // The silence flag through the sample's silence-flag interface; absent without it.
     std::optional<bool> silence;
     const void* sample = nullptr;    // the sample object's identity

@@ -390,6 +390,13 @@ HRESULT CTestSourceFilter::PushTo(IMemInputPin* input, IMemAllocator* allocator,
     if (FAILED(hr))
         return hr;
     buffer->SetMediaTime(nullptr, nullptr);
+    if (sample.mediaType)
+    {
+        CTestMediaType changed = *sample.mediaType;
+        hr = buffer->SetMediaType(changed.Get());
+        if (FAILED(hr))
+            return hr;
+    }
     buffer->SetDiscontinuity(sample.discontinuity ? TRUE : FALSE);
     buffer->SetSyncPoint(sample.syncPoint ? TRUE : FALSE);
     buffer->SetPreroll(sample.preroll ? TRUE : FALSE);

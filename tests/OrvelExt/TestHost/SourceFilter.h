@@ -31,6 +31,8 @@ struct TestSample
     // The silence flag to set through the sample's silence-flag interface
     // (the push fails with E_NOINTERFACE when the sample lacks it).
     std::optional<bool> silence;
+    // A format change carried by the sample (IMediaSample::SetMediaType).
+    std::optional<CTestMediaType> mediaType;
 };
 
 // How the output pin chooses the allocator when it connects.
