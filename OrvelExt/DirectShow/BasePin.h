@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <dshow.h>
 
+#include <atomic>
+
 namespace OrvelExt::DirectShow
 {
 
@@ -173,9 +175,10 @@ protected:
 
     IMemAllocator* m_pAllocator = nullptr;
     bool m_bReadOnly = false;
-    bool m_bFlushing = false;
-    bool m_bAtEndOfStream = false;
-    bool m_bRunTimeError = false;
+    // set by control threads, read by the streaming thread
+    std::atomic<bool> m_bFlushing{false};
+    std::atomic<bool> m_bAtEndOfStream{false};
+    std::atomic<bool> m_bRunTimeError{false};
 };
 
 // An output pin with the memory transport. Connecting agrees on an allocator
