@@ -3,11 +3,11 @@
 // delivered in order and the stream's end reported to the application as
 // EC_COMPLETE.
 
+#include "HostPassThroughFilter.h"
 #include "OrvelExt/TestHost/ComScope.h"
 #include "OrvelExt/TestHost/RunState.h"
 #include "OrvelExt/TestHost/SinkFilter.h"
 #include "OrvelExt/TestHost/SourceFilter.h"
-#include "OrvelExt/DirectShow/HostPassThroughFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,6 @@ namespace
 using namespace OrvelExt::Testing;
 
 constexpr LONG kCompletionTimeoutMs = 10000;
-
-// ---- the test ---------------------------------------------------------------
 
 std::vector<TestSample> NumberedSamples(int count, int framesPerSample)
 {

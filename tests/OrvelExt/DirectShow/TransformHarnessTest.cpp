@@ -3,7 +3,7 @@
 // filter tests will read from it (connections, delivered bytes and times, the
 // identity of a sample handed on in place, stream calls) is what happened.
 
-#include "OrvelExt/DirectShow/HostPassThroughFilter.h"
+#include "HostPassThroughFilter.h"
 #include "OrvelExt/TestHost/ComScope.h"
 #include "OrvelExt/TestHost/TransformHarness.h"
 
