@@ -548,6 +548,31 @@ TEST_F(TestHostTest, ScriptPlaysOnTheSourceThreadWhenRunning)
     EXPECT_EQ(m_sink->CompletionsSent(), 0u);
 }
 
+TEST_F(TestHostTest, StopEndsAScriptWaitingForABuffer)
+{
+    // one buffer, held by the test: the script's first push waits for it
+    AllocatorRequest request;
+    request.buffers = 1;
+    request.choice = EAllocatorChoice::HostOwn;
+    m_source->SetAllocatorRequest(request);
+    TestSample sample;
+    sample.data = {1, 2, 3, 4};
+    m_source->SetScript({sample, sample}, true);
+    ASSERT_EQ(m_source->ConnectTo(m_sink->InputPin(), MakePcmType(16, 2, 44100)), S_OK);
+    ASSERT_EQ(PauseFilter(m_source->AsFilter()), S_OK);
+    TComPtr<IMediaSample> held;
+    ASSERT_EQ(m_source->HostAllocator()->GetBuffer(held.Receive(), nullptr, nullptr, 0), S_OK);
+    CFilterChain chain({m_source->AsFilter(), m_sink->AsFilter()});
+    ASSERT_EQ(chain.Run(), S_OK);
+    EXPECT_FALSE(m_source->WaitForScript(50));
+
+    ASSERT_EQ(chain.Stop(), S_OK);
+    ASSERT_TRUE(m_source->WaitForScript(0));
+    EXPECT_EQ(m_source->ScriptResult(), VFW_E_NOT_COMMITTED);
+    EXPECT_EQ(m_source->ScriptPushed(), 0u);
+    EXPECT_EQ(m_sink->SampleCount(), 0u);
+}
+
 TEST_F(TestHostTest, FiltersAreFreedWhenTheLastReferenceGoes)
 {
     ASSERT_EQ(ConnectAndPause(MakePcmType(16, 2, 44100)), S_OK);

@@ -541,9 +541,11 @@ HRESULT CTestSourceFilter::OnStateChanged(FILTER_STATE from, FILTER_STATE to)
         hr = m_pin.m_allocator->Commit();
     if (to == State_Stopped)
     {
-        StopScriptThread();
+        // Decommitting first ends a push that waits for a free buffer.
+        m_stopScript.store(true);
         if (m_pin.m_allocator)
             hr = m_pin.m_allocator->Decommit();
+        StopScriptThread();
     }
     if (to == State_Running && !m_scriptThread && m_scriptSet)
     {
