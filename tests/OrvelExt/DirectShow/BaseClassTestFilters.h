@@ -422,6 +422,8 @@ public:
     ALLOCATOR_PROPERTIES asked{};
     // what Active answers instead of committing, when a failure
     HRESULT activeResult = S_OK;
+    // what DecideBufferSize answers instead of sizing, when a failure
+    HRESULT decideResult = S_OK;
 
 private:
     CPassThroughFilter* m_owner;
@@ -584,6 +586,8 @@ inline HRESULT CPassOutputPin::GetMediaType(int position, CMediaType* type)
 inline HRESULT CPassOutputPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request)
 {
     asked = *request;
+    if (FAILED(decideResult))
+        return decideResult;
     ALLOCATOR_PROPERTIES wanted = *request;
     if (wanted.cBuffers < 1)
         wanted.cBuffers = 1;

@@ -362,6 +362,53 @@ TEST_F(BaseFilterTest, RegistrationWithoutSetupRecordsDoesNothing)
     setup->Release();
 }
 
+namespace
+{
+
+// {6C1A2C10-5E2B-4A51-9D0E-1F3B7A21C004}
+const CLSID CLSID_TestRegistered = {
+    0x6c1a2c10, 0x5e2b, 0x4a51, {0x9d, 0x0e, 0x1f, 0x3b, 0x7a, 0x21, 0xc0, 0x04}};
+
+const AMOVIESETUP_MEDIATYPE kAudioTypes[] = {{&MEDIATYPE_Audio, &MEDIASUBTYPE_NULL}};
+const AMOVIESETUP_PIN kPins[] = {
+    {L"Input", FALSE, FALSE, FALSE, FALSE, &CLSID_NULL, nullptr, 1, kAudioTypes},
+    {L"Output", FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, nullptr, 1, kAudioTypes},
+};
+const AMOVIESETUP_FILTER kSetup = {&CLSID_TestRegistered, L"Base filter test", 0x200000, 2, kPins};
+
+class CRegisteredFilter : public CPassThroughFilter
+{
+public:
+    const AMOVIESETUP_FILTER* GetSetupData() override { return &kSetup; }
+};
+
+// The filter mapper's key of a filter in the category of DirectShow filters.
+bool FilterInstanceExists(REFCLSID clsid)
+{
+    wchar_t category[40] = {};
+    wchar_t filter[40] = {};
+    StringFromGUID2(CLSID_LegacyAmFilterCategory, category, 40);
+    StringFromGUID2(clsid, filter, 40);
+    const std::wstring path = std::wstring(L"CLSID\\") + category + L"\\Instance\\" + filter;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+} // namespace
+
+TEST_F(BaseFilterTest, RegistersItsSetupRecordsWithTheFilterMapper)
+{
+    TOwned<CRegisteredFilter> filter(new CRegisteredFilter);
+    IAMovieSetup* setup = filter.get();
+    ASSERT_EQ(setup->Register(), S_OK);
+    EXPECT_TRUE(FilterInstanceExists(CLSID_TestRegistered));
+    ASSERT_EQ(setup->Unregister(), S_OK);
+    EXPECT_FALSE(FilterInstanceExists(CLSID_TestRegistered));
+}
+
 TEST_F(BaseFilterTest, AggregatedFilterAndItsPinsCountOnTheOuterObject)
 {
     COuter outer;

@@ -136,6 +136,10 @@ TEST_F(BasePinTest, MediaTypesAreAcceptedOrRefusedByTheInputPin)
         EXPECT_EQ(upstream->pin.Connect(input, &row.type), row.accepted ? S_OK : VFW_E_TYPE_NOT_ACCEPTED);
         EXPECT_EQ(upstream->pin.IsConnected(), row.accepted);
         EXPECT_EQ(transform->input.IsConnected(), row.accepted);
+        // a refused attempt leaves nothing of itself behind
+        EXPECT_EQ(upstream->pin.CurrentMediaType().IsValid(), row.accepted);
+        EXPECT_EQ(upstream->pin.ConnectedInputPin() != nullptr, row.accepted);
+        EXPECT_EQ(upstream->pin.Allocator() != nullptr, row.accepted);
         upstream->pin.Disconnect();
         transform->input.Disconnect();
 
@@ -297,6 +301,22 @@ TEST_F(BasePinTest, AllocatorRequestWithoutRequirementsHasAlignmentOne)
     EXPECT_EQ(source->pin.Allocator(), pass->input.Allocator());
     EXPECT_EQ(source->pin.granted.cBuffers, 2);
     EXPECT_GE(source->pin.granted.cbBuffer, 1024);
+}
+
+TEST_F(BasePinTest, ConnectionFailsWhenNoAllocatorCanBeSized)
+{
+    pass->output.decideResult = E_OUTOFMEMORY;
+    ASSERT_EQ(SourcePin()->Connect(PassInput(), nullptr), S_OK);
+    EXPECT_EQ(PassOutput()->Connect(SinkPin(), nullptr), E_OUTOFMEMORY);
+    EXPECT_FALSE(pass->output.IsConnected());
+    EXPECT_FALSE(sink->pin.IsConnected());
+    EXPECT_EQ(pass->output.Allocator(), nullptr);
+    EXPECT_EQ(pass->output.ConnectedInputPin(), nullptr);
+    EXPECT_FALSE(pass->output.CurrentMediaType().IsValid());
+    EXPECT_EQ(sink->pin.Allocator(), nullptr);
+
+    pass->output.decideResult = S_OK;
+    EXPECT_EQ(PassOutput()->Connect(SinkPin(), nullptr), S_OK);
 }
 
 TEST_F(BasePinTest, AllocatorOfItsOwnWhenTheDownstreamPinHasNone)
