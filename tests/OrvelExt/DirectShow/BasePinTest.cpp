@@ -756,3 +756,50 @@ TEST_F(BasePinHostTest, ReadOnlyHostAllocatorIsNotProcessedInPlace)
         EXPECT_EQ(samples[0].sample == harness.Source().LastPushedSample(), !row.readOnly);
     }
 }
+
+namespace
+{
+
+// An outer object over an aggregated position pass-through.
+class CSeekingOuter : public IUnknown
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (iid == IID_IUnknown)
+        {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        return inner != nullptr ? inner->QueryInterface(iid, out) : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++references); }
+    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--references); }
+
+    long references = 1;
+    IUnknown* inner = nullptr;
+};
+
+} // namespace
+
+TEST_F(BasePinTest, AggregatedPositionPassThruCountsOnTheOuterObject)
+{
+    CSeekingOuter outer;
+    IUnknown* inner = nullptr;
+    ASSERT_EQ(CreatePosPassThru(&outer, FALSE, PassInput(), &inner), S_OK);
+    outer.inner = inner;
+    EXPECT_EQ(outer.references, 1);
+    IMediaSeeking* seeking = nullptr;
+    ASSERT_EQ(inner->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&seeking)), S_OK);
+    // the interface's references are the outer object's
+    EXPECT_EQ(outer.references, 2);
+    IUnknown* identity = nullptr;
+    ASSERT_EQ(seeking->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+    EXPECT_EQ(identity, static_cast<IUnknown*>(&outer));
+    identity->Release();
+    seeking->Release();
+    EXPECT_EQ(outer.references, 1);
+    outer.inner = nullptr;
+    inner->Release();
+}
