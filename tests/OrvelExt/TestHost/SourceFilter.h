@@ -128,8 +128,9 @@ public:
     // Set before connecting: the type used when Connect gets none or a partial one.
     void SetOfferedType(const CTestMediaType& type);
     void SetAllocatorRequest(const AllocatorRequest& request);
-    // Whether a push waits for a free buffer (by default it fails with
-    // VFW_E_TIMEOUT at once, so that a filter holding every sample cannot hang a test).
+    // Whether Push waits for a free buffer (by default it fails with
+    // VFW_E_TIMEOUT at once, so that a filter holding every sample cannot hang
+    // a test). The script always waits; stopping the filter ends the wait.
     void SetWaitForBuffers(bool wait);
 
     // Connects the output pin to an input pin: Connect(input, type).
@@ -156,11 +157,12 @@ public:
     HRESULT PushNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate);
 
     // A script played on the source's own thread from the next Run: every
-    // sample in order, then end of stream when asked. A push that fails ends it.
+    // sample in order, then end of stream when asked. A push answered with
+    // anything but S_OK ends it.
     void SetScript(std::vector<TestSample> samples, bool endOfStream);
     // Waits until the script has ended (bounded); false on timeout.
     bool WaitForScript(DWORD timeoutMs);
-    // The first failure of the script, or S_OK.
+    // The answer that ended the script, or S_OK.
     HRESULT ScriptResult() const;
     // How many samples of the script were pushed.
     size_t ScriptPushed() const;
