@@ -803,3 +803,31 @@ TEST_F(BasePinTest, AggregatedPositionPassThruCountsOnTheOuterObject)
     outer.inner = nullptr;
     inner->Release();
 }
+
+TEST_F(BasePinHostTest, StreamingThreadDeliversEveryBufferThenEndOfStream)
+{
+    host::CTransformHarness harness(pass.get());
+    ASSERT_EQ(harness.Connect(host::MakePcmType(16, 2, 44100)), S_OK);
+    std::vector<host::TestSample> script;
+    for (int i = 0; i < 10; ++i)
+        script.push_back(HostSample(Bytes(32, static_cast<BYTE>(i * 16)), i * 100, i * 100 + 100, i == 0));
+    harness.Source().SetScript(script, true);
+    ASSERT_EQ(harness.Run(), S_OK);
+    ASSERT_TRUE(harness.Source().WaitForScript(10000));
+    ASSERT_TRUE(harness.Sink().WaitForEndOfStream(1));
+    EXPECT_EQ(harness.Source().ScriptResult(), S_OK);
+
+    const std::vector<host::ReceivedSample> samples = harness.Sink().Samples();
+    ASSERT_EQ(samples.size(), 10u);
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(samples[i].data, Bytes(32, static_cast<BYTE>(i * 16)));
+        EXPECT_EQ(samples[i].start, static_cast<REFERENCE_TIME>(i * 100));
+    }
+    const std::vector<host::ESinkEvent> events = harness.Sink().Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), host::ESinkEvent::EndOfStream);
+    EXPECT_EQ(harness.Sink().EndOfStreamCount(), 1u);
+    ASSERT_EQ(harness.Stop(), S_OK);
+}
