@@ -1,0 +1,125 @@
+#include "OrvelExt/DirectShow/ActivationContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <string>
+
+namespace OrvelExt::DirectShow
+{
+namespace
+{
+
+HANDLE CurrentContext()
+{
+    HANDLE context = nullptr;
+    EXPECT_TRUE(GetCurrentActCtx(&context));
+    return context;
+}
+
+// Whether the calling thread's current context redirects the common controls
+// library to a side-by-side assembly.
+bool CommonControlsRedirected()
+{
+    ACTCTX_SECTION_KEYED_DATA data = {};
+    data.cbSize = sizeof(data);
+    return FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll",
+                                    &data) != FALSE;
+}
+
+// The file of the common controls library that the current context loads.
+std::wstring CommonControlsPath()
+{
+    HMODULE library = LoadLibraryW(L"comctl32.dll");
+    if (!library)
+        return L"";
+    WCHAR path[MAX_PATH] = {};
+    GetModuleFileNameW(library, path, MAX_PATH);
+    FreeLibrary(library);
+    return path;
+}
+
+TEST(ActivationContextTest, TheModuleCarriesTheCommonControlsManifest)
+{
+    HMODULE module = CActivationContext::GetCodeModule();
+    HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(kModuleManifestResource), MAKEINTRESOURCEW(24));
+    ASSERT_NE(nullptr, resource);
+    HGLOBAL loaded = LoadResource(module, resource);
+    ASSERT_NE(nullptr, loaded);
+    const char* data = static_cast<const char*>(LockResource(loaded));
+    const std::string text(data, SizeofResource(module, resource));
+    EXPECT_NE(std::string::npos, text.find("name=\"Microsoft.Windows.Common-Controls\""));
+    EXPECT_NE(std::string::npos, text.find("version=\"6.0.0.0\""));
+    EXPECT_NE(std::string::npos, text.find("publicKeyToken=\"6595b64144ccf1df\""));
+}
+
+TEST(ActivationContextTest, TheModuleManifestGivesAContext)
+{
+    EXPECT_NE(nullptr, CActivationContext::GetCodeModule());
+    const CActivationContext& context = CActivationContext::GetModuleContext();
+    EXPECT_TRUE(context.IsValid());
+    // made once
+    EXPECT_EQ(&context, &CActivationContext::GetModuleContext());
+}
+
+TEST(ActivationContextTest, ScopeActivatesAndRestores)
+{
+    const CActivationContext& context = CActivationContext::GetModuleContext();
+    ASSERT_TRUE(context.IsValid());
+    HANDLE before = CurrentContext();
+    {
+        CActivationScope scope;
+        EXPECT_TRUE(scope.IsActive());
+        HANDLE inside = CurrentContext();
+        EXPECT_EQ(context.GetHandle(), inside);
+        ReleaseActCtx(inside);
+        {
+            CActivationScope nested(context);
+            EXPECT_TRUE(nested.IsActive());
+        }
+        HANDLE afterNested = CurrentContext();
+        EXPECT_EQ(context.GetHandle(), afterNested);
+        ReleaseActCtx(afterNested);
+    }
+    HANDLE after = CurrentContext();
+    EXPECT_EQ(before, after);
+    if (before)
+        ReleaseActCtx(before);
+    if (after)
+        ReleaseActCtx(after);
+}
+
+TEST(ActivationContextTest, InsideTheScopeTheCommonControlsAreVersion6)
+{
+    EXPECT_FALSE(CommonControlsRedirected());
+    CActivationScope scope;
+    ASSERT_TRUE(scope.IsActive());
+    EXPECT_TRUE(CommonControlsRedirected());
+    // the side-by-side assembly of version 6
+    std::wstring path = CommonControlsPath();
+    for (wchar_t& c : path)
+        c = towlower(c);
+    EXPECT_NE(std::wstring::npos, path.find(L"common-controls")) << std::string(path.begin(), path.end());
+    EXPECT_NE(std::wstring::npos, path.find(L"_6.")) << std::string(path.begin(), path.end());
+}
+
+TEST(ActivationContextTest, AModuleWithoutTheManifestGivesNoContext)
+{
+    // the system library has no manifest resource of this number
+    CActivationContext context(GetModuleHandleW(L"kernel32.dll"), 9999);
+    EXPECT_FALSE(context.IsValid());
+    HANDLE before = CurrentContext();
+    {
+        CActivationScope scope(context);
+        EXPECT_FALSE(scope.IsActive());
+        HANDLE inside = CurrentContext();
+        EXPECT_EQ(before, inside);
+        if (inside)
+            ReleaseActCtx(inside);
+    }
+    if (before)
+        ReleaseActCtx(before);
+}
+
+} // namespace
+} // namespace OrvelExt::DirectShow
