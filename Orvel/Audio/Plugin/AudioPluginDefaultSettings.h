@@ -152,6 +152,8 @@ private:
     mutable System::CCriticalSection outputLock;
     mutable System::CCriticalSection automationLock;
     mutable System::CCriticalSection skinLock;
+    // The count of the output infos, also read under the automation lock.
+    std::atomic<int> outputInfoCount{0};
     Core::CCharString pluginDataFolder;
     std::atomic<double> outputRefreshRate;
     std::atomic<double> defaultOutputRefreshRate;
