@@ -7,6 +7,7 @@
 #include "Orvel/Core/Command.h"
 #include "Orvel/Core/IEventProvider.h"
 #include "Orvel/Core/MessageLog.h"
+#include "Orvel/CoreUtilities/MemMessageLog.h"
 #include "Orvel/Serialization/Serializable.h"
 #include "Orvel/System/MTEventProvider.h"
 #include "Orvel/System/MessageLoopThread.h"
@@ -79,6 +80,9 @@ public:
 
     // The path the own model was loaded from (empty when none is loaded).
     const char* GetLoadedModelPath() const { return m_modelPath.GetText(); }
+    // The messages of the last load of the own model (null before the first
+    // one); a load that logged an error keeps no model.
+    const CoreUtilities::CMemMessageLog* GetModelMessages() const { return m_modelLog.get(); }
 
     // How many plug-in models use the shared model of the path (0 when none
     // is loaded from it); asked on the message-loop thread.
@@ -94,34 +98,39 @@ public:
                                SkinEngine::ISkinModel* sharedModel);
 
 private:
-    // Runs the member on the message-loop thread and waits until it ran.
-    void RunOnModelThread(void (CAudioPluginModel::*member)());
-    void RunOnModelThread(void (CAudioPluginModel::*member)() const) const;
+    // Runs the command on the message-loop thread (acquired on first use) and
+    // waits until it ran; false when it could not be delivered.
+    bool RunOnModelThread(Core::ICommand& command) const;
+    System::CMessageLoopThread* GetModelThread() const;
 
     // The steps that run on the message-loop thread.
+    void LoadSharedModelOnThread();
+    void LoadModelOnThread();
+    void UnloadModelOnThread();
+    void UnloadSharedModelOnThread();
+
     void LoadSharedModel();
     void LoadModel();
     void UnloadModel();
     void UnloadSharedModel();
-    void SerializeModel() const;
-    void DeSerializeModel();
 
     void OnModelChanged() { m_changeEvent.Notify(); }
     void OnModelChanged2() { m_changeEvent2.Notify(); }
+    void AddForwarding(SkinEngine::ISkinModel& model);
+    void RemoveForwarding(SkinEngine::ISkinModel& model);
 
+    // Declared first: the thread outlives every model that uses it.
+    mutable System::CMessageLoopThreadSingleton m_thread;
+    std::unique_ptr<CoreUtilities::CMemMessageLog> m_modelLog;
     std::unique_ptr<SkinEngine::CSkinModel> m_model;
     SkinEngine::CSkinModel* m_sharedModel = nullptr;
     CGUIConnections m_connections;
-    mutable System::CMessageLoopThreadSingleton m_thread;
     Core::CCharString m_modelPath;
     Core::CCharString m_sharedModelPath;
     System::CMTEventProvider m_changeEvent;
     System::CMTEventProvider m_changeEvent2;
     Core::TCommand<CAudioPluginModel> m_forwardCommand;
     Core::TCommand<CAudioPluginModel> m_forwardCommand2;
-    // The stream of the (de)serialization running on the model thread.
-    mutable Serialization::IWriteDataStream* m_writeStream = nullptr;
-    const Serialization::IReadDataStream* m_readStream = nullptr;
 };
 
 } // namespace Orvel::Audio::Plugin

@@ -12,6 +12,10 @@ class ISkinModelExposure;
 namespace Orvel::Audio::Plugin
 {
 
+// The interface GUID string under which "midi.last_message" offers its
+// IConstMIDICCMessage face.
+constexpr const char* ConstMIDICCMessageInterfaceGuid = "{D1A42D1E-6947-4994-BF0C-1A0FB132B9E8}";
+
 // Creates in the model the objects through which skins reach the plug-in:
 // "dsp.input%d", "dsp.output%d" and "dsp.output_curve%d" (each with its
 // "<name>.paused" switch), "midi.last_message" with ".channel" and ".cc", and
