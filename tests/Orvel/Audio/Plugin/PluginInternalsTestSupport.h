@@ -6,6 +6,7 @@
 // a temporary folder.
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
