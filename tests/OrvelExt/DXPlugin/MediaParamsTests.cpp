@@ -120,6 +120,28 @@ TEST_F(MediaParamsTest, LongTextsAreCut)
     EXPECT_EQ(0u, other->Release());
 }
 
+TEST(MediaParamsText, AnsiToUtf16CutsAndTerminates)
+{
+    struct SRow
+    {
+        const char* text;
+        int capacity;
+        const char* expected;
+    };
+    const SRow rows[] = {
+        {"Gain", 32, "Gain"}, {"Gain", 3, "Ga"}, {"", 32, ""}, {nullptr, 32, ""}, {"Gain", 1, ""}};
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "capacity " << row.capacity);
+        WCHAR out[32];
+        for (WCHAR& c : out)
+            c = WCHAR('x');
+        const int n = AnsiToUtf16(row.text, out, row.capacity);
+        EXPECT_EQ(int(std::string(row.expected).size()), n);
+        EXPECT_EQ(ToU16(row.expected), FromWide(out));
+    }
+}
+
 TEST_F(MediaParamsTest, ParamTextIsLabelAndUnitWithTerminators)
 {
     struct SRow

@@ -356,6 +356,17 @@ TEST(ParamEnvelopeChangeTimes, GrowsKeepingItsContents)
     EXPECT_EQ(capacity, times.GetCapacity());
 }
 
+// A count whose size in bytes or whose sum with the stored segments does not
+// fit is refused before any segment is read.
+TEST_F(ParamEnvelopeTest, CountsBeyondTheListsSizeAreRefused)
+{
+    const MP_ENVELOPE_SEGMENT s = Segment(0, kSecond, 0.0f, 1.0f, MP_CURVE_LINEAR);
+    Add(s);
+    EXPECT_EQ(E_OUTOFMEMORY, envelope.AddSegments(&s, uint64_t(1) << 62, kRate));
+    EXPECT_EQ(E_OUTOFMEMORY, envelope.AddSegments(&s, ~uint64_t(0), kRate));
+    EXPECT_EQ(1u, envelope.GetSegmentCount());
+}
+
 TEST_F(ParamEnvelopeTest, MissingSegmentsAndZeroRate)
 {
     EXPECT_EQ(E_POINTER, envelope.AddSegments(nullptr, 2, kRate));
