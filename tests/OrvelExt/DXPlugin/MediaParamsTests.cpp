@@ -447,7 +447,8 @@ TEST_F(MediaParamsTest, EvaluationRacesHostEditsSafely)
         {
             CChangeTimes times;
             int64_t position = 0;
-            while (!done.load())
+            // at least a few hundred buffers, however fast the host side is
+            while (evaluations.load() < 400 || !done.load())
             {
                 EXPECT_EQ(S_OK, params->GatherChangeTimes(position, position + 512, times));
                 EXPECT_EQ(S_OK, params->ApplyAutomation(position));

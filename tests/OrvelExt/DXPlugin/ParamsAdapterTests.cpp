@@ -7,8 +7,10 @@
 #include "Orvel/DataModel/Objects/ParamInfo.h"
 #include "Orvel/Serialization/MemDataObject.h"
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -180,6 +182,44 @@ TEST_F(ParamsAdapterTest, NotificationOutsideBothCollectionsDoesNothing)
     NotifyParamAdapter(*inputs, *outputs, 7);
     EXPECT_EQ(1, changed.runs.load());
     outputs->GetElement(1).GetValueChangedEvent().RemoveListener(&changed);
+}
+
+// The editor writes and listens while the streaming thread applies the
+// automation and notifies the same adapters.
+TEST_F(ParamsAdapterTest, EditorAndStreamingThreadsShareTheAdapters)
+{
+    MP_ENVELOPE_SEGMENT s[2] = {Segment(0, kSecond, -1.0f, 1.0f, MP_CURVE_LINEAR),
+                                Segment(kSecond, 2 * kSecond, 1.0f, -1.0f, MP_CURVE_SQUARE)};
+    ASSERT_EQ(S_OK, params->AddEnvelope(2, 2, s));
+    CCountingCommand changed;
+    Input(2).GetValueChangedEvent().AddListener(&changed);
+    std::atomic<bool> done{false};
+    std::thread streaming(
+        [&]
+        {
+            int64_t position = 0;
+            // at least a few hundred buffers, however fast the editor side is
+            for (int passes = 0; passes < 400 || !done.load(); ++passes)
+            {
+                EXPECT_EQ(S_OK, params->ApplyAutomation(position));
+                position = (position + 441) % 88200;
+            }
+        });
+    CCountingCommand editorListener;
+    for (int i = 0; i < 500; ++i)
+    {
+        Input(2).GetValueChangedEvent().AddListener(&editorListener);
+        Input(3).BeginCapture();
+        Input(3).SetValue(float(i % 10) / 10.0f);
+        Input(3).EndCapture();
+        const float value = Input(2).GetValue();
+        EXPECT_TRUE(value >= -1.0f && value <= 1.0f);
+        Input(2).GetValueChangedEvent().RemoveListener(&editorListener);
+    }
+    done.store(true);
+    streaming.join();
+    Input(2).GetValueChangedEvent().RemoveListener(&changed);
+    EXPECT_GT(changed.runs.load(), 0);
 }
 
 TEST(ParamsAdapterUnconnected, ReadsZeroAndIgnoresWritesAndCaptures)
