@@ -104,10 +104,12 @@ public:
     // Ends the edit. True when the effective value changed.
     bool EndCapture();
 
-    // Adds segments (copied), then sorts them by start and drops repeated
-    // identical ones; segments that lie wholly before newer data that starts
-    // in the past are dropped. E_OUTOFMEMORY when the list cannot grow (the
-    // envelope is then unchanged).
+    // Adds segments (copied), sorts the list by start and keeps one of each
+    // run of identical segments. When the earliest new start (moved down to a
+    // whole sample) lies before the last evaluated time, the segments that
+    // precede the one holding it are dropped. E_POINTER for a missing array;
+    // E_OUTOFMEMORY when the list cannot grow (the envelope is then
+    // unchanged).
     HRESULT AddSegments(const MP_ENVELOPE_SEGMENT* added, uint64_t addedCount, uint32_t sampleRate);
     // Removes every segment that overlaps [start, end).
     void Flush(REFERENCE_TIME start, REFERENCE_TIME end);
