@@ -103,17 +103,15 @@ Math::IFunction* CMTCaptureCurveFactory::CreateCurve()
 
 void CMTCaptureCurveFactory::BeginCapture()
 {
-    if (m_captured)
+    if (m_captured.exchange(true))
         return;
-    m_captured = true;
     m_captureBeginEvent.Notify();
 }
 
 void CMTCaptureCurveFactory::EndCapture()
 {
-    if (!m_captured)
+    if (!m_captured.exchange(false))
         return;
-    m_captured = false;
     m_captureEndEvent.Notify();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "Orvel/Containers/ValueVector.h"
@@ -39,7 +40,8 @@ protected:
 // editor: the held function is touched only under the shared lock (the
 // plug-in core's), replaced by the streaming thread and copied by readers on
 // their own threads. The three events are multi-thread event providers. The
-// captured flag is not locked: capture marks come from one thread only.
+// capture marks come from one thread (the editor's); the captured flag is
+// atomic, so proxies on other threads may read it.
 class CMTCaptureCurveFactory : public CFunctionContainer,
                                public virtual DataModel::Objects::ICaptureCurveFactory,
                                public virtual Core::ILock
@@ -70,7 +72,7 @@ public:
     // IConstCapture / ICapture: a second begin or end in a row does nothing.
     Core::IEventProvider& GetCaptureBeginEvent() override { return m_captureBeginEvent; }
     Core::IEventProvider& GetCaptureEndEvent() override { return m_captureEndEvent; }
-    bool IsCaptured() const override { return m_captured; }
+    bool IsCaptured() const override { return m_captured.load(); }
     void BeginCapture() override;
     void EndCapture() override;
 
@@ -95,7 +97,7 @@ private:
     System::CMTEventProvider m_changeEvent;
     System::CMTEventProvider m_captureBeginEvent;
     System::CMTEventProvider m_captureEndEvent;
-    bool m_captured = false;
+    std::atomic<bool> m_captured{false};
 };
 
 // The output curves of a DSP block, one factory per curve in the block's
