@@ -167,6 +167,11 @@ TEST(PluginModel, TheOwnModelLoadsWithThePluginObjectsItRefersTo)
     EXPECT_FALSE(Has(model, "dsp.input0"));
     EXPECT_EQ(2.0f, ValueOf(model, "gain"));
     EXPECT_STREQ(plugin.paths.GetModelFilePath(), plugin.model.GetLoadedModelPath());
+    bool prepared = false;
+    for (const auto& entry : plugin.model.GetModelMessages()->GetEntries())
+        prepared = prepared || (entry.kind == Orvel::Core::IMessageLog::eInformation &&
+                                std::string(entry.text.GetText()) == "Pre-Parsing the model...");
+    EXPECT_TRUE(prepared);
 
     plugin.model.SetGUIConnections(nullptr);
     EXPECT_EQ(nullptr, plugin.model.GetModel());
@@ -186,6 +191,7 @@ TEST(PluginModel, AModelFileWithAnErrorLeavesNoModelAndNoState)
         {"link to an unknown object",
          R"(<MODEL><PARAM id="a" max="1"/><PARAM_LINK from="nothing" to="a"/></MODEL>)"},
         {"empty file", ""},
+        {"a file that includes itself", R"(<MODEL><INCLUDE file="bad.model"/></MODEL>)"},
     };
     for (const auto& row : rows)
     {
