@@ -143,8 +143,13 @@ const DataModel::Objects::IConstProductInfo* CAudioPluginInternalsBase::GetProdu
         return productInfo.get();
     if (filter)
         return &filter->GetProductInfo();
+    return &GetFallbackProductInfo();
+}
+
+const DataModel::Objects::IConstProductInfo& CAudioPluginInternalsBase::GetFallbackProductInfo()
+{
     static const DataModel::Objects::CProductInfo empty("", "", "", "");
-    return &empty;
+    return empty;
 }
 
 void CAudioPluginInternalsBase::OnMIDIInputDefaultsChanged()

@@ -110,8 +110,11 @@ public:
     void DisconnectGUI();
 
     TPluginPresets* GetPresets() { return presets.get(); }
-    // The copied descriptor, else the block's.
+    // The copied descriptor, else the block's, else the fallback.
     const DataModel::Objects::IConstProductInfo* GetProductInfo() const;
+    // The process-wide descriptor of four empty texts, made on first use
+    // (thread-safe) and destroyed at exit.
+    static const DataModel::Objects::IConstProductInfo& GetFallbackProductInfo();
 
     // ISerialize / IDeSerialize: the plug-in state.
     bool Serialize(Serialization::IWriteDataStream& stream) const override;

@@ -1,5 +1,6 @@
 // Cores created on several threads at once: the process-wide configuration is
-// made once, and its global settings are sized and loaded once.
+// made once, its global settings are sized and loaded once, and the fallback
+// product descriptor is one object.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,12 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "Orvel/Audio/Plugin/AudioPluginInternals.h"
+#include "Orvel/DataModel/Objects/ProductInfo.h"
 #include "PluginInternalsTestSupport.h"
 
 using namespace Orvel;
@@ -133,4 +136,30 @@ TEST_F(PluginInternalsThreads, ProcessWideConfigurationIsOne)
     const std::string suffix = " data\\Presets\\factory.presets";
     ASSERT_GE(presets.size(), suffix.size());
     EXPECT_EQ(presets.substr(presets.size() - suffix.size()), suffix);
+}
+
+TEST(PluginInternalsFallback, ProductInfoIsMadeOnceForEveryThread)
+{
+    constexpr int kThreads = 4;
+    CStartGate gate(kThreads);
+    std::vector<const DataModel::Objects::IConstProductInfo*> seen(kThreads, nullptr);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                gate.ArriveAndWait();
+                seen[t] = &CAudioPluginInternalsBase::GetFallbackProductInfo();
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+    {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(seen[t], seen[0]);
+        EXPECT_STREQ(seen[t]->GetName(), "");
+        EXPECT_STREQ(seen[t]->GetVersion(), "");
+        EXPECT_STREQ(seen[t]->GetLegalNotice(), "");
+        EXPECT_STREQ(seen[t]->GetDescription(), "");
+    }
 }
