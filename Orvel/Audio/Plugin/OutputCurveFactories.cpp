@@ -146,6 +146,7 @@ void CMTCaptureCurveFactory::Unlock()
 CConstMTCaptureCurveFactories::CConstMTCaptureCurveFactories(
     const Containers::TIVector<DataModel::Objects::IConstCurveInfo>& curveInfos,
     const Containers::TIConstValueVector<const Math::IFunction&>& curves, Core::ILock* lock)
+    : m_lock(lock)
 {
     const int count = curveInfos.GetCount();
     SetSize(count > 0 ? count : 0);
@@ -155,5 +156,34 @@ CConstMTCaptureCurveFactories::CConstMTCaptureCurveFactories(
 }
 
 CConstMTCaptureCurveFactories::~CConstMTCaptureCurveFactories() {}
+
+void CConstMTCaptureCurveFactories::PublishDirtyCurves(
+    const Containers::TIConstValueVector<const Math::IFunction&>& curves,
+    Containers::TIVector<Core::IDirty>& dirty)
+{
+    int count = GetCount();
+    if (curves.GetCount() < count)
+        count = curves.GetCount();
+    if (dirty.GetCount() < count)
+        count = dirty.GetCount();
+    if (m_lock)
+        m_lock->Lock();
+    for (int i = 0; i < count; ++i)
+    {
+        const Core::IDirty* flag = dirty.GetAt(i);
+        if (flag && flag->IsDirty())
+            GetElement(i).StoreFunction(curves.GetValue(i));
+    }
+    if (m_lock)
+        m_lock->Unlock();
+    for (int i = 0; i < count; ++i)
+    {
+        Core::IDirty* flag = dirty.GetAt(i);
+        if (!flag || !flag->IsDirty())
+            continue;
+        GetElement(i).NotifyCurveChanged();
+        flag->ClearDirty();
+    }
+}
 
 } // namespace Orvel::Audio::Plugin

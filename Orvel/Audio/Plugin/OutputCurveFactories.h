@@ -6,6 +6,7 @@
 #include "Orvel/Containers/ValueVector.h"
 #include "Orvel/Containers/Vector.h"
 #include "Orvel/Core/Capture.h"
+#include "Orvel/Core/Dirty.h"
 #include "Orvel/Core/DynamicVector.h"
 #include "Orvel/Core/Lock.h"
 #include "Orvel/CoreUtilities/DynamicCollection.h"
@@ -121,6 +122,18 @@ public:
 
     // Factory i (unchecked).
     CMTCaptureCurveFactory& GetFactory(int index) { return GetElement(index); }
+
+    // Publishes the block's changed curves (on the streaming thread): under
+    // the shared lock, every factory whose dirty flag is set takes a clone of
+    // the block's curve; once the lock is released, each of them notifies its
+    // change event and its flag is cleared. The listeners run outside the
+    // lock, so a listener that copies a curve on another thread never waits
+    // for this one while this one waits for it.
+    void PublishDirtyCurves(const Containers::TIConstValueVector<const Math::IFunction&>& curves,
+                            Containers::TIVector<Core::IDirty>& dirty);
+
+private:
+    Core::ILock* m_lock;
 };
 
 } // namespace Orvel::Audio::Plugin

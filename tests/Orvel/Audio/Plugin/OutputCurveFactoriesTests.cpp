@@ -9,6 +9,8 @@
 #include "Orvel/Audio/Plugin/OutputCurveFactories.h"
 #include "Orvel/Containers/PointersValueVector.h"
 #include "Orvel/Core/Command.h"
+#include "Orvel/Core/Dirty.h"
+#include "Orvel/CoreUtilities/DynamicCollection.h"
 #include "Orvel/Math/ConstantFunction.h"
 #include "Orvel/System/CriticalSection.h"
 #include "Orvel/System/Event.h"
@@ -281,4 +283,102 @@ TEST(OutputCurveFactoriesThreads, ReadersCopyWhileTheWriterReplaces)
     EXPECT_GT(copies.load(), 0);
     std::unique_ptr<IFunction> curve(factory.CreateCurve());
     EXPECT_EQ(float(writes), ValueOf(curve.get()));
+}
+
+TEST(OutputCurveFactories, PublishingTakesTheDirtyCurvesAndNotifiesOutsideTheLock)
+{
+    SBlockCurves block({1.0f, 2.0f, 3.0f});
+    CCountingLock lock;
+    CConstMTCaptureCurveFactories factories(block.infos, block.curves, &lock);
+    Orvel::CoreUtilities::TDynamicCollection<Orvel::Core::CDirty, Orvel::Core::IDirty> dirty(3);
+    struct SListener
+    {
+        void Run()
+        {
+            ++calls;
+            depth = lock->depth;
+        }
+        CCountingLock* lock;
+        int calls = 0;
+        int depth = -1;
+    } listeners[3] = {{&lock}, {&lock}, {&lock}};
+    std::vector<std::unique_ptr<Orvel::Core::TCommand<SListener>>> commands;
+    for (int i = 0; i < 3; ++i)
+    {
+        commands.push_back(
+            std::make_unique<Orvel::Core::TCommand<SListener>>(&listeners[i], &SListener::Run));
+        factories.GetFactory(i).GetCurveChangedEvent().AddListener(commands.back().get());
+    }
+    block.functions[0]->SetValue(10.0f);
+    block.functions[2]->SetValue(30.0f);
+    dirty.GetElement(0).SetDirty();
+    dirty.GetElement(2).SetDirty();
+    block.functions[1]->SetValue(20.0f); // changed, but not marked dirty
+
+    factories.PublishDirtyCurves(block.curves, dirty);
+
+    const struct
+    {
+        int calls;
+        float value;
+    } expected[] = {{1, 10.0f}, {0, 2.0f}, {1, 30.0f}};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i].calls, listeners[i].calls);
+        if (expected[i].calls)
+        {
+            EXPECT_EQ(0, listeners[i].depth);
+        }
+        EXPECT_FALSE(dirty.GetElement(i).IsDirty());
+        std::unique_ptr<IFunction> curve(factories.GetAt(i)->CreateCurve());
+        EXPECT_EQ(expected[i].value, ValueOf(curve.get()));
+        factories.GetFactory(i).GetCurveChangedEvent().RemoveListener(commands[i].get());
+    }
+    EXPECT_EQ(0, lock.depth.load());
+}
+
+// The streaming thread publishes while the editor writes the same curve; the
+// listeners of both copy the curve. Neither side notifies under the shared
+// lock, so the two never wait for each other.
+TEST(OutputCurveFactoriesThreads, PublishingAndWritingWithCopyingListeners)
+{
+    SBlockCurves block({0.0f});
+    Orvel::System::CCriticalSection lock;
+    CConstMTCaptureCurveFactories factories(block.infos, block.curves, &lock);
+    CMTCaptureCurveFactory& factory = factories.GetFactory(0);
+    struct SCopier
+    {
+        void Run()
+        {
+            std::unique_ptr<IFunction> curve(factory->CreateCurve());
+            if (curve)
+                ++copies;
+        }
+        CMTCaptureCurveFactory* factory;
+        std::atomic<int> copies{0};
+    } copier{&factory};
+    Orvel::Core::TCommand<SCopier> command(&copier, &SCopier::Run);
+    factory.GetCurveChangedEvent().AddListener(&command);
+
+    constexpr int rounds = 500;
+    Orvel::System::CEvent writerStarted;
+    std::thread writer(
+        [&]
+        {
+            writerStarted.Set();
+            for (int i = 0; i < rounds; ++i)
+                factory.SetFunction(CConstantFunction(float(-i)));
+        });
+    ASSERT_TRUE(writerStarted.TryWait(10000));
+    Orvel::CoreUtilities::TDynamicCollection<Orvel::Core::CDirty, Orvel::Core::IDirty> dirty(1);
+    for (int i = 0; i < rounds; ++i)
+    {
+        block.functions[0]->SetValue(float(i));
+        dirty.GetElement(0).SetDirty();
+        factories.PublishDirtyCurves(block.curves, dirty);
+    }
+    writer.join();
+    EXPECT_EQ(2 * rounds, copier.copies.load());
+    factory.GetCurveChangedEvent().RemoveListener(&command);
 }
