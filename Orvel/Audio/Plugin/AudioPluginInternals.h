@@ -134,7 +134,13 @@ public:
     DataModel::CBool& GetMIDIInputDefault() { return midiInputDefault; }
     DataModel::CBool& GetMIDIOutputDefault() { return midiOutputDefault; }
     DataModel::CBool& GetAutomationOutputDefault() { return automationOutputDefault; }
+    // The factory presets document, read-only after construction. Readers on
+    // several threads each read through a stream of their own
+    // (CXmlBaseDataObject over it); one stream is never shared between threads.
     const Serialization::CXmlDataObject& GetPresetsDocument() const { return presetsDocument; }
+    Serialization::CXmlDataObject& GetPresetsDocument() { return presetsDocument; }
+    // Guards the names the factory presets cache.
+    System::CCriticalSection& GetPresetsLock() { return presetsLock; }
     const Core::CCharString& GetProgramName() const { return programName; }
     void SetProgramName(const char* name) { programName.Assign(name); }
     Serialization::CIncrementalHistoryManager& GetHistory() { return history; }
@@ -174,6 +180,7 @@ private:
     std::unique_ptr<Core::ICommand> automationDefaultsListener;
     DSP::COutputDataSync outputDataSync;
     std::unique_ptr<TPluginPresets> presets;
+    System::CCriticalSection presetsLock;
 };
 
 // The process-wide configuration over the file-path class P: the paths and the

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "Orvel/Audio/Plugin/AudioPluginInternals.h"
+#include "Orvel/Core/AutoLock.h"
 #include "Orvel/Serialization/DataStream.h"
 #include "Orvel/Serialization/ItemName.h"
 #include "Orvel/Serialization/VectorSerializer.h"
@@ -60,9 +61,16 @@ const char* CAudioPluginXMLPreset::GetName()
 {
     if (core)
     {
+        // The editor and the host may list the presets on different threads:
+        // each read has a stream of its own, and the cached name changes under
+        // the lock and only when the stored name differs (the document does not
+        // change), so a name handed out stays valid.
+        Serialization::CXmlBaseDataObject document(core->GetPresetsDocument(),
+                                                   Serialization::CXmlBaseDataObject::NamedElements);
         CProgramNameDeSerializer reader;
         Serialization::CItemName names(kPresetItem);
-        if (core->GetPresetsDocument().ReadObject(names.GetItemName(index), reader))
+        Core::CAutoLock lock(core->GetPresetsLock());
+        if (document.ReadObject(names.GetItemName(index), reader) && name != reader.GetName())
             name = reader.GetName();
     }
     return name.GetText();
@@ -72,8 +80,10 @@ void CAudioPluginXMLPreset::Load()
 {
     if (!core)
         return;
+    Serialization::CXmlBaseDataObject document(core->GetPresetsDocument(),
+                                               Serialization::CXmlBaseDataObject::NamedElements);
     Serialization::CItemName names(kPresetItem);
-    core->GetPresetsDocument().ReadObject(names.GetItemName(index), *core);
+    document.ReadObject(names.GetItemName(index), *core);
 }
 
 const char* CAudioPluginLegacyPreset::GetName()

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Orvel/Audio/DSP/LegacyPresets.h"
@@ -383,4 +384,33 @@ TEST(Presets, LegacyPresetBeyondTheBlocksList)
     CAudioPluginXMLPreset detachedXML;
     EXPECT_STREQ(detachedXML.GetName(), "");
     detachedXML.Load();
+}
+
+TEST(Presets, NamesAreListedWhileAnotherThreadLoads)
+{
+    SCoreFixture f(PluginTest::FactoryPresetsFile());
+    TPluginPresets& bank = *f.core.GetPresets();
+    ASSERT_EQ(bank.GetCount(), 5);
+    const std::vector<std::string> names = {"Flat", "Gentle Widening", "Mid Presence", "Side Low Cut",
+                                            "Mastering with Limiter"};
+    constexpr int kRounds = 50;
+    std::vector<int> mismatches(2, 0);
+    std::vector<std::thread> listers;
+    for (int t = 0; t < 2; ++t)
+        listers.emplace_back(
+            [&, t]
+            {
+                for (int round = 0; round < kRounds; ++round)
+                    for (int i = 0; i < bank.GetCount(); ++i)
+                        if (bank.GetAt(i)->GetName() != names[i])
+                            ++mismatches[t];
+            });
+    // one loader: the core's state is written by one thread at a time
+    for (int round = 0; round < kRounds; ++round)
+        bank.GetAt(round % bank.GetCount())->Load();
+    for (std::thread& lister : listers)
+        lister.join();
+    EXPECT_EQ(mismatches[0], 0);
+    EXPECT_EQ(mismatches[1], 0);
+    EXPECT_STREQ(f.core.GetProgramName().GetText(), names[(kRounds - 1) % 5].c_str());
 }
