@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -215,11 +216,11 @@ public:
     CAudioPluginDefaultSettings* GetDefaultSettings() override { return &settings; }
     IAudioPluginDataPath* GetDataPath() override { return this; }
 
-    bool IsInitialized() const { return initialized; }
+    bool IsInitialized() const { return initialized.load(); }
 
 private:
     std::once_flag once;
-    bool initialized = false;
+    std::atomic<bool> initialized{false};
     CAudioPluginDefaultSettings settings;
 };
 

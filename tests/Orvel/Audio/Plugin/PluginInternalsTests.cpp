@@ -344,3 +344,14 @@ TEST(PluginInternals, HistoryUndoesAParameterChange)
     f.core.GetHistory().Redo();
     EXPECT_EQ(f.params.Value(1), 25.0f);
 }
+
+TEST(PluginInternals, HistoryKeepsAtMost128Snapshots)
+{
+    SCoreFixture f;
+    for (int i = 0; i < 140; ++i)
+    {
+        f.params.Param(1).SetValue(static_cast<float>(i % 100) - 50.0f + 0.5f);
+        f.core.GetHistory().TakeSnapshot();
+    }
+    EXPECT_EQ(f.core.GetHistory().GetSnapshotsCount(), 128);
+}

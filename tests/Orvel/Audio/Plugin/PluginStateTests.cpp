@@ -566,3 +566,12 @@ TEST(PluginState, InputParamsSerializerWithoutBlockParameters)
     EXPECT_EQ(stream.GetFieldsCount(), 0);
     EXPECT_TRUE(serializer.DeSerialize(stream));
 }
+
+TEST(PluginState, RefusingStreamReportsFailureAndGoesOn)
+{
+    SCoreFixture f;
+    CXmlDataObject broken("Preset");
+    const char* text = "<Preset>";
+    ASSERT_FALSE(broken.LoadFromText(text, 9));
+    EXPECT_FALSE(f.core.Serialize(broken));
+}
