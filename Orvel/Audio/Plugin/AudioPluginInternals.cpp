@@ -1,5 +1,6 @@
 #include "Orvel/Audio/Plugin/AudioPluginInternals.h"
 
+#include "Orvel/Core/Assert.h"
 #include "Orvel/Core/Command.h"
 #include "Orvel/DataModel/Objects/ParamValueToText.h"
 
@@ -10,6 +11,13 @@ namespace
 {
 
 typedef Core::TCommand<CAudioPluginInternalsBase> TCoreCommand;
+
+// The block a core is built over; never null.
+DSP::IFilter& CheckedFilter(DSP::IFilter* filter)
+{
+    ORVEL_ASSERT(filter != nullptr);
+    return *filter;
+}
 
 // The refresh rate of a block's own clock follows the core's.
 void SetBlockRefreshRate(DSP::IFilter& filter, double rate)
@@ -25,12 +33,13 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(DSP::IFilter* filter, doubl
                                                      const DataModel::Objects::IConstProductInfo* productInfo,
                                                      IStaticSettings* configuration)
     : filter(filter), editor(editor), bypassTable(1),
-      inputParamsInfo(&bypassTable, &filter->GetInputParamsInfo()),
+      inputParamsInfo(&bypassTable, &CheckedFilter(filter).GetInputParamsInfo()),
       outputParamsInfo(&filter->GetOutputParamsInfo()),
       midiController(inputParamsInfo.GetCount(), outputParamsInfo->GetCount()), midiInputDefault(true),
       midiOutputDefault(true), automationOutputDefault(true), presetsDocument("Presets"), programName("User"),
       history(this), configuration(configuration)
 {
+    ORVEL_ASSERT(configuration != nullptr);
     bypassTable.SetAt(0, DataModel::Objects::CParamInfo(DataModel::Objects::eParamSwitch, 0.0f, 1.0f, 0.0f,
                                                         "Bypass", "", "",
                                                         new DataModel::Objects::CEnumToText("Off;On", 0)));
