@@ -93,7 +93,12 @@ const char* CAudioPluginLegacyPreset::GetName()
     const DSP::ILegacyPresets& legacy = core->GetFilter()->GetLegacyPresets();
     if (index < 0 || index >= legacy.GetCount())
         return "";
-    name.Assign(legacy.GetAt(index).GetName());
+    // As for the factory presets: the cached name changes only under the lock
+    // and when the block's name differs.
+    const char* current = legacy.GetAt(index).GetName();
+    Core::CAutoLock lock(core->GetPresetsLock());
+    if (name != current)
+        name.Assign(current);
     return name.GetText();
 }
 

@@ -414,3 +414,24 @@ TEST(Presets, NamesAreListedWhileAnotherThreadLoads)
     EXPECT_EQ(mismatches[1], 0);
     EXPECT_STREQ(f.core.GetProgramName().GetText(), names[(kRounds - 1) % 5].c_str());
 }
+
+TEST(Presets, BuiltInNamesAreListedOnSeveralThreads)
+{
+    SCoreFixture f;
+    TPluginPresets& bank = *f.core.GetPresets();
+    ASSERT_EQ(bank.GetCount(), 1);
+    std::vector<int> mismatches(2, 0);
+    std::vector<std::thread> listers;
+    for (int t = 0; t < 2; ++t)
+        listers.emplace_back(
+            [&, t]
+            {
+                for (int round = 0; round < 100; ++round)
+                    if (std::string(bank.GetAt(0)->GetName()) != "Flat")
+                        ++mismatches[t];
+            });
+    for (std::thread& lister : listers)
+        lister.join();
+    EXPECT_EQ(mismatches[0], 0);
+    EXPECT_EQ(mismatches[1], 0);
+}
