@@ -1,0 +1,44 @@
+#include "Orvel/Audio/Plugin/PluginGUIConnections.h"
+
+namespace Orvel::Audio::Plugin
+{
+
+void CGUIConnections::Assign(const IPluginGUIConnections* other)
+{
+    if (!other)
+    {
+        productInfo = nullptr;
+        processInfo = nullptr;
+        inputParams = nullptr;
+        outputParams = nullptr;
+        outputCurves = nullptr;
+        model = nullptr;
+        state = nullptr;
+        history = nullptr;
+        midiController = nullptr;
+        defaultSettings = nullptr;
+        midiInputDefault = nullptr;
+        midiOutputDefault = nullptr;
+        automationOutputDefault = nullptr;
+        dataPath = nullptr;
+        presets = nullptr;
+        return;
+    }
+    productInfo = other->GetProductInfo();
+    processInfo = other->GetProcessInfo();
+    inputParams = other->GetInputParams();
+    outputParams = other->GetOutputParams();
+    outputCurves = other->GetOutputCurves();
+    model = other->GetModel();
+    state = other->GetState();
+    history = other->GetHistory();
+    midiController = other->GetMIDIController();
+    defaultSettings = other->GetDefaultSettings();
+    midiInputDefault = other->GetMIDIInputDefault();
+    midiOutputDefault = other->GetMIDIOutputDefault();
+    automationOutputDefault = other->GetAutomationOutputDefault();
+    dataPath = other->GetDataPath();
+    presets = other->GetPresets();
+}
+
+} // namespace Orvel::Audio::Plugin

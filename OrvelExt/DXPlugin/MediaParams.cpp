@@ -1,0 +1,439 @@
+#include "OrvelExt/DXPlugin/MediaParams.h"
+
+#include "Orvel/Core/AutoLock.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace OrvelExt::DXPlugin
+{
+
+namespace
+{
+
+constexpr DWORD kAllParams = 0xFFFFFFFFu;
+constexpr MP_CAPS kAllCurves =
+    MP_CAPS_CURVE_JUMP | MP_CAPS_CURVE_LINEAR | MP_CAPS_CURVE_SQUARE | MP_CAPS_CURVE_INVSQUARE;
+constexpr int kTextCapacity = 32;
+
+void FillEntry(SParamInfoEntry& entry, MP_TYPE type, MP_CAPS caps, float min, float max, float neutral,
+               const char* unit, const char* label)
+{
+    std::memset(&entry, 0, sizeof(entry));
+    entry.info.mpType = type;
+    entry.info.mopCaps = caps;
+    entry.info.mpdMinValue = min;
+    entry.info.mpdMaxValue = max;
+    entry.info.mpdNeutralValue = neutral;
+    AnsiToUtf16(unit, entry.info.szUnitText, kTextCapacity);
+    AnsiToUtf16(label, entry.info.szLabel, kTextCapacity);
+    entry.enumText = nullptr;
+}
+
+// A parameter's entry: switches and triggers are booleans that only jump,
+// whole numbers and lists integers, anything else floats.
+void FillEntry(SParamInfoEntry& entry, const Orvel::DataModel::Objects::IConstParamInfo* param,
+               const char* prefix)
+{
+    using namespace Orvel::DataModel::Objects;
+    if (!param)
+    {
+        FillEntry(entry, MPT_FLOAT, kAllCurves, 0.0f, 0.0f, 0.0f, nullptr, prefix);
+        return;
+    }
+    MP_TYPE type = MPT_FLOAT;
+    MP_CAPS caps = kAllCurves;
+    switch (param->GetType())
+    {
+    case eParamSwitch:
+    case eParamTrigger:
+        type = MPT_BOOL;
+        caps = MP_CAPS_CURVE_JUMP;
+        break;
+    case eParamInteger:
+        type = MPT_INT;
+        break;
+    default:
+        break;
+    }
+    std::string label(prefix ? prefix : "");
+    if (const char* name = param->GetName())
+        label += name;
+    FillEntry(entry, type, caps, param->GetMin(), param->GetMax(), param->GetDefault(), param->GetUnit(),
+              label.c_str());
+}
+
+size_t TextLength(const WCHAR* text, size_t capacity)
+{
+    size_t n = 0;
+    while (n < capacity && text[n] != 0)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+CMediaParams::CMediaParams(IUnknown* outerObject, IMediaParamsOwner* ownerObject)
+    : outer(outerObject), owner(ownerObject)
+{
+}
+
+CMediaParams::~CMediaParams()
+{
+    if (hostCallback)
+        hostCallback->Release();
+}
+
+HRESULT CMediaParams::Create(IUnknown* outer, IMediaParamsOwner* owner, const IConstParamsInfo* inputs,
+                             const IConstParamsInfo* outputs, CMediaParams** result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = nullptr;
+    if (!outer || !owner || !inputs || !outputs)
+        return E_POINTER;
+    const int n = inputs->GetCount() > 0 ? inputs->GetCount() : 0;
+    const int m = outputs->GetCount() > 0 ? outputs->GetCount() : 0;
+    const uint64_t total = 1 + uint64_t(n) + uint64_t(m);
+    if (total >= kAllParams)
+        return E_OUTOFMEMORY;
+
+    CMediaParams* object = new (std::nothrow) CMediaParams(outer, owner);
+    if (!object)
+        return E_OUTOFMEMORY;
+    object->count = uint32_t(total);
+    object->inputCount = uint32_t(n) + 1;
+    object->envelopes.reset(new (std::nothrow) CParamEnvelope[size_t(total)]);
+    object->table.reset(new (std::nothrow) SParamInfoEntry[size_t(total)]);
+    if (!object->envelopes || !object->table)
+    {
+        object->Release();
+        return E_OUTOFMEMORY;
+    }
+
+    SParamInfoEntry* table = object->table.get();
+    FillEntry(table[0], MPT_BOOL, MP_CAPS_CURVE_JUMP, 0.0f, 1.0f, 0.0f, nullptr, "Bypass");
+    for (int i = 0; i < n; ++i)
+        FillEntry(table[1 + i], inputs->GetAt(i), nullptr);
+    for (int i = 0; i < m; ++i)
+        FillEntry(table[1 + n + i], outputs->GetAt(i), "OUT:");
+    for (uint32_t k = 0; k < object->count; ++k)
+        object->envelopes[k].SetInfo(table[k]);
+    for (uint32_t k = 0; k < object->count; ++k)
+        object->SetParamValue(k, table[k].info.mpdNeutralValue);
+
+    *result = object;
+    return S_OK;
+}
+
+// ---- IUnknown --------------------------------------------------------------------
+
+HRESULT CMediaParams::QueryInterface(REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (IsSameGuid(iid, kIID_IUnknown))
+    {
+        *object = static_cast<IMediaParams*>(this);
+        AddRef();
+        return S_OK;
+    }
+    return outer->QueryInterface(iid, object);
+}
+
+ULONG CMediaParams::AddRef()
+{
+    return references.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+ULONG CMediaParams::Release()
+{
+    const ULONG left = references.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+// ---- IMediaParams ----------------------------------------------------------------
+
+HRESULT CMediaParams::AddEnvelope(DWORD index, DWORD segmentCount, MP_ENVELOPE_SEGMENT* segments)
+{
+    if (index >= count && index != kAllParams)
+        return E_INVALIDARG;
+    if (segmentCount == 0)
+        return S_OK;
+    // The memory itself cannot be probed: a missing array is what is refused.
+    // Its size (count x 32 bytes) needs 64 bits.
+    const uint64_t bytes = uint64_t(segmentCount) * sizeof(MP_ENVELOPE_SEGMENT);
+    if (!segments || bytes / sizeof(MP_ENVELOPE_SEGMENT) != segmentCount)
+        return E_POINTER;
+    const uint32_t rate = GetSampleRate();
+    if (index != kAllParams)
+        return envelopes[index].AddSegments(segments, segmentCount, rate);
+    for (uint32_t k = 0; k < count; ++k)
+    {
+        const HRESULT hr = envelopes[k].AddSegments(segments, segmentCount, rate);
+        if (hr != S_OK)
+            return hr;
+    }
+    return S_OK;
+}
+
+HRESULT CMediaParams::FlushEnvelope(DWORD index, REFERENCE_TIME start, REFERENCE_TIME end)
+{
+    if (index >= count && index != kAllParams)
+        return E_INVALIDARG;
+    if (start > end)
+        return E_INVALIDARG;
+    if (index != kAllParams)
+    {
+        envelopes[index].Flush(start, end);
+        return S_OK;
+    }
+    for (uint32_t k = 0; k < count; ++k)
+        envelopes[k].Flush(start, end);
+    return S_OK;
+}
+
+HRESULT CMediaParams::GetParam(DWORD index, MP_DATA* value)
+{
+    if (index >= count)
+        return E_INVALIDARG;
+    if (!value)
+        return E_POINTER;
+    *value = envelopes[index].GetEffectiveValue();
+    return S_OK;
+}
+
+HRESULT CMediaParams::SetParam(DWORD index, MP_DATA value)
+{
+    return SetParamValue(index, value);
+}
+
+HRESULT CMediaParams::SetParamValue(DWORD index, MP_DATA value)
+{
+    if (index >= count)
+        return E_INVALIDARG;
+    if (envelopes[index].SetValue(value))
+        owner->NotifyParamChanged(index);
+    return S_OK;
+}
+
+HRESULT CMediaParams::SetTimeFormat(GUID format, MP_TIMEDATA)
+{
+    return IsSameGuid(format, kGUID_TIME_REFERENCE) ? S_OK : E_INVALIDARG;
+}
+
+// ---- IMediaParamInfo ---------------------------------------------------------------
+
+HRESULT CMediaParams::GetParamCount(DWORD* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = count;
+    return S_OK;
+}
+
+HRESULT CMediaParams::GetParamInfo(DWORD index, MP_PARAMINFO* info)
+{
+    if (index >= count)
+        return E_INVALIDARG;
+    if (!info)
+        return E_POINTER;
+    std::memcpy(info, &table[index].info, sizeof(MP_PARAMINFO));
+    return S_OK;
+}
+
+HRESULT CMediaParams::GetParamText(DWORD index, WCHAR** text)
+{
+    if (index >= count)
+        return E_INVALIDARG;
+    if (!text)
+        return E_POINTER;
+    *text = nullptr;
+    const SParamInfoEntry& entry = table[index];
+    const size_t label = TextLength(entry.info.szLabel, kTextCapacity);
+    const size_t unit = TextLength(entry.info.szUnitText, kTextCapacity);
+    size_t enumLength = 0;
+    if (entry.enumText)
+        while (entry.enumText[enumLength] != 0)
+            ++enumLength;
+    const size_t chars = label + 1 + unit + 1 + (entry.enumText ? enumLength + 1 : 0);
+    WCHAR* out = static_cast<WCHAR*>(CoTaskMemAlloc(chars * sizeof(WCHAR)));
+    if (!out)
+        return E_OUTOFMEMORY;
+    WCHAR* p = out;
+    std::memcpy(p, entry.info.szLabel, label * sizeof(WCHAR));
+    p += label;
+    *p++ = 0;
+    std::memcpy(p, entry.info.szUnitText, unit * sizeof(WCHAR));
+    p += unit;
+    *p++ = 0;
+    if (entry.enumText)
+    {
+        for (size_t i = 0; i < enumLength; ++i)
+            *p++ = entry.enumText[i] == WCHAR(',') ? WCHAR(0) : entry.enumText[i];
+        *p++ = 0;
+    }
+    *text = out;
+    return S_OK;
+}
+
+HRESULT CMediaParams::GetNumTimeFormats(DWORD* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = 1;
+    return S_OK;
+}
+
+HRESULT CMediaParams::GetSupportedTimeFormat(DWORD index, GUID* format)
+{
+    if (!format)
+        return E_POINTER;
+    if (index != 0)
+        return E_INVALIDARG;
+    *format = kGUID_TIME_REFERENCE;
+    return S_OK;
+}
+
+HRESULT CMediaParams::GetCurrentTimeFormat(GUID* format, MP_TIMEDATA* timeData)
+{
+    if (!format)
+        return E_POINTER;
+    *format = kGUID_TIME_REFERENCE;
+    if (timeData)
+        *timeData = 0;
+    return S_OK;
+}
+
+// ---- IMediaParamsSetUICallback ----------------------------------------------------
+
+HRESULT CMediaParams::SetUICallback(IMediaParamsUICallback* callback)
+{
+    if (callback)
+        callback->AddRef();
+    IMediaParamsUICallback* old = nullptr;
+    {
+        Orvel::Core::CAutoLock hold(callbackLock);
+        old = hostCallback;
+        hostCallback = callback;
+    }
+    if (old)
+        old->Release();
+    return S_OK;
+}
+
+IMediaParamsUICallback* CMediaParams::AcquireHostCallback()
+{
+    Orvel::Core::CAutoLock hold(callbackLock);
+    if (hostCallback)
+        hostCallback->AddRef();
+    return hostCallback;
+}
+
+// ---- IMediaParamsUICallback ---------------------------------------------------------
+
+HRESULT CMediaParams::ParamsBeginCapture(DWORD* indices, DWORD listCount, MP_DATA* values)
+{
+    if (listCount > 0 && !indices)
+        return E_POINTER;
+    HRESULT hr = S_OK;
+    for (DWORD i = 0; i < listCount; ++i)
+    {
+        const DWORD k = indices[i];
+        if (k >= count)
+        {
+            hr = E_FAIL;
+            continue;
+        }
+        if (envelopes[k].BeginCapture())
+            owner->NotifyParamChanged(k);
+    }
+    if (hr != S_OK)
+        return hr;
+    if (IMediaParamsUICallback* host = AcquireHostCallback())
+    {
+        hr = host->ParamsBeginCapture(indices, listCount, values);
+        host->Release();
+    }
+    return hr;
+}
+
+HRESULT CMediaParams::ParamsChanged(DWORD* indices, DWORD listCount, MP_DATA* values)
+{
+    if (listCount > 0 && (!indices || !values))
+        return E_POINTER;
+    HRESULT hr = S_OK;
+    for (DWORD i = 0; i < listCount && hr == S_OK; ++i)
+        hr = SetParamValue(indices[i], values[i]);
+    owner->RefreshParams();
+    if (hr != S_OK)
+        return hr;
+    if (IMediaParamsUICallback* host = AcquireHostCallback())
+    {
+        hr = host->ParamsChanged(indices, listCount, values);
+        host->Release();
+    }
+    return hr;
+}
+
+HRESULT CMediaParams::ParamsEndCapture(DWORD* indices, DWORD listCount, MP_DATA* values)
+{
+    if (listCount > 0 && !indices)
+        return E_POINTER;
+    HRESULT hr = S_OK;
+    for (DWORD i = 0; i < listCount; ++i)
+    {
+        const DWORD k = indices[i];
+        if (k >= count)
+        {
+            hr = E_FAIL;
+            continue;
+        }
+        if (envelopes[k].EndCapture())
+            owner->NotifyParamChanged(k);
+    }
+    if (hr != S_OK)
+        return hr;
+    if (IMediaParamsUICallback* host = AcquireHostCallback())
+    {
+        hr = host->ParamsEndCapture(indices, listCount, values);
+        host->Release();
+    }
+    return hr;
+}
+
+// ---- streaming --------------------------------------------------------------------
+
+bool CMediaParams::SetSampleRate(uint32_t rate)
+{
+    if (rate == 0)
+        return false;
+    sampleRate.store(rate, std::memory_order_relaxed);
+    return true;
+}
+
+HRESULT CMediaParams::ApplyAutomation(int64_t position)
+{
+    const uint32_t rate = GetSampleRate();
+    const REFERENCE_TIME time = RoundToInt64(double(position) / (double(rate) * 1e-7));
+    for (uint32_t k = 0; k < count; ++k)
+        if (envelopes[k].Evaluate(time, rate))
+            owner->NotifyParamChanged(k);
+    return S_OK;
+}
+
+HRESULT CMediaParams::GatherChangeTimes(int64_t first, int64_t end, CChangeTimes& times) const
+{
+    times.Clear();
+    const uint32_t rate = GetSampleRate();
+    for (uint32_t k = 0; k < count; ++k)
+        if (!envelopes[k].GatherChangeTimes(first, end, rate, times))
+            return E_OUTOFMEMORY;
+    times.Sort();
+    return S_OK;
+}
+
+} // namespace OrvelExt::DXPlugin

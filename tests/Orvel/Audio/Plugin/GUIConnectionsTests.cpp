@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Orvel/Audio/Plugin/PluginGUIConnections.h"
+
+using Orvel::Audio::Plugin::CGUIConnections;
+using Orvel::Audio::Plugin::IPluginGUIConnections;
+
+namespace
+{
+
+// Distinct fake addresses for the fifteen members (never dereferenced).
+template <class T> T* Fake(int n)
+{
+    return reinterpret_cast<T*>(static_cast<uintptr_t>(0x1000 + 0x10 * n));
+}
+
+void Fill(CGUIConnections& connections)
+{
+    connections.productInfo = Fake<const Orvel::DataModel::Objects::IConstProductInfo>(0);
+    connections.processInfo = Fake<const Orvel::Audio::DSP::IProcessInfo>(1);
+    connections.inputParams = Fake<Orvel::Audio::Plugin::TPluginParams>(2);
+    connections.outputParams = Fake<Orvel::Audio::Plugin::TConstPluginParams>(3);
+    connections.outputCurves = Fake<Orvel::Audio::Plugin::TPluginCurveFactories>(4);
+    connections.model = Fake<Orvel::Audio::Plugin::IAudioPluginModel>(5);
+    connections.state = Fake<Orvel::Serialization::ISerializable>(6);
+    connections.history = Fake<Orvel::Serialization::IHistoryManager>(7);
+    connections.midiController = Fake<Orvel::Audio::Plugin::IMIDIController>(8);
+    connections.defaultSettings = Fake<Orvel::Audio::Plugin::IAudioPluginDefaultSettings>(9);
+    connections.midiInputDefault = Fake<Orvel::DataModel::IBool>(10);
+    connections.midiOutputDefault = Fake<Orvel::DataModel::IBool>(11);
+    connections.automationOutputDefault = Fake<Orvel::DataModel::IBool>(12);
+    connections.presets = Fake<Orvel::Audio::Plugin::TPluginPresets>(13);
+    connections.dataPath = Fake<Orvel::Audio::Plugin::IAudioPluginDataPath>(14);
+}
+
+// The fifteen answers in slot order, as addresses.
+std::vector<const void*> Answers(const IPluginGUIConnections& c)
+{
+    return {c.GetProductInfo(),
+            c.GetProcessInfo(),
+            c.GetInputParams(),
+            c.GetOutputParams(),
+            c.GetOutputCurves(),
+            c.GetModel(),
+            c.GetState(),
+            c.GetHistory(),
+            c.GetMIDIController(),
+            c.GetDefaultSettings(),
+            c.GetMIDIInputDefault(),
+            c.GetMIDIOutputDefault(),
+            c.GetAutomationOutputDefault(),
+            c.GetPresets(),
+            c.GetDataPath()};
+}
+
+} // namespace
+
+TEST(GUIConnections, StartsEmpty)
+{
+    CGUIConnections connections;
+    EXPECT_EQ(std::vector<const void*>(15, nullptr), Answers(connections));
+}
+
+TEST(GUIConnections, EachGetterAnswersItsOwnMember)
+{
+    CGUIConnections connections;
+    Fill(connections);
+    const std::vector<const void*> answers = Answers(connections);
+    for (int slot = 0; slot < 15; ++slot)
+    {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(reinterpret_cast<const void*>(static_cast<uintptr_t>(0x1000 + 0x10 * slot)), answers[slot]);
+    }
+}
+
+TEST(GUIConnections, AssignCopiesTheFifteenAnswersAndNullClearsThem)
+{
+    CGUIConnections source;
+    Fill(source);
+    CGUIConnections copy;
+    copy.Assign(&source);
+    EXPECT_EQ(Answers(source), Answers(copy));
+    copy.Assign(nullptr);
+    EXPECT_EQ(std::vector<const void*>(15, nullptr), Answers(copy));
+    // The source is untouched.
+    EXPECT_NE(nullptr, source.GetDataPath());
+}
