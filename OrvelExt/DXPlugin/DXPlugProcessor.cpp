@@ -3,6 +3,7 @@
 #include "Orvel/Audio/DSP/ProcessInfo.h"
 #include "Orvel/Core/AutoLock.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -153,13 +154,18 @@ bool CDXPlugProcessor::GrowBuffer(std::unique_ptr<float[]>& buffer, int64_t& cap
         return true;
     buffer.reset();
     capacity = 0;
-    if (count > int64_t(SIZE_MAX / sizeof(float)))
-        return false;
-    buffer.reset(new (std::nothrow) float[size_t(count)]);
+    buffer.reset(NewFloatBuffer(count));
     if (!buffer)
         return false;
     capacity = count;
     return true;
+}
+
+float* CDXPlugProcessor::NewFloatBuffer(int64_t count)
+{
+    if (count <= 0 || uint64_t(count) > uint64_t(SIZE_MAX / sizeof(float)))
+        return nullptr;
+    return new (std::nothrow) float[size_t(count)];
 }
 
 void CDXPlugProcessor::FreeBuffers()

@@ -137,6 +137,9 @@ public:
 protected:
     // The parameter push for a buffer of 'frames' frames.
     void PushParams(int frames);
+    // A new conversion buffer of 'count' floats, or null when the memory
+    // cannot be had (called only when a buffer grows).
+    virtual float* NewFloatBuffer(int64_t count);
 
 private:
     // The channel count the block declares for the formats (outputs, else
@@ -144,7 +147,7 @@ private:
     int GetDeclaredChannels() const;
     // Grows a conversion buffer to 'count' floats (contents dropped); false
     // when the memory cannot be had.
-    static bool GrowBuffer(std::unique_ptr<float[]>& buffer, int64_t& capacity, int64_t count);
+    bool GrowBuffer(std::unique_ptr<float[]>& buffer, int64_t& capacity, int64_t count);
     void FreeBuffers();
     // Automation value 'index' into the variations' value entry for every
     // block input.

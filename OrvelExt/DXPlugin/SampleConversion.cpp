@@ -36,13 +36,13 @@ inline float Clip(float x)
 inline int16_t ToInt16(float& x)
 {
     x = Clip(x);
-    return int16_t(x * 32767.0f);
+    return int16_t(double(x) * 32767.0);
 }
 
 inline uint8_t ToUInt8(float& x)
 {
     x = Clip(x);
-    return uint8_t(int(x * 127.0f) + 128);
+    return uint8_t(int(double(x) * 127.0) + 128);
 }
 
 } // namespace

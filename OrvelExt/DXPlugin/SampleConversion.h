@@ -39,7 +39,7 @@ void ConvertInt16ToFloat(const uint8_t* samples, float* out, int64_t count);
 void ConvertUInt8ToFloat(const uint8_t* samples, float* out, int64_t count);
 
 // Clips each float to [-1, 1] (written back; NaN becomes 0), then writes it as
-// a 16-bit sample: x * 32767 truncated toward zero.
+// a 16-bit sample: x * 32767 (exact in double) truncated toward zero.
 void ConvertFloatToInt16(float* floats, uint8_t* samples, int64_t count);
 // The same for 8 bits: x * 127 truncated toward zero, plus 128.
 void ConvertFloatToUInt8(float* floats, uint8_t* samples, int64_t count);
