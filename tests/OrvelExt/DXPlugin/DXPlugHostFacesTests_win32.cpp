@@ -404,6 +404,26 @@ public:
     LONG STDMETHODCALLTYPE MsecsToTicks(LONG msecs) override { return LONG(int64_t(msecs) * 1920 / 1000); }
 };
 
+// Ticks are worth 10 frames; refuses when told to.
+class CFakeConverter : public TCounted<IMfxTimeConverter>
+{
+public:
+    HRESULT STDMETHODCALLTYPE ConvertMfxTime(MfxTime* time, DWORD format) override
+    {
+        if (refuse)
+            return E_FAIL;
+        if (time->format == MfxTimeFormatTicks && format == MfxTimeFormatSamples)
+            time->value *= 10;
+        else if (time->format == MfxTimeFormatSamples && format == MfxTimeFormatTicks)
+            time->value /= 10;
+        else
+            return E_INVALIDARG;
+        time->format = format;
+        return S_OK;
+    }
+    bool refuse = false;
+};
+
 class CFakeSink : public TCounted<IMfxEventSink>
 {
 public:
@@ -429,6 +449,8 @@ public:
             face = sink;
         else if (iid == IID_IMfxTempoMap)
             face = tempo;
+        else if (iid == IID_IMfxTimeConverter)
+            face = converter;
         if (!face)
             return E_NOINTERFACE;
         face->AddRef();
@@ -437,6 +459,7 @@ public:
     }
     IMfxEventSink* sink = nullptr;
     IMfxTempoMap* tempo = nullptr;
+    IMfxTimeConverter* converter = nullptr;
 };
 
 class CFakeEventQueue : public TCounted<IMfxEventQueue>
@@ -546,6 +569,27 @@ TEST(DXPlugSoftSynth, LoopOfOneSecondOfTicksAdds44100Frames)
     EXPECT_EQ(filter.GetTimeline().loopOffset, 44100);
     EXPECT_EQ(S_OK, filter.OnStop());
     filter.Disconnect();
+}
+
+TEST(DXPlugSoftSynth, TheTimeConverterComesBeforeTheTempoMap)
+{
+    CTestFilter filter;
+    CFakeTempoMap tempo;
+    CFakeConverter converter;
+    CFakeContext context;
+    context.tempo = &tempo;
+    context.converter = &converter;
+    ASSERT_EQ(S_OK, filter.Connect(&context));
+    EXPECT_EQ(converter.references, 2);
+    ASSERT_EQ(S_OK, filter.OnStart(7));
+    EXPECT_EQ(filter.GetTimeline().startPosition, 70);
+    EXPECT_EQ(filter.SamplesToTicks(700), 70);
+    // a refused conversion counts as 0
+    converter.refuse = true;
+    ASSERT_EQ(S_OK, filter.OnStart(7));
+    EXPECT_EQ(filter.GetTimeline().startPosition, 0);
+    filter.Disconnect();
+    EXPECT_EQ(converter.references, 1);
 }
 
 TEST(DXPlugSoftSynth, WithoutTempoMapOrConverterEveryEventIsAtLoopOffsetMinusStart)

@@ -4,6 +4,8 @@
 
 #include "Orvel/Audio/Plugin/MIDIController.h"
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -193,6 +195,38 @@ TEST_F(MIDIInput, SettingsOutsideTheirRangesMatchNothing)
     ASSERT_TRUE(Run({CC(1, 7, 127)}));
     ASSERT_EQ(target.applied.size(), 1u);
     EXPECT_NEAR(target.applied[0].second, 1.0f, 1e-5f);
+}
+
+// The editor changes the settings and reads the last message while the
+// streaming thread applies control changes.
+TEST_F(MIDIInput, SettingsChangeWhileControlChangesArrive)
+{
+    controller.GetInputCCSettings().GetAt(2)->SetEnabled(false);
+    std::atomic<bool> stop{false};
+    std::thread editor(
+        [&]
+        {
+            IMIDICCSetting* setting = controller.GetInputCCSettings().GetAt(1);
+            for (int i = 0; i < 2000; ++i)
+            {
+                setting->SetChannel(i % 17);
+                setting->SetMin(float(-i));
+                setting->SetMax(float(i));
+                setting->SetCurve(i % 13);
+                setting->SetEnabled(i % 3 != 0);
+                (void)controller.GetLastMessage().GetValue();
+            }
+            stop = true;
+        });
+    int runs = 0;
+    while (!stop.load() || runs == 0)
+    {
+        ASSERT_TRUE(Run({CC(1 + runs % 16, 7, runs % 128)}));
+        ++runs;
+    }
+    editor.join();
+    for (const auto& applied : target.applied)
+        EXPECT_EQ(applied.first, 1);
 }
 
 } // namespace
