@@ -1,12 +1,9 @@
 #include "product/Product.h"
 
 #include "Orvel/Audio/Plugin/AudioPluginSkinGUI.h"
+#include "OrvelExt/DXPlugin/DXPlug_win32.h"
 #include "PluginsFilters/StereoTonvar.h"
 
-#if __has_include("OrvelExt/DXPlugin/DXPlug_win32.h")
-#include "OrvelExt/DXPlugin/DXPlug_win32.h"
-#define PRODUCT_HAS_FILTER 1
-#endif
 #if __has_include("OrvelExt/DXPlugin/DXPlugPropPage_win32.h")
 #include "OrvelExt/DXPlugin/DXPlugPropPage_win32.h"
 #define PRODUCT_HAS_PROPERTY_PAGE 1
@@ -119,18 +116,12 @@ OrvelExt::DirectShow::CUnknown* CreateDXPlug(IUnknown* outer, HRESULT* result)
     if (block == nullptr)
         return nullptr;
     InitializeBlock(*block);
-#ifdef PRODUCT_HAS_FILTER
     // The filter takes over the block and the editor once its construction
     // starts. The arguments of a non-throwing new are evaluated only after the
     // allocation succeeded, so a failed allocation leaves both to the holders.
     return new (std::nothrow)
         OrvelExt::DXPlugin::CDXPlug(outer, result, &kFilterSetup, kPropPageClassID, block.release(),
                                     editor.release(), kDefaultOutputRefreshRate, &GetProductInfo());
-#else
-    (void)outer;
-    *result = E_NOTIMPL;
-    return nullptr;
-#endif
 }
 
 OrvelExt::DirectShow::CUnknown* CreateDXPlugPropPage(IUnknown* outer, HRESULT* result)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <ocidl.h>
 #include <oleauto.h>
 #include <strmif.h>
 #include <uuids.h>
@@ -335,6 +336,28 @@ TEST_F(DllRegistrationTest, TheRegisteredFilterIsCreatedThroughCOMWithTwoPins)
     EXPECT_EQ(count, 2);
     pins->Release();
     EXPECT_EQ(filter->Release(), 0u);
+}
+
+TEST_F(DllRegistrationTest, TheRegisteredPropertyPageIsCreatedThroughCOM)
+{
+    ASSERT_EQ(m_register(), S_OK);
+    IPropertyPage* page = nullptr;
+    ASSERT_EQ(CoCreateInstance(kPropPageClassID, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
+                               reinterpret_cast<void**>(&page)),
+              S_OK);
+    EXPECT_EQ(page->Release(), 0u);
+
+    // the filter names its page
+    ISpecifyPropertyPages* pages = nullptr;
+    ASSERT_EQ(CoCreateInstance(kFilterClassID, nullptr, CLSCTX_INPROC_SERVER, IID_ISpecifyPropertyPages,
+                               reinterpret_cast<void**>(&pages)),
+              S_OK);
+    CAUUID list{};
+    ASSERT_EQ(pages->GetPages(&list), S_OK);
+    ASSERT_EQ(list.cElems, 1u);
+    EXPECT_EQ(list.pElems[0], kPropPageClassID);
+    CoTaskMemFree(list.pElems);
+    EXPECT_EQ(pages->Release(), 0u);
 }
 
 } // namespace

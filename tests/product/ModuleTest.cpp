@@ -1,6 +1,7 @@
 #include "product/Product.h"
 
 #include "Orvel/Audio/Plugin/AudioPluginSkinGUI.h"
+#include "OrvelExt/DXPlugin/DXPlug_win32.h"
 #include "PluginsFilters/StereoTonvar.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,8 @@ TEST(ProductModuleTest, ANewBlockIsPreparedFor44100HzWithItsDefaults)
     EXPECT_EQ(block.sampleRate, 44100.0);
     EXPECT_EQ(block.initValues, nullptr);
     EXPECT_TRUE(block.resetInputs);
+    EXPECT_EQ(block.GetInner().GetChannel1().GetSampleRate(), 44100.0);
+    EXPECT_EQ(block.GetInner().GetChannel2().GetSampleRate(), 44100.0);
 }
 
 TEST(ProductModuleTest, TheBlockAndTheEditorAlone)
@@ -162,6 +165,43 @@ TEST(ProductModuleTest, TheBlockAndTheEditorAlone)
     ASSERT_NE(editor, nullptr);
     EXPECT_NE(dynamic_cast<Orvel::Audio::Plugin::CAudioPluginSkinGUI*>(editor.get()), nullptr);
     EXPECT_FALSE(editor->IsOpen());
+}
+
+TEST(ProductModuleTest, EveryNewFilterHasItsOwnBlockAndEditorAndTheProductDescriptor)
+{
+    HRESULT results[2] = {S_OK, S_OK};
+    OrvelExt::DirectShow::CUnknown* objects[2] = {CreateDXPlug(nullptr, &results[0]),
+                                                  CreateDXPlug(nullptr, &results[1])};
+    Orvel::Audio::DSP::IFilter* blocks[2] = {};
+    for (int index = 0; index < 2; ++index)
+    {
+        SCOPED_TRACE(testing::Message() << "filter " << index);
+        ASSERT_NE(objects[index], nullptr);
+        objects[index]->NonDelegatingAddRef();
+        EXPECT_EQ(results[index], S_OK);
+        auto* filter = dynamic_cast<OrvelExt::DXPlugin::CDXPlug*>(objects[index]);
+        ASSERT_NE(filter, nullptr);
+        blocks[index] = filter->GetCore().GetFilter();
+        auto* block = dynamic_cast<PluginsFilters::CWideningTonvar*>(blocks[index]);
+        ASSERT_NE(block, nullptr);
+        // prepared for 44100 Hz until the host connects with its own rate
+        EXPECT_EQ(block->GetInner().GetChannel1().GetSampleRate(), 44100.0);
+        EXPECT_EQ(block->GetInner().GetChannel2().GetSampleRate(), 44100.0);
+        EXPECT_NE(dynamic_cast<Orvel::Audio::Plugin::CAudioPluginSkinGUI*>(filter->GetCore().GetEditor()),
+                  nullptr);
+        const Orvel::DataModel::Objects::IConstProductInfo* info = filter->GetCore().GetProductInfo();
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(Text(info->GetName()), "Zelkor's Widening Tonvar");
+        EXPECT_EQ(Text(info->GetVersion()), "3.51");
+    }
+    EXPECT_NE(blocks[0], blocks[1]);
+    for (OrvelExt::DirectShow::CUnknown* object : objects)
+    {
+        if (object != nullptr)
+        {
+            EXPECT_EQ(object->NonDelegatingRelease(), 0u);
+        }
+    }
 }
 
 } // namespace
