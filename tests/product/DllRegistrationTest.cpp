@@ -338,6 +338,31 @@ TEST_F(DllRegistrationTest, TheRegisteredFilterIsCreatedThroughCOMWithTwoPins)
     EXPECT_EQ(filter->Release(), 0u);
 }
 
+// A key that cannot be written makes the registration fail with the registry's
+// error: here the synth key, whose parent only takes volatile keys.
+TEST_F(DllRegistrationTest, ARegistryFailureIsReported)
+{
+    // an empty parent can be replaced for the test; one with keys of other plug-ins stays
+    const LONG deleted = RegDeleteKeyW(HKEY_CLASSES_ROOT, L"MfxSoftSynths");
+    if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND)
+        GTEST_SKIP() << "the synth key holds other plug-ins";
+    HKEY parent = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, L"MfxSoftSynths", 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE,
+                              nullptr, &parent, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(parent);
+
+    const HRESULT result = m_register();
+    EXPECT_EQ(result, HRESULT_FROM_WIN32(ERROR_CHILD_MUST_BE_VOLATILE));
+    EXPECT_FALSE(KeyExists(HostKey(L"MfxSoftSynths", kFilterClassID)));
+    // what was written before the failure stays until unregistered
+    EXPECT_EQ(ReadText(HostKey(L"DXPlugins", kFilterClassID), L"Description"), kDisplayName);
+
+    EXPECT_EQ(m_unregister(), S_OK);
+    EXPECT_FALSE(KeyExists(HostKey(L"DXPlugins", kFilterClassID)));
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, L"MfxSoftSynths"), ERROR_SUCCESS);
+}
+
 TEST_F(DllRegistrationTest, TheRegisteredPropertyPageIsCreatedThroughCOM)
 {
     ASSERT_EQ(m_register(), S_OK);
