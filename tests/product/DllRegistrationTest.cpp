@@ -338,6 +338,21 @@ TEST_F(DllRegistrationTest, TheRegisteredFilterIsCreatedThroughCOMWithTwoPins)
     EXPECT_EQ(filter->Release(), 0u);
 }
 
+// The build leaves the DLL's data folder beside it, with the factory presets
+// and without model files or skins.
+TEST_F(DllRegistrationTest, TheDataFolderBesideTheDllHoldsTheFactoryPresets)
+{
+    std::wstring folder = DllPath();
+    ASSERT_FALSE(folder.empty());
+    folder.resize(folder.find_last_of(L"\\/") + 1);
+    folder += L"WideningTonvar data\\";
+    const DWORD presets = GetFileAttributesW((folder + L"Presets\\factory.presets").c_str());
+    ASSERT_NE(presets, INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(presets & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_EQ(GetFileAttributesW((folder + L"Model").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW((folder + L"Skins").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 // A key that cannot be written makes the registration fail with the registry's
 // error: here the synth key, whose parent only takes volatile keys.
 TEST_F(DllRegistrationTest, ARegistryFailureIsReported)
