@@ -215,6 +215,12 @@ TEST_F(DllRegistrationTest, TheDllExportsTheFourEntryPoints)
     EXPECT_NE(Export("DllUnregisterServer"), nullptr);
 }
 
+// Common controls version 6 for the activation context of the user interface.
+TEST_F(DllRegistrationTest, TheDllCarriesItsOwnManifest)
+{
+    EXPECT_NE(FindResourceW(m_dll, MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(24)), nullptr);
+}
+
 TEST_F(DllRegistrationTest, RegisteringWritesTheClassesAndTheHostKeysOfTheFilter)
 {
     ASSERT_EQ(m_register(), S_OK);
