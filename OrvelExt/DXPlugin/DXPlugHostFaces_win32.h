@@ -52,8 +52,9 @@ public:
 // or above MaxStateBytes, a chunk cut short and a text without its NUL, and
 // change nothing then.
 //
-// Save, Load and the DXi/MFX calls take the filter lock; the size estimate,
-// the preset calls and the editor's faces do not.
+// Save, Load, the size estimate (which writes the state as Save does) and the
+// DXi/MFX calls take the filter lock; the preset calls and the editor's faces
+// do not.
 class CDXPlugHostFaces : public DirectShow::CPersistStream,
                          public DirectShow::IStaticFilterPreset,
                          public DirectShow::IMfxSoftSynth,

@@ -116,6 +116,9 @@ HRESULT CDXPlugHostFaces::ReadFromStream(IStream* stream)
 
 int CDXPlugHostFaces::SizeMax()
 {
+    // the state is read as Save reads it, so that a Load on another thread
+    // cannot replace it meanwhile
+    CAutoLock lock(&owner.GetFilterLock());
     std::unique_ptr<char[]> text;
     if (!StateText(owner.GetPluginCore(), text))
         return 0;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -249,6 +250,37 @@ TEST(DXPlugState, SizeEstimateFollowsTheTextLength)
     ULARGE_INTEGER estimate{};
     ASSERT_EQ(S_OK, filter.GetSizeMax(&estimate));
     EXPECT_EQ(estimate.QuadPart, 24 + (3 * length + 3) / 2 + 4);
+}
+
+// The host may ask for the size on one thread while another loads a state.
+TEST(DXPlugState, SizeEstimateWhileAnotherThreadLoads)
+{
+    const std::string longText = PresetText(std::string(20000, 'a').c_str());
+    const std::string shortText = PresetText("b");
+    CTestFilter filter;
+    std::thread loader(
+        [&]
+        {
+            for (int i = 0; i < 100; ++i)
+            {
+                const std::string& text = i % 2 ? shortText : longText;
+                CMemoryStream stream;
+                stream.WriteVersion();
+                stream.WriteCount(uint32_t(text.size() + 1));
+                stream.Write(text.c_str(), text.size() + 1);
+                stream.Rewind();
+                EXPECT_EQ(S_OK, filter.Load(stream.Get()));
+            }
+        });
+    uint64_t largest = 0;
+    for (int i = 0; i < 100; ++i)
+    {
+        ULARGE_INTEGER estimate{};
+        EXPECT_EQ(S_OK, filter.GetSizeMax(&estimate));
+        largest = estimate.QuadPart > largest ? estimate.QuadPart : largest;
+    }
+    loader.join();
+    EXPECT_GT(largest, 0u);
 }
 
 // Loads that must fail leave the state as it was and still take an undo snapshot.
