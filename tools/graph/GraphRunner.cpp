@@ -52,6 +52,24 @@ bool ConnectionFormat(IPin* pin, WaveFormat& format)
     return ok;
 }
 
+// The first type a pin offers, described ("" when it offers none).
+std::string OfferedFormat(IPin* pin)
+{
+    TComPtr<IEnumMediaTypes> types;
+    if (!pin || FAILED(pin->EnumMediaTypes(types.Receive())) || !types)
+        return std::string();
+    AM_MEDIA_TYPE* type = nullptr;
+    std::string text;
+    if (types->Next(1, &type, nullptr) == S_OK && type)
+    {
+        WaveFormat format;
+        if (type->majortype == MEDIATYPE_Audio && FormatOf(*type, format))
+            text = DescribeFormat(format);
+        OrvelExt::Testing::DeleteMediaTypeCopy(type);
+    }
+    return text;
+}
+
 // Records a failed step.
 HRESULT Fail(GraphResult& result, const std::string& step, HRESULT hr)
 {
@@ -264,7 +282,13 @@ HRESULT RunGraph(const GraphOptions& options, GraphResult& result)
             return Fail(result, "adding the filter", hr);
         hr = ConnectPins(graph.Get(), upstream.Get(), FindPinByDirection(filter.Get(), PINDIR_INPUT).Get());
         if (FAILED(hr))
-            return Fail(result, "connecting the WAVE parser to the filter", hr);
+        {
+            const std::string offered = OfferedFormat(upstream.Get());
+            return Fail(result,
+                        "connecting the WAVE parser to the filter" +
+                            (offered.empty() ? std::string() : " (the parser offers " + offered + ")"),
+                        hr);
+        }
         upstream = FindPinByDirection(filter.Get(), PINDIR_OUTPUT);
         if (!upstream)
             return Fail(result, "the filter's output pin", E_UNEXPECTED);

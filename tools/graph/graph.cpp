@@ -206,9 +206,12 @@ int main(int argc, char** argv)
     std::printf("input:   %s: %s (the parser's output)\n", inputPath.c_str(),
                 DescribeFormat(result.inputFormat).c_str());
     std::printf("output:  %s\n", DescribeFormat(output.format).c_str());
-    std::printf("frames:  %llu in, %llu out (%zu buffers)\n",
-                static_cast<unsigned long long>(FrameCount(input)),
-                static_cast<unsigned long long>(FrameCount(output)), result.sampleBytes.size());
+    const unsigned long long framesIn = FrameCount(input);
+    const unsigned long long framesOut = FrameCount(output);
+    std::printf("frames:  %llu in, %llu out in %zu buffers", framesIn, framesOut, result.sampleBytes.size());
+    if (framesOut > framesIn)
+        std::printf(" (%llu after the input: the block's tail)", framesOut - framesIn);
+    std::printf("\n");
     if (options.saveState)
         std::printf("state:   %zu bytes in %s\n", result.stateOut.size(), stateOut.c_str());
     std::printf("written: %s\n", outputPath.c_str());
