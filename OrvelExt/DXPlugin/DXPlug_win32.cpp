@@ -74,8 +74,8 @@ int64_t TimeToFrames(REFERENCE_TIME start, uint32_t rate)
 CDXPlug::CDXPlug(IUnknown* outer, HRESULT* result, const DirectShow::AMOVIESETUP_FILTER* setup,
                  REFCLSID propertyPage, Orvel::Audio::DSP::IFilter* block,
                  Orvel::Audio::Plugin::IPluginGUI* editor, double refreshRate,
-                 const Orvel::DataModel::Objects::IConstProductInfo* product)
-    : CDXPlugProcessor(result, block, editor, refreshRate, product),
+                 const Orvel::DataModel::Objects::IConstProductInfo* product, IStaticSettings* configuration)
+    : CDXPlugProcessor(result, block, editor, refreshRate, product, configuration),
       CBaseFilter(nullptr, outer, static_cast<CDXi*>(this),
                   setup != nullptr && setup->clsID != nullptr ? *setup->clsID : GUID_NULL),
       CDXPlugHostFaces(static_cast<IDXPlugHostFacesOwner&>(*this)), m_input(this, result),

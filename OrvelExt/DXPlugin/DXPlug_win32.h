@@ -50,11 +50,13 @@ public:
     // (never null, they outlive the filter); propertyPage: the class of the
     // filter's property page; block (taken over, never null) and editor
     // (taken over, may be null); refreshRate: the outputs' refresh rate in Hz;
-    // product: the plug-in's descriptor (copied, may be null).
+    // product: the plug-in's descriptor (copied, may be null); configuration:
+    // the plug-in core's settings (not owned), the process-wide ones when null.
     CDXPlug(IUnknown* outer, HRESULT* result, const DirectShow::AMOVIESETUP_FILTER* setup,
             REFCLSID propertyPage, Orvel::Audio::DSP::IFilter* block,
             Orvel::Audio::Plugin::IPluginGUI* editor, double refreshRate,
-            const Orvel::DataModel::Objects::IConstProductInfo* product);
+            const Orvel::DataModel::Objects::IConstProductInfo* product,
+            IStaticSettings* configuration = nullptr);
     ~CDXPlug() override;
     CDXPlug(const CDXPlug&) = delete;
     CDXPlug& operator=(const CDXPlug&) = delete;

@@ -133,12 +133,7 @@ HRESULT CMediaParams::QueryInterface(REFIID iid, void** object)
 {
     if (!object)
         return E_POINTER;
-    if (IsSameGuid(iid, kIID_IUnknown))
-    {
-        *object = static_cast<IMediaParams*>(this);
-        AddRef();
-        return S_OK;
-    }
+    // every query, IUnknown too, is the filter's: one COM identity
     return outer->QueryInterface(iid, object);
 }
 
