@@ -1,13 +1,9 @@
 #include "product/Product.h"
 
 #include "Orvel/Audio/Plugin/AudioPluginSkinGUI.h"
+#include "OrvelExt/DXPlugin/DXPlugPropPage_win32.h"
 #include "OrvelExt/DXPlugin/DXPlug_win32.h"
 #include "PluginsFilters/StereoTonvar.h"
-
-#if __has_include("OrvelExt/DXPlugin/DXPlugPropPage_win32.h")
-#include "OrvelExt/DXPlugin/DXPlugPropPage_win32.h"
-#define PRODUCT_HAS_PROPERTY_PAGE 1
-#endif
 
 #include <uuids.h>
 
@@ -126,13 +122,7 @@ OrvelExt::DirectShow::CUnknown* CreateDXPlug(IUnknown* outer, HRESULT* result)
 
 OrvelExt::DirectShow::CUnknown* CreateDXPlugPropPage(IUnknown* outer, HRESULT* result)
 {
-#ifdef PRODUCT_HAS_PROPERTY_PAGE
     return new (std::nothrow) OrvelExt::DXPlugin::CDXPlugPropPage(outer, result);
-#else
-    (void)outer;
-    *result = E_NOTIMPL;
-    return nullptr;
-#endif
 }
 
 } // namespace Product
