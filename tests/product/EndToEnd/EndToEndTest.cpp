@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,8 @@ protected:
         return filter;
     }
 
+    bool Stream16BitAndCompare(std::optional<LONG> preset);
+
     static TComPtr<OrvelExt::DirectShow::IStaticFilterPreset> Presets(IBaseFilter* filter)
     {
         return QueryAs<OrvelExt::DirectShow::IStaticFilterPreset>(
@@ -311,24 +314,36 @@ protected:
 std::wstring ProductEndToEnd::s_dll;
 bool ProductEndToEnd::s_registered = false;
 
-TEST_F(ProductEndToEnd, Stereo16BitStreamMatchesTheEqualizer)
+// Streams a 16-bit file through a new filter (with a preset selected first,
+// when given) and compares what the sink wrote with the block run on the
+// same input with the settings the filter's automation holds. Returns
+// whether the block changed the signal at all.
+bool ProductEndToEnd::Stream16BitAndCompare(std::optional<LONG> preset)
 {
     const WaveData wave = Pcm16Wave(TestSignal(kFrames));
     GraphOptions options;
     options.inputPath = WriteInput(L"in16.wav", wave);
     const TComPtr<IBaseFilter> filter = NewFilter();
-    ASSERT_TRUE(filter);
+    if (!filter)
+        return false;
+    if (preset)
+    {
+        EXPECT_EQ(Presets(filter.Get())->SelectPreset(*preset), S_OK);
+    }
     std::vector<float> settings;
     float bypass = 1.0f;
-    ASSERT_TRUE(FilterSettings(filter.Get(), settings, bypass));
+    EXPECT_TRUE(FilterSettings(filter.Get(), settings, bypass));
     EXPECT_EQ(bypass, 0.0f);
     options.filterInstance = filter.Get();
     GraphResult result;
-    ASSERT_EQ(RunGraph(options, result), S_OK) << result.error;
+    const HRESULT hr = RunGraph(options, result);
+    EXPECT_EQ(hr, S_OK) << result.error;
+    if (FAILED(hr))
+        return false;
 
     EXPECT_EQ(FormatBlock(result.inputFormat), FormatBlock(wave.format));
     EXPECT_EQ(FormatBlock(result.outputFormat), FormatBlock(wave.format));
-    // every input frame comes out, then at most the block's tail
+    // every input frame comes out, then the block's tail
     std::vector<size_t> bufferFrames;
     for (size_t bytes : result.sampleBytes)
     {
@@ -336,7 +351,7 @@ TEST_F(ProductEndToEnd, Stereo16BitStreamMatchesTheEqualizer)
         bufferFrames.push_back(bytes / 4);
     }
     const size_t outputFrames = result.output.size() / 4;
-    ASSERT_GE(outputFrames, kFrames);
+    EXPECT_GE(outputFrames, kFrames);
 
     std::vector<int16_t> inputSamples(wave.bytes.size() / 2);
     std::memcpy(inputSamples.data(), wave.bytes.data(), wave.bytes.size());
@@ -344,19 +359,46 @@ TEST_F(ProductEndToEnd, Stereo16BitStreamMatchesTheEqualizer)
     for (size_t i = 0; i < input.size(); ++i)
         input[i] = FromPcm16(inputSamples[i]);
     const std::vector<float> reference = ReferenceOutput(input, kRate, settings, bufferFrames);
-    ASSERT_EQ(reference.size(), outputFrames * 2);
+    EXPECT_EQ(reference.size(), outputFrames * 2);
+    if (reference.size() != outputFrames * 2 || outputFrames < kFrames)
+        return false;
 
     std::vector<int16_t> output(outputFrames * 2);
     std::memcpy(output.data(), result.output.data(), output.size() * 2);
     size_t mismatches = 0;
+    bool changed = false;
     for (size_t i = 0; i < output.size(); ++i)
     {
         const int expected = ToPcm16(reference[i]);
         if (std::abs(int(output[i]) - expected) > 1 && ++mismatches <= 5)
             ADD_FAILURE() << "sample " << i << " (frame " << i / 2 << "): " << output[i] << ", expected "
                           << expected;
+        if (i < inputSamples.size() && std::abs(expected - int(inputSamples[i])) > 2)
+            changed = true;
     }
     EXPECT_EQ(mismatches, 0u);
+    return changed;
+}
+
+TEST_F(ProductEndToEnd, Stereo16BitStreamMatchesTheEqualizer)
+{
+    Stream16BitAndCompare(std::nullopt);
+}
+
+TEST_F(ProductEndToEnd, Stereo16BitStreamWithEachPresetMatchesTheEqualizer)
+{
+    const TComPtr<IBaseFilter> filter = NewFilter();
+    ASSERT_TRUE(filter);
+    LONG count = 0;
+    ASSERT_EQ(Presets(filter.Get())->GetPresetCount(&count), S_OK);
+    bool anyChanged = false;
+    for (LONG preset = 0; preset < count; ++preset)
+    {
+        SCOPED_TRACE(preset);
+        anyChanged = Stream16BitAndCompare(preset) || anyChanged;
+    }
+    // the comparison is not one of unchanged signals only
+    EXPECT_TRUE(anyChanged);
 }
 
 // The system's WAVE parser hands 32-bit float files on in the extensible
