@@ -87,6 +87,19 @@ void RunStreaming(Orvel::Audio::DSP::IFilter* block, const SWaveFormat& format, 
     Stream(rig, in, silent, out, frames, position, 20, publishes);
     const uint64_t allocations = count.Stop();
     EXPECT_EQ(0u, allocations);
+
+    // a larger buffer grows the conversion buffers: the count sees it
+    CMemorySample largeIn(4 * bytes);
+    CMemorySample largeOut(4 * bytes);
+    HostBuffer input = Record(largeIn, 4 * frames);
+    HostBuffer output = Record(largeOut, 4 * frames);
+    CThreadAllocationsCount growth;
+    rig.processor->Process(position, &input, &output);
+    const uint64_t grown = growth.Stop();
+    if (format.bitsPerSample != 32)
+    {
+        EXPECT_GT(grown, 0u);
+    }
 }
 
 TEST(ProcessorAllocation, SixteenBitBuffersAllocateNothingOnceRunning)
