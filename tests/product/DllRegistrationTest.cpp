@@ -1,6 +1,7 @@
 #include "product/Product.h"
 
 #include "OrvelExt/DXPlugin/Registry_win32.h"
+#include "OrvelExt/DirectShow/HostInterfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -342,6 +343,40 @@ TEST_F(DllRegistrationTest, TheRegisteredFilterIsCreatedThroughCOMWithTwoPins)
     EXPECT_EQ(count, 2);
     pins->Release();
     EXPECT_EQ(filter->Release(), 0u);
+}
+
+// Hosts of the synth family see the filter only while its synth key exists.
+TEST_F(DllRegistrationTest, ANewFilterAnswersTheSynthInterfaceOnlyWithItsSynthKey)
+{
+    ASSERT_EQ(m_register(), S_OK);
+    struct Row
+    {
+        const char* name;
+        bool withKey;
+        HRESULT expected;
+    };
+    const Row rows[] = {{"registered", true, S_OK}, {"synth key removed", false, E_NOINTERFACE}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        if (!row.withKey)
+        {
+            HKEY key = nullptr;
+            const std::wstring path = HostKey(L"MfxSoftSynths", kFilterClassID);
+            ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+            ASSERT_EQ(OrvelExt::DXPlugin::DeleteRegistryTree(HKEY_CLASSES_ROOT, path.c_str(), key),
+                      ERROR_SUCCESS);
+        }
+        IUnknown* filter = nullptr;
+        ASSERT_EQ(CoCreateInstance(kFilterClassID, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                   reinterpret_cast<void**>(&filter)),
+                  S_OK);
+        void* synth = nullptr;
+        EXPECT_EQ(filter->QueryInterface(OrvelExt::DirectShow::IID_IMfxSoftSynth, &synth), row.expected);
+        if (synth != nullptr)
+            static_cast<IUnknown*>(synth)->Release();
+        EXPECT_EQ(filter->Release(), 0u);
+    }
 }
 
 // The build leaves the DLL's data folder beside it, with the factory presets
