@@ -248,12 +248,16 @@ HRESULT CDXPlugProcessor::Process(int64_t /*position*/, HostBuffer* input, HostB
         if (!inMemory)
             return E_POINTER;
     }
+    // Written in place, the output's memory holds the input: it is never
+    // cleared as silence.
+    if (input && output->sample == input->sample)
+        output->silent = false;
     uint8_t* outMemory = output->GetData(outCount * GetSampleBytes(outType));
     if (!outMemory)
         return S_FALSE;
 
-    PushParams(frames);
-
+    // The conversion buffers first: a buffer that cannot grow leaves the
+    // parameter changes for the next call.
     float* inFloats = nullptr;
     float* outFloats = nullptr;
     if (inType == ESampleType::Float32)
@@ -268,16 +272,16 @@ HRESULT CDXPlugProcessor::Process(int64_t /*position*/, HostBuffer* input, HostB
             return E_OUTOFMEMORY;
         if (!inPlace && !GrowBuffer(outputBuffer, outputCapacity, outCount))
             return E_OUTOFMEMORY;
-        if (inMemory)
-        {
-            if (inType == ESampleType::Int16)
-                ConvertInt16ToFloat(inMemory, inputBuffer.get(), inCount);
-            else
-                ConvertUInt8ToFloat(inMemory, inputBuffer.get(), inCount);
-        }
         inFloats = input ? inputBuffer.get() : nullptr;
         outFloats = inPlace ? inputBuffer.get() : outputBuffer.get();
     }
+
+    PushParams(frames);
+
+    if (inMemory && inType == ESampleType::Int16)
+        ConvertInt16ToFloat(inMemory, inFloats, inCount);
+    else if (inMemory && inType == ESampleType::UInt8)
+        ConvertUInt8ToFloat(inMemory, inFloats, inCount);
 
     const bool silent = input && IsSilent(inFloats, inCount);
 

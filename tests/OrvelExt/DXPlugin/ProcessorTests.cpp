@@ -349,6 +349,31 @@ TEST(ProcessorRecords, SilentInputIsReadAsZeros)
         EXPECT_EQ(0, out.Int16(i));
 }
 
+// One sample for both sides: a silence mark on the output record does not
+// clear the input it holds.
+TEST(ProcessorRecords, InPlaceOutputMarkedSilentKeepsTheInput)
+{
+    for (const SWaveFormat& format : {Pcm16(), Float32()})
+    {
+        SCOPED_TRACE(format.bitsPerSample);
+        CProcessorRig rig(new CSpyBlock(), format, format);
+        ASSERT_EQ(S_OK, rig.processor->Initialize());
+        CMemorySample same(size_t(format.blockAlign) * 4);
+        if (format.bitsPerSample == 16)
+            same.SetInt16(3, 1234);
+        else
+            same.SetFloat(3, 0.25f);
+        HostBuffer input = Record(same, 4);
+        HostBuffer output = Record(same, 4, true);
+        ASSERT_EQ(S_OK, rig.processor->Process(0, &input, &output));
+        if (format.bitsPerSample == 16)
+            EXPECT_EQ(int16_t(std::trunc(double(1234.0f * float(1.0 / 32767.0)) * 32767.0)), same.Int16(3));
+        else
+            EXPECT_EQ(0.25f, same.Float(3));
+        EXPECT_EQ(0, same.clearSilenceCalls);
+    }
+}
+
 // ---- in place ------------------------------------------------------------------
 
 // The product's block gives the same output whether the conversion writes
