@@ -43,7 +43,7 @@ export ORVEL_WINEPREFIX="$root/build/product-wine-prefix"
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 "$root/scripts/wine-session.sh" start
 trap '"$root/scripts/wine-session.sh" stop' EXIT
-"$root/scripts/wine-run.sh" regsvr32 /s "$(winpath "$dll")" ||
+WINEDEBUG=-all "$root/scripts/wine-run.sh" regsvr32 /s "$(winpath "$dll")" ||
   { echo "run-product: regsvr32 could not register $dll in $ORVEL_WINEPREFIX" >&2; exit 1; }
 echo "Registered: $dll (wine prefix $ORVEL_WINEPREFIX)"
 # the graph tool's own messages only (wine's channels off)
@@ -53,4 +53,4 @@ echo "Processed through the DirectShow graph: $out/test-signal-graph.wav (from $
   "the filter's saved state: $out/test-signal-graph.state)."
 echo "run-product: built the product for Windows x64 (build/windows, the DLL $dll) and Linux (build/native," \
   "with the render tool build/native/tools/tonvar-render); the DLL registers and streams in wine's filter graph;" \
-  "its property page opens without an editor (the editor does not exist yet)."
+  "the editor does not exist yet (the property page shows none)."
