@@ -540,6 +540,7 @@ HRESULT CDXPlug::PlayTailAndEnd(bool mayWait)
     const int64_t maxFrames = rate > 0 ? rate * kMaxTailSeconds : 0;
     int64_t played = 0;
     HRESULT result = S_OK;
+    bool tailInterrupted = false;
     while (true)
     {
         if (!m_output.IsConnected())
@@ -560,6 +561,7 @@ HRESULT CDXPlug::PlayTailAndEnd(bool mayWait)
         {
             buffer->Release();
             result = S_FALSE;
+            tailInterrupted = true;
             break;
         }
         CMediaSampleMemory memory;
@@ -593,7 +595,8 @@ HRESULT CDXPlug::PlayTailAndEnd(bool mayWait)
     }
     if (m_output.IsConnected())
         m_output.DeliverEndOfStream();
-    return result;
+    // S_FALSE from the processor: the tail is over, as it should be
+    return result == S_FALSE && !tailInterrupted ? S_OK : result;
 }
 
 HRESULT CDXPlug::ForwardBeginFlush()

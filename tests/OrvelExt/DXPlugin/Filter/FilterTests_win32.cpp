@@ -328,11 +328,27 @@ TEST_F(FilterTest, ReceiveStartsWithThePinChecks)
     Create();
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
-    EXPECT_EQ(VFW_E_WRONG_STATE, m_harness->Source().Push(FloatSample(16)));
+    // a sample of an allocator of the test's own, straight to the input pin
+    TComPtr<OrvelExt::Testing::CTestAllocator> allocator = OrvelExt::Testing::CTestAllocator::Create();
+    ALLOCATOR_PROPERTIES asked{1, 4096, 1, 0};
+    ALLOCATOR_PROPERTIES actual{};
+    ASSERT_EQ(S_OK, allocator->SetProperties(&asked, &actual));
+    ASSERT_EQ(S_OK, allocator->Commit());
+    TComPtr<IMediaSample> sample;
+    ASSERT_EQ(S_OK, allocator->GetBuffer(sample.Receive(), nullptr, nullptr, 0));
+    ASSERT_EQ(S_OK, sample->SetActualDataLength(64));
+    TComPtr<IMemInputPin> input = QueryAs<IMemInputPin>(m_harness->FilterInput());
+    ASSERT_TRUE(input);
+
+    EXPECT_EQ(E_POINTER, input->Receive(nullptr));
+    EXPECT_EQ(VFW_E_WRONG_STATE, input->Receive(sample.Get()));
     ASSERT_EQ(S_OK, m_harness->Pause());
     ASSERT_EQ(S_OK, m_harness->Source().PushEndOfStream());
-    EXPECT_EQ(VFW_E_SAMPLE_REJECTED_EOS, m_harness->Source().Push(FloatSample(16)));
+    EXPECT_EQ(VFW_E_SAMPLE_REJECTED_EOS, input->Receive(sample.Get()));
     EXPECT_EQ(0u, m_harness->Sink().SampleCount());
+    sample.Reset();
+    m_harness->Stop();
+    allocator->Decommit();
 }
 
 TEST_F(FilterTest, AutomationChangeTimesSplitABuffer)
@@ -342,15 +358,15 @@ TEST_F(FilterTest, AutomationChangeTimesSplitABuffer)
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Pause());
 
-    // "Gain" (host parameter 1): a jump from frame 100 to 400, a linear
-    // segment from frame 700 on, past the buffer
+    // "Gain" (host parameter 1): a jump from frame 100 to 200, a linear
+    // segment from frame 300 on, past the buffer
     MP_ENVELOPE_SEGMENT segments[2] = {};
     segments[0].rtStart = FrameTime(100);
-    segments[0].rtEnd = FrameTime(400);
+    segments[0].rtEnd = FrameTime(200);
     segments[0].valStart = 1.0f;
     segments[0].valEnd = 1.0f;
     segments[0].iCurve = MP_CURVE_JUMP;
-    segments[1].rtStart = FrameTime(700);
+    segments[1].rtStart = FrameTime(300);
     segments[1].rtEnd = FrameTime(5000);
     segments[1].valStart = 1.0f;
     segments[1].valEnd = 2.0f;
@@ -361,23 +377,23 @@ TEST_F(FilterTest, AutomationChangeTimesSplitABuffer)
 
     m_block->processCalls = 0;
     m_block->processedFrames = 0;
-    TestSample sample = FloatSample(1000);
+    TestSample sample = FloatSample(500);
     sample.start = 0;
-    sample.stop = FrameTime(1000);
+    sample.stop = FrameTime(500);
     sample.discontinuity = true;
     ASSERT_EQ(S_OK, m_harness->Source().Push(sample));
-    // change times 100, 400 and 700: four segments
+    // change times 100, 200 and 300: four segments
     EXPECT_EQ(4, m_block->processCalls);
-    EXPECT_EQ(1000, m_block->processedFrames);
-    EXPECT_EQ(1000, m_plug->GetStreamPosition());
+    EXPECT_EQ(500, m_block->processedFrames);
+    EXPECT_EQ(500, m_plug->GetStreamPosition());
     ASSERT_EQ(1u, m_harness->Sink().SampleCount());
     EXPECT_EQ(long(sample.data.size()), m_harness->Sink().Samples()[0].actualLength);
 
     // the next buffer continues the stream: inside the linear segment, no change time
     m_block->processCalls = 0;
-    ASSERT_EQ(S_OK, m_harness->Source().Push(FloatSample(1000)));
+    ASSERT_EQ(S_OK, m_harness->Source().Push(FloatSample(500)));
     EXPECT_EQ(1, m_block->processCalls);
-    EXPECT_EQ(2000, m_plug->GetStreamPosition());
+    EXPECT_EQ(1000, m_plug->GetStreamPosition());
 }
 
 TEST_F(FilterTest, ADiscontinuitySetsTheStreamPosition)
@@ -561,12 +577,14 @@ TEST_F(FilterTest, AnUnconnectedInputEndsTheStreamOnPause)
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Source().OutputPin()->Disconnect());
     ASSERT_EQ(S_OK, m_harness->FilterInput()->Disconnect());
-    ASSERT_EQ(S_OK, m_filter->Pause());
+    ASSERT_EQ(S_OK, m_harness->Pause());
+    // 600 frames of tail in 512-frame buffers
     EXPECT_EQ(2u, m_harness->Sink().SampleCount());
     EXPECT_EQ(1u, m_harness->Sink().EndOfStreamCount());
-    ASSERT_EQ(S_OK, m_filter->Run(0));
+    // running on does not end the stream again
+    ASSERT_EQ(S_OK, m_harness->Run());
     EXPECT_EQ(1u, m_harness->Sink().EndOfStreamCount());
-    ASSERT_EQ(S_OK, m_filter->Stop());
+    ASSERT_EQ(S_OK, m_harness->Stop());
 }
 
 } // namespace
