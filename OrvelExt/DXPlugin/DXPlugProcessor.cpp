@@ -39,6 +39,19 @@ void SetStreams(CAudioStream* streams, int streamCount, float* data, int channel
         streams[c].Set(data, c, channels * frames, channels);
 }
 
+// The two records lie in one sample's memory.
+bool SameMemory(HostBuffer& a, HostBuffer& b)
+{
+    if (!a.sample || !b.sample)
+        return false;
+    if (a.sample == b.sample)
+        return true;
+    int32_t sizeA = 0;
+    int32_t sizeB = 0;
+    const uint8_t* memoryA = a.sample->GetMemory(sizeA);
+    return memoryA && memoryA == b.sample->GetMemory(sizeB);
+}
+
 } // namespace
 
 CDXPlugProcessor::CDXPlugProcessor(HRESULT* /*result*/, Orvel::Audio::DSP::IFilter* block,
@@ -250,7 +263,7 @@ HRESULT CDXPlugProcessor::Process(int64_t /*position*/, HostBuffer* input, HostB
     }
     // Written in place, the output's memory holds the input: it is never
     // cleared as silence.
-    if (input && output->sample == input->sample)
+    if (input && output->silent && SameMemory(*input, *output))
         output->silent = false;
     uint8_t* outMemory = output->GetData(outCount * GetSampleBytes(outType));
     if (!outMemory)

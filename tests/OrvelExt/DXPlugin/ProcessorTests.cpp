@@ -349,6 +349,19 @@ TEST(ProcessorRecords, SilentInputIsReadAsZeros)
         EXPECT_EQ(0, out.Int16(i));
 }
 
+// Another sample object over the memory of a sample.
+class CMemoryView : public IHostSample
+{
+public:
+    explicit CMemoryView(CMemorySample& target) : target(target) {}
+    uint8_t* GetMemory(int32_t& size) override { return target.GetMemory(size); }
+    bool HasSilenceFlag() const override { return false; }
+    void ClearSilence() override { ++target.clearSilenceCalls; }
+
+private:
+    CMemorySample& target;
+};
+
 // One sample for both sides: a silence mark on the output record does not
 // clear the input it holds.
 TEST(ProcessorRecords, InPlaceOutputMarkedSilentKeepsTheInput)
@@ -366,8 +379,18 @@ TEST(ProcessorRecords, InPlaceOutputMarkedSilentKeepsTheInput)
         HostBuffer input = Record(same, 4);
         HostBuffer output = Record(same, 4, true);
         ASSERT_EQ(S_OK, rig.processor->Process(0, &input, &output));
+        // two views of the same memory count as one sample
+        CMemoryView view(same);
+        HostBuffer viewed = Record(same, 4, true);
+        viewed.sample = &view;
+        ASSERT_EQ(S_OK, rig.processor->Process(0, &input, &viewed));
         if (format.bitsPerSample == 16)
-            EXPECT_EQ(int16_t(std::trunc(double(1234.0f * float(1.0 / 32767.0)) * 32767.0)), same.Int16(3));
+        {
+            // twice through the conversions
+            const int16_t once = int16_t(std::trunc(double(1234.0f * float(1.0 / 32767.0)) * 32767.0));
+            const int16_t twice = int16_t(std::trunc(double(float(once) * float(1.0 / 32767.0)) * 32767.0));
+            EXPECT_EQ(twice, same.Int16(3));
+        }
         else
             EXPECT_EQ(0.25f, same.Float(3));
         EXPECT_EQ(0, same.clearSilenceCalls);
