@@ -4,6 +4,8 @@
 #include "OrvelExt/TestHost/MediaTypes.h"
 #include "OrvelExt/TestHost/TransformHarness.h"
 
+#include "PluginsFilters/StereoTonvar.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -585,6 +587,52 @@ TEST_F(FilterTest, AnUnconnectedInputEndsTheStreamOnPause)
     ASSERT_EQ(S_OK, m_harness->Run());
     EXPECT_EQ(1u, m_harness->Sink().EndOfStreamCount());
     ASSERT_EQ(S_OK, m_harness->Stop());
+}
+
+TEST(FilterOverTheEqualizer, ProcessesAStereoStream)
+{
+    CComScope com;
+    ASSERT_TRUE(SUCCEEDED(com.Result()));
+    CNoFilesConfig config;
+    PluginsFilters::CWideningTonvar* equalizer = new PluginsFilters::CWideningTonvar();
+    Orvel::Audio::DSP::IFilter* block = equalizer;
+    block->Initialize(44100.0, nullptr, true);
+    // S_OK on entry, as the class factory hands it over
+    HRESULT result = S_OK;
+    CDXPlug* plug = new CDXPlug(nullptr, &result, &kTestFilterSetup, kTestPageClassID, block, nullptr, 20.0,
+                                nullptr, &config);
+    IBaseFilter* face = nullptr;
+    ASSERT_EQ(S_OK, plug->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&face)));
+    TComPtr<IBaseFilter> filter = TComPtr<IBaseFilter>::Adopt(face);
+    ASSERT_EQ(S_OK, result);
+    {
+        CTransformHarness harness(filter.Get());
+        // the equalizer is a stereo block
+        EXPECT_EQ(S_FALSE, harness.FilterInput()->QueryAccept(MakePcmType(16, 1, kRate).Get()));
+        const CTestMediaType type = MakePcmType(16, 2, kRate);
+        ASSERT_EQ(S_OK, harness.Connect(type, &type));
+        ASSERT_EQ(S_OK, harness.Pause());
+        std::vector<int16_t> samples(1024);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = int16_t(std::lround(8000.0 * std::sin(double(i / 2) * 0.05)));
+        TestSample sample;
+        sample.data = ToBytes(samples);
+        sample.start = 0;
+        sample.discontinuity = true;
+        ASSERT_EQ(S_OK, harness.Source().Push(sample));
+        ASSERT_EQ(1u, harness.Sink().SampleCount());
+        EXPECT_EQ(long(sample.data.size()), harness.Sink().Samples()[0].actualLength);
+        harness.Source().PushEndOfStream();
+        EXPECT_EQ(1u, harness.Sink().EndOfStreamCount());
+        harness.Disconnect();
+    }
+    TComPtr<IMediaParamInfo> info = QueryAs<IMediaParamInfo>(filter.Get());
+    ASSERT_TRUE(info);
+    DWORD count = 0;
+    EXPECT_EQ(S_OK, info->GetParamCount(&count));
+    // "Bypass", the block's inputs and its outputs
+    EXPECT_EQ(DWORD(1 + block->GetInputParamsInfo().GetCount() + block->GetOutputParamsInfo().GetCount()),
+              count);
 }
 
 } // namespace
