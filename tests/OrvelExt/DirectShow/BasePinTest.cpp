@@ -176,6 +176,30 @@ TEST_F(BasePinTest, ConnectWithAPartialTypeTakesOnlyMatchingTypes)
     EXPECT_TRUE(pass->input.CurrentMediaType() == source->pin.offers[0]);
 }
 
+// Only the GUIDs a partial type sets are matched; a format block, when it
+// carries one, must be the same too.
+TEST_F(BasePinTest, PartialTypeNamingAFormatTypeMatchesItsGuids)
+{
+    AM_MEDIA_TYPE partial{};
+    partial.majortype = MEDIATYPE_Audio;
+    partial.formattype = FORMAT_VideoInfo;
+    EXPECT_EQ(SourcePin()->Connect(PassInput(), &partial), VFW_E_NO_ACCEPTABLE_TYPES);
+    EXPECT_FALSE(pass->input.IsConnected());
+
+    // another block of the same format type
+    const CMediaType other = MakeWaveType(WAVE_FORMAT_PCM, 16, 1, 8000);
+    partial.formattype = FORMAT_WaveFormatEx;
+    partial.cbFormat = other.FormatLength();
+    partial.pbFormat = other.Format();
+    EXPECT_EQ(SourcePin()->Connect(PassInput(), &partial), VFW_E_NO_ACCEPTABLE_TYPES);
+    EXPECT_FALSE(pass->input.IsConnected());
+
+    partial.cbFormat = 0;
+    partial.pbFormat = nullptr;
+    EXPECT_EQ(SourcePin()->Connect(PassInput(), &partial), S_OK);
+    EXPECT_TRUE(pass->input.CurrentMediaType() == source->pin.offers[0]);
+}
+
 TEST_F(BasePinTest, ConnectionStateIsReportedOnBothSides)
 {
     ASSERT_EQ(SourcePin()->Connect(PassInput(), nullptr), S_OK);
