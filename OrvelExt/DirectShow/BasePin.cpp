@@ -512,6 +512,8 @@ HRESULT STDMETHODCALLTYPE CBaseInputPin::Receive(IMediaSample* sample)
     AM_MEDIA_TYPE* changed = nullptr;
     if (sample->GetMediaType(&changed) == S_OK && changed != nullptr)
     {
+        // the agreed type is connection state, changed under its lock
+        CAutoLock lock(m_pLock);
         CMediaType type;
         result = type.Set(*changed);
         DeleteMediaType(changed);
