@@ -53,5 +53,16 @@ if [ ! -f "$WINEPREFIX/.orvel-ready" ]; then
     exit 1
   fi
 fi
+# Windows are made by wine's null display driver: the tests create windows,
+# message boxes and timers without an X display (once per prefix).
+if [ ! -f "$WINEPREFIX/.orvel-null-display" ]; then
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.orvel-null-display" ]; then
+      "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >>"$WINEPREFIX.log" 2>&1 &&
+        touch "$WINEPREFIX/.orvel-null-display"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
 [ "${1:-}" = "--prepare" ] && exit 0
 exec "$wine" "$@"

@@ -196,6 +196,11 @@ HRESULT STDMETHODCALLTYPE CInstrument::GetInstrumentName(LPSTR buffer, int size)
 HRESULT STDMETHODCALLTYPE CInstrument::GetBankNumbers(int** banks, int* count)
 {
     CAutoLock lock(&m_lock);
+    // out-parameters hold nothing on failure
+    if (banks)
+        *banks = nullptr;
+    if (count)
+        *count = 0;
     if (!banks || !count)
         return E_POINTER;
     int* numbers = static_cast<int*>(CoTaskMemAlloc(sizeof(int)));
@@ -226,6 +231,8 @@ HRESULT STDMETHODCALLTYPE CInstrument::IsPatchValid(int bank, int patch)
 HRESULT STDMETHODCALLTYPE CInstrument::GetPatchNameList(int bank, IMfxNameList** list)
 {
     CAutoLock lock(&m_lock);
+    if (list)
+        *list = nullptr;
     if (!IsBankInRange(bank))
         return E_INVALIDARG;
     if (!list)
@@ -244,6 +251,8 @@ HRESULT STDMETHODCALLTYPE CInstrument::GetPatchNameList(int bank, IMfxNameList**
 HRESULT STDMETHODCALLTYPE CInstrument::GetNoteNameList(int bank, int patch, IMfxNameList** list)
 {
     CAutoLock lock(&m_lock);
+    if (list)
+        *list = nullptr;
     if (!IsBankInRange(bank))
         return E_INVALIDARG;
     if (!list)
@@ -395,6 +404,7 @@ HRESULT CInstrument::GetCachedList(CStringMap** slot, HRESULT (CInstrument::*bui
     CAutoLock lock(&m_lock);
     if (!list)
         return E_POINTER;
+    *list = nullptr;
     const HRESULT hr = (this->*build)();
     if (FAILED(hr))
         return hr;

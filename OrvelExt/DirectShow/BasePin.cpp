@@ -18,7 +18,8 @@ bool IsPartial(const AM_MEDIA_TYPE& type)
     return type.majortype == GUID_NULL || type.subtype == GUID_NULL || type.formattype == GUID_NULL;
 }
 
-// Every field the partial type sets is equal in type.
+// Every GUID the partial type sets is equal in type, and so is the format
+// block when the partial type carries one.
 bool MatchesPartial(const AM_MEDIA_TYPE& type, const AM_MEDIA_TYPE& partial)
 {
     if (partial.majortype != GUID_NULL && partial.majortype != type.majortype)
@@ -27,10 +28,11 @@ bool MatchesPartial(const AM_MEDIA_TYPE& type, const AM_MEDIA_TYPE& partial)
         return false;
     if (partial.formattype != GUID_NULL)
     {
-        if (partial.formattype != type.formattype || partial.cbFormat != type.cbFormat)
+        if (partial.formattype != type.formattype)
             return false;
-        if (partial.cbFormat != 0 && (partial.pbFormat == nullptr || type.pbFormat == nullptr ||
-                                      std::memcmp(partial.pbFormat, type.pbFormat, partial.cbFormat) != 0))
+        if (partial.cbFormat != 0 &&
+            (partial.cbFormat != type.cbFormat || partial.pbFormat == nullptr || type.pbFormat == nullptr ||
+             std::memcmp(partial.pbFormat, type.pbFormat, partial.cbFormat) != 0))
             return false;
     }
     return true;
@@ -510,6 +512,8 @@ HRESULT STDMETHODCALLTYPE CBaseInputPin::Receive(IMediaSample* sample)
     AM_MEDIA_TYPE* changed = nullptr;
     if (sample->GetMediaType(&changed) == S_OK && changed != nullptr)
     {
+        // the agreed type is connection state, changed under its lock
+        CAutoLock lock(m_pLock);
         CMediaType type;
         result = type.Set(*changed);
         DeleteMediaType(changed);

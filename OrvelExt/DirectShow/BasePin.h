@@ -142,7 +142,8 @@ public:
     // The base checks of a sample: E_POINTER, VFW_E_NOT_CONNECTED, VFW_E_WRONG_STATE
     // (stopped), S_FALSE (flushing), VFW_E_SAMPLE_REJECTED_EOS (after end of
     // stream), VFW_E_RUNTIME_ERROR, VFW_E_INVALIDMEDIATYPE (a type change the pin
-    // refuses). Derived pins process the sample after these pass.
+    // refuses; an accepted one is stored under the connection lock). Derived
+    // pins process the sample after these pass.
     HRESULT STDMETHODCALLTYPE Receive(IMediaSample* sample) override;
     // Receive for each sample in turn, up to the first that is not accepted.
     HRESULT STDMETHODCALLTYPE ReceiveMultiple(IMediaSample** samples, long count, long* processed) override;

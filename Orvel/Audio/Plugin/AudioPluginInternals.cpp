@@ -1,6 +1,7 @@
 #include "Orvel/Audio/Plugin/AudioPluginInternals.h"
 
 #include "Orvel/Core/Assert.h"
+#include "Orvel/Core/AutoLock.h"
 #include "Orvel/Core/Command.h"
 #include "Orvel/DataModel/Objects/ParamValueToText.h"
 
@@ -159,6 +160,18 @@ const DataModel::Objects::IConstProductInfo& CAudioPluginInternalsBase::GetFallb
 {
     static const DataModel::Objects::CProductInfo empty("", "", "", "");
     return empty;
+}
+
+Core::CCharString CAudioPluginInternalsBase::GetProgramName() const
+{
+    Core::CAutoLock hold(programNameLock);
+    return programName;
+}
+
+void CAudioPluginInternalsBase::SetProgramName(const char* name)
+{
+    Core::CAutoLock hold(programNameLock);
+    programName.Assign(name);
 }
 
 void CAudioPluginInternalsBase::OnMIDIInputDefaultsChanged()

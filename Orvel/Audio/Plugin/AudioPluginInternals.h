@@ -142,8 +142,10 @@ public:
     Serialization::CXmlDataObject& GetPresetsDocument() { return presetsDocument; }
     // Guards the names the factory presets cache.
     System::CCriticalSection& GetPresetsLock() { return presetsLock; }
-    const Core::CCharString& GetProgramName() const { return programName; }
-    void SetProgramName(const char* name) { programName.Assign(name); }
+    // A copy of the program name: presets and states may be loaded on the
+    // editor's thread while the host saves the state on its own.
+    Core::CCharString GetProgramName() const;
+    void SetProgramName(const char* name);
     Serialization::CIncrementalHistoryManager& GetHistory() { return history; }
     IStaticSettings* GetConfiguration() { return configuration; }
     CAudioPluginDefaultSettings* GetDefaultSettings() { return configuration->GetDefaultSettings(); }
@@ -182,6 +184,8 @@ private:
     DSP::COutputDataSync outputDataSync;
     std::unique_ptr<TPluginPresets> presets;
     System::CCriticalSection presetsLock;
+    // Guards the program name.
+    mutable System::CCriticalSection programNameLock;
 };
 
 // The process-wide configuration over the file-path class P: the paths and the

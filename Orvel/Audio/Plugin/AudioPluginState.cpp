@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "Orvel/Audio/Plugin/AudioPluginInternals.h"
+#include "Orvel/Core/AutoLock.h"
 #include "Orvel/Serialization/DataStream.h"
 #include "Orvel/Serialization/ItemName.h"
 #include "Orvel/Serialization/MemDataObject.h"
@@ -77,7 +78,7 @@ bool CAudioPluginInternalsBase::CInputParamsSerializer::DeSerialize(
 bool CAudioPluginInternalsBase::Serialize(Serialization::IWriteDataStream& stream) const
 {
     bool result = stream.WriteInt("version", kStateVersion);
-    result = stream.WriteString("progName", programName.GetText()) && result;
+    result = stream.WriteString("progName", GetProgramName().GetText()) && result;
 
     if (TPluginParams* params = GetInputParams())
     {
@@ -126,10 +127,14 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
     stream.ReadInt("version", version);
 
     char* name = nullptr;
-    if (stream.ReadString("progName", name))
-        programName.Attach(name);
-    else
-        programName.Assign("Default");
+    const bool named = stream.ReadString("progName", name);
+    {
+        Core::CAutoLock hold(programNameLock);
+        if (named)
+            programName.Attach(name);
+        else
+            programName.Assign("Default");
+    }
 
     if (TPluginParams* params = GetInputParams())
     {

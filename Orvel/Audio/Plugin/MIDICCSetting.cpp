@@ -1,5 +1,6 @@
 #include "Orvel/Audio/Plugin/MIDICCSetting.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -192,12 +193,14 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& stream)
     else
         result = false;
 
+    // A limit that is not a number or infinite would make every mapped value
+    // one: it counts as missing.
     float limit = 0.0f;
-    if (stream.ReadFloat("min", limit))
+    if (stream.ReadFloat("min", limit) && std::isfinite(limit))
         min.store(limit, std::memory_order_relaxed);
     else
         result = false;
-    if (stream.ReadFloat("max", limit))
+    if (stream.ReadFloat("max", limit) && std::isfinite(limit))
         max.store(limit, std::memory_order_relaxed);
     else
         result = false;

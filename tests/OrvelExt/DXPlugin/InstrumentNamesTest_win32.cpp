@@ -291,6 +291,42 @@ TEST_F(InstrumentNamesTest, BankNumbersAreOneTaskMemoryEntry)
     EXPECT_EQ(E_POINTER, m_instrument->GetBankNumbers(&banks, nullptr));
 }
 
+// A failed call leaves no pointer a caller could release or free.
+TEST_F(InstrumentNamesTest, FailedCallsClearTheirOutPointers)
+{
+    int stale = 0;
+    struct Row
+    {
+        const char* call;
+        HRESULT expected;
+        HRESULT (*run)(CInstrument&, IMfxNameList**);
+    };
+    const Row rows[] = {
+        {"patch list of bank 16384", E_INVALIDARG,
+         [](CInstrument& i, IMfxNameList** out) { return i.GetPatchNameList(16384, out); }},
+        {"patch list of bank -2", E_INVALIDARG,
+         [](CInstrument& i, IMfxNameList** out) { return i.GetPatchNameList(-2, out); }},
+        {"note list of bank 16384", E_INVALIDARG,
+         [](CInstrument& i, IMfxNameList** out) { return i.GetNoteNameList(16384, 0, out); }},
+        {"note list of bank -2", E_INVALIDARG,
+         [](CInstrument& i, IMfxNameList** out) { return i.GetNoteNameList(-2, 0, out); }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.call);
+        IMfxNameList* list = reinterpret_cast<IMfxNameList*>(&stale);
+        EXPECT_EQ(row.expected, row.run(*m_instrument, &list));
+        EXPECT_EQ(nullptr, list);
+    }
+
+    int* banks = &stale;
+    EXPECT_EQ(E_POINTER, m_instrument->GetBankNumbers(&banks, nullptr));
+    EXPECT_EQ(nullptr, banks);
+    int count = 5;
+    EXPECT_EQ(E_POINTER, m_instrument->GetBankNumbers(nullptr, &count));
+    EXPECT_EQ(0, count);
+}
+
 TEST_F(InstrumentNamesTest, PatchRanges)
 {
     struct Row

@@ -4,6 +4,7 @@
 
 #include <cwctype>
 #include <string>
+#include <vector>
 
 namespace OrvelExt::DirectShow
 {
@@ -37,6 +38,39 @@ std::wstring CommonControlsPath()
     GetModuleFileNameW(library, path, MAX_PATH);
     FreeLibrary(library);
     return path;
+}
+
+// The identity of the assembly to which the current context redirects the
+// common controls library ("name,processorArchitecture=...,version=..."), or
+// an empty text without redirection.
+std::wstring CommonControlsAssembly()
+{
+    ACTCTX_SECTION_KEYED_DATA data = {};
+    data.cbSize = sizeof(data);
+    if (!FindActCtxSectionStringW(FIND_ACTCTX_SECTION_KEY_RETURN_HACTCTX, nullptr,
+                                  ACTIVATION_CONTEXT_SECTION_DLL_REDIRECTION, L"comctl32.dll", &data))
+        return L"";
+    DWORD index = data.ulAssemblyRosterIndex;
+    SIZE_T needed = 0;
+    QueryActCtxW(0, data.hActCtx, &index, AssemblyDetailedInformationInActivationContext, nullptr, 0,
+                 &needed);
+    std::vector<BYTE> buffer(needed);
+    std::wstring identity;
+    if (needed != 0 && QueryActCtxW(0, data.hActCtx, &index, AssemblyDetailedInformationInActivationContext,
+                                    buffer.data(), buffer.size(), &needed))
+    {
+        const auto* info =
+            reinterpret_cast<const ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION*>(buffer.data());
+        if (info->lpAssemblyEncodedAssemblyIdentity)
+            identity = info->lpAssemblyEncodedAssemblyIdentity;
+    }
+    ReleaseActCtx(data.hActCtx);
+    return identity;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
 }
 
 TEST(ActivationContextTest, TheModuleCarriesTheCommonControlsManifest)
@@ -92,10 +126,19 @@ TEST(ActivationContextTest, ScopeActivatesAndRestores)
 TEST(ActivationContextTest, InsideTheScopeTheCommonControlsAreVersion6)
 {
     EXPECT_FALSE(CommonControlsRedirected());
+    // wine hands back a library loaded before the scope under its first path
+    const bool loadedBefore = GetModuleHandleW(L"comctl32.dll") != nullptr;
     CActivationScope scope;
     ASSERT_TRUE(scope.IsActive());
     EXPECT_TRUE(CommonControlsRedirected());
-    // the side-by-side assembly of version 6
+    // redirected to the side-by-side assembly of version 6
+    std::wstring identity = CommonControlsAssembly();
+    for (wchar_t& c : identity)
+        c = towlower(c);
+    EXPECT_NE(std::wstring::npos, identity.find(L"microsoft.windows.common-controls")) << Narrow(identity);
+    EXPECT_NE(std::wstring::npos, identity.find(L"version=\"6.")) << Narrow(identity);
+    if (loadedBefore)
+        return;
     std::wstring path = CommonControlsPath();
     for (wchar_t& c : path)
         c = towlower(c);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using namespace OrvelExt::DirectShow;
 using namespace OrvelExt::DirectShow::Testing;
 
@@ -172,6 +174,30 @@ TEST_F(BasePinTest, ConnectWithAPartialTypeTakesOnlyMatchingTypes)
     EXPECT_FALSE(pass->input.IsConnected());
 
     partial.majortype = MEDIATYPE_Audio;
+    EXPECT_EQ(SourcePin()->Connect(PassInput(), &partial), S_OK);
+    EXPECT_TRUE(pass->input.CurrentMediaType() == source->pin.offers[0]);
+}
+
+// Only the GUIDs a partial type sets are matched; a format block, when it
+// carries one, must be the same too.
+TEST_F(BasePinTest, PartialTypeNamingAFormatTypeMatchesItsGuids)
+{
+    AM_MEDIA_TYPE partial{};
+    partial.majortype = MEDIATYPE_Audio;
+    partial.formattype = FORMAT_VideoInfo;
+    EXPECT_EQ(SourcePin()->Connect(PassInput(), &partial), VFW_E_NO_ACCEPTABLE_TYPES);
+    EXPECT_FALSE(pass->input.IsConnected());
+
+    // another block of the same format type
+    const CMediaType other = MakeWaveType(WAVE_FORMAT_PCM, 16, 1, 8000);
+    partial.formattype = FORMAT_WaveFormatEx;
+    partial.cbFormat = other.FormatLength();
+    partial.pbFormat = other.Format();
+    EXPECT_EQ(SourcePin()->Connect(PassInput(), &partial), VFW_E_NO_ACCEPTABLE_TYPES);
+    EXPECT_FALSE(pass->input.IsConnected());
+
+    partial.cbFormat = 0;
+    partial.pbFormat = nullptr;
     EXPECT_EQ(SourcePin()->Connect(PassInput(), &partial), S_OK);
     EXPECT_TRUE(pass->input.CurrentMediaType() == source->pin.offers[0]);
 }
@@ -423,6 +449,85 @@ TEST_F(BasePinTest, SampleWithARefusedTypeChangeIsRejected)
     sample->Release();
     EXPECT_TRUE(pass->input.CurrentMediaType() == source->pin.offers[0]);
     EXPECT_TRUE(sink->pin.record.samples.empty());
+}
+
+namespace
+{
+
+// Whether the calling thread holds a filter lock.
+bool HeldByThisThread(CCritSec& lock)
+{
+    static_assert(std::is_standard_layout_v<CCritSec> && sizeof(CCritSec) == sizeof(CRITICAL_SECTION));
+    const CRITICAL_SECTION& section = *reinterpret_cast<const CRITICAL_SECTION*>(&lock);
+    return section.OwningThread == reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(GetCurrentThreadId()));
+}
+
+// A sink pin that notes whether the connection lock was held when its type changed.
+class CLockCheckingSinkPin : public CSinkPin
+{
+public:
+    CLockCheckingSinkPin(CBaseFilter* filter, CCritSec* lock, HRESULT* result)
+        : CSinkPin(filter, lock, result), m_lock(*lock)
+    {
+    }
+    HRESULT SetMediaType(const CMediaType* type) override
+    {
+        ++typeChanges;
+        lockHeldOnChange = HeldByThisThread(m_lock);
+        return CSinkPin::SetMediaType(type);
+    }
+
+    int typeChanges = 0;
+    bool lockHeldOnChange = false;
+
+private:
+    CCritSec& m_lock;
+};
+
+class CLockCheckingSinkFilter : public LockOwner, public CBaseFilter
+{
+public:
+    CLockCheckingSinkFilter()
+        : CBaseFilter(L"sink", nullptr, &lock, CLSID_TestSink), pin(this, &lock, &m_result)
+    {
+    }
+    int GetPinCount() override { return 1; }
+    CBasePin* GetPin(int index) override { return index == 0 ? &pin : nullptr; }
+
+    CLockCheckingSinkPin pin;
+
+private:
+    HRESULT m_result = S_OK;
+};
+
+} // namespace
+
+// The agreed type is connection state: a sample's type change takes the
+// connection lock, as ConnectionMediaType on a control thread does.
+TEST_F(BasePinTest, SampleTypeChangeTakesTheConnectionLock)
+{
+    TOwned<CLockCheckingSinkFilter> checking(new CLockCheckingSinkFilter);
+    ASSERT_EQ(SourcePin()->Connect(&checking->pin, nullptr), S_OK);
+    ASSERT_EQ(checking->Run(0), S_OK);
+    ASSERT_EQ(source->Run(0), S_OK);
+    const int changesOnConnect = checking->pin.typeChanges;
+
+    IMediaSample* sample = nullptr;
+    ASSERT_EQ(source->pin.GetDeliveryBuffer(&sample, nullptr, nullptr, 0), S_OK);
+    sample->SetActualDataLength(4);
+    const CMediaType changed = MakeWaveType(WAVE_FORMAT_PCM, 16, 1, 48000);
+    ASSERT_EQ(sample->SetMediaType(const_cast<CMediaType*>(&changed)), S_OK);
+    EXPECT_FALSE(HeldByThisThread(checking->lock));
+    EXPECT_EQ(source->pin.Deliver(sample), S_OK);
+    sample->Release();
+    EXPECT_EQ(checking->pin.typeChanges, changesOnConnect + 1);
+    EXPECT_TRUE(checking->pin.lockHeldOnChange);
+    EXPECT_TRUE(checking->pin.CurrentMediaType() == changed);
+
+    ASSERT_EQ(source->Stop(), S_OK);
+    ASSERT_EQ(checking->Stop(), S_OK);
+    source->pin.Disconnect();
+    checking->pin.Disconnect();
 }
 
 TEST_F(BasePinTest, FlushAndNewSegmentAreForwardedDownstream)
