@@ -23,6 +23,7 @@
 #include <dshow.h>
 #include <oleauto.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
