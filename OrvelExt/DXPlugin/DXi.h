@@ -73,8 +73,11 @@ public:
     virtual const SWaveFormat& GetOutputFormat() const = 0;
     // slot 7: processes output->frames frames at stream position 'position'
     // (frames); 'input' is null while the tail plays out. S_OK when the output
-    // holds new audio, S_FALSE when nothing was produced, a failure code
-    // otherwise. Never throws.
+    // holds new audio, S_FALSE when nothing was produced (no output memory, or
+    // the tail is over and there is no input); E_POINTER when the input memory
+    // cannot hold the frames, E_OUTOFMEMORY when a conversion buffer cannot
+    // grow, kTypeNotAccepted for stream formats it cannot convert. Never
+    // throws.
     virtual HRESULT Process(int64_t position, HostBuffer* input, HostBuffer* output) = 0;
     // slot 8: prepares the engine for the input format's sample rate.
     virtual HRESULT Initialize() = 0;
