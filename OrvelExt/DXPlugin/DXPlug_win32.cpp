@@ -521,6 +521,13 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample* sample)
 
     // delivery of the whole buffer: the data when the processor produced
     // some; nothing for an empty buffer or when nothing was produced
+    if (FAILED(processed))
+    {
+        // a failed buffer delivers nothing and leaves the position where the
+        // sample put it
+        target->Release();
+        return processed;
+    }
     result = processed;
     if (processed == S_OK && frames > 0)
         result = DeliverFrames(target, frames);
