@@ -9,6 +9,7 @@
 
 #include "OrvelExt/DXPlugin/MediaParamsTestSupport.h"
 #include "OrvelExt/DXPlugin/ProcessorTestSupport.h"
+#include "Orvel/Math/IFunction.h"
 #include "PluginsFilters/StereoTonvar.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -849,6 +851,63 @@ TEST(ProcessorPublish, AutomationOutputCapturesItsParameterAndTellsTheHost)
     EXPECT_EQ(int(rig.Params().GetCount()), host.Count('e'));
     EXPECT_FALSE(rig.Params().GetEnvelope(4).GetState().captured);
     ASSERT_EQ(S_OK, rig.Params().SetUICallback(nullptr));
+}
+
+// The product's curves: Initialize publishes them; a change while running
+// reaches the factories with the next due publishing; the dirty flags are
+// cleared.
+TEST(ProcessorPublish, ChangedCurvesReachTheCurveFactories)
+{
+    CProcessorRig rig(new PluginsFilters::CWideningTonvar(), Float32(), Float32());
+    Orvel::Audio::DSP::IFilter& block = *rig.processor->GetCore().GetFilter();
+    auto& factories = rig.processor->GetOutputCurveFactories();
+    ASSERT_GT(factories.GetCount(), 0);
+    ASSERT_EQ(block.GetOutputCurvesInfo().GetCount(), factories.GetCount());
+    std::vector<std::unique_ptr<CCountingCommand>> counters;
+    for (int i = 0; i < factories.GetCount(); ++i)
+    {
+        counters.push_back(std::make_unique<CCountingCommand>());
+        factories.GetFactory(i).GetCurveChangedEvent().AddListener(counters.back().get());
+    }
+    auto total = [&]
+    {
+        int runs = 0;
+        for (const auto& counter : counters)
+            runs += counter->runs.load();
+        return runs;
+    };
+    auto anyDirty = [&]
+    {
+        auto& dirty = block.GetOutputCurvesDirty();
+        for (int i = 0; i < dirty.GetCount(); ++i)
+            if (dirty.GetAt(i)->IsDirty())
+                return true;
+        return false;
+    };
+
+    ASSERT_EQ(S_OK, rig.processor->Initialize());
+    const int afterInitialize = total();
+    EXPECT_GT(afterInitialize, 0);
+    EXPECT_FALSE(anyDirty());
+
+    const int pre = FindParam(block.GetInputParamsInfo(), "Pre");
+    ASSERT_GE(pre, 0);
+    CMemorySample in = FloatSample(2205, 0.1f);
+    CMemorySample out(2205 * 8);
+    ASSERT_EQ(S_OK, RunBuffer(rig, &in, out, 2205));
+    rig.processor->PublishOutputs();
+    const int beforeChange = total();
+    ASSERT_EQ(S_OK, rig.Params().SetParam(DWORD(pre + 1), 12.0f));
+    ASSERT_EQ(S_OK, RunBuffer(rig, &in, out, 2205));
+    rig.processor->PublishOutputs();
+    EXPECT_GT(total(), beforeChange);
+    EXPECT_FALSE(anyDirty());
+    for (int i = 0; i < factories.GetCount(); ++i)
+    {
+        std::unique_ptr<Orvel::Math::IFunction> curve(factories.GetFactory(i).CreateCurve());
+        EXPECT_NE(nullptr, curve) << i;
+        factories.GetFactory(i).GetCurveChangedEvent().RemoveListener(counters[size_t(i)].get());
+    }
 }
 
 TEST(ProcessorRelease, FreeResourcesEmptiesTheBuffersWhichGrowAgain)
