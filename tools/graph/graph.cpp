@@ -92,9 +92,26 @@ bool ParseIndex(const char* text, long& value)
     return end != text && *end == '\0' && errno == 0 && value >= 0;
 }
 
-// Same file by path text, ignoring case and the kind of slash (Windows paths).
-bool SamePath(std::string a, std::string b)
+// Whether two paths name one file: the same text (ignoring case and the kind
+// of slash), or, when both exist, the same file of the same volume (a link).
+bool SameFile(std::string a, std::string b)
 {
+    const auto identity = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info)
+    {
+        HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        const bool ok = GetFileInformationByHandle(file, &info) != FALSE;
+        CloseHandle(file);
+        return ok;
+    };
+    BY_HANDLE_FILE_INFORMATION first{};
+    BY_HANDLE_FILE_INFORMATION second{};
+    if (identity(a, first) && identity(b, second) &&
+        first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+        first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow)
+        return true;
     for (std::string* text : {&a, &b})
         for (char& c : *text)
             c = c == '/' ? '\\' : char(std::tolower(static_cast<unsigned char>(c)));
@@ -149,7 +166,7 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (SamePath(inputPath, outputPath))
+    if (SameFile(inputPath, outputPath))
     {
         std::fprintf(stderr, "tonvar-graph: the output would overwrite the input \"%s\"\n",
                      inputPath.c_str());

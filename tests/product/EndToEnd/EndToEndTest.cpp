@@ -83,6 +83,23 @@ std::string Narrow(const std::wstring& text)
     return narrow;
 }
 
+// The bytes of a file (none when it cannot be read).
+std::vector<uint8_t> ReadFileBytes(const std::wstring& path)
+{
+    std::vector<uint8_t> bytes;
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
+    bytes.resize(GetFileSize(file, nullptr));
+    DWORD read = 0;
+    if (!bytes.empty() &&
+        (!ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) || read != bytes.size()))
+        bytes.clear();
+    CloseHandle(file);
+    return bytes;
+}
+
 // Runs a command line; its exit code, or -1 when it did not start or end in time.
 long RunProcess(std::wstring commandLine, DWORD timeoutMs = 60000)
 {
@@ -575,14 +592,14 @@ TEST_F(ProductEndToEnd, PresetsAreListedAndSelected)
     EXPECT_EQ(FormatBlock(written.format), FormatBlock(MakeWaveFormat(kWaveFormatPcm, 16, 2, kRate)));
     EXPECT_GE(FrameCount(written), kFrames);
 
-    HANDLE file =
-        CreateFileW(state.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    std::vector<uint8_t> saved(GetFileSize(file, nullptr));
-    DWORD read = 0;
-    EXPECT_TRUE(saved.empty() || ReadFile(file, saved.data(), DWORD(saved.size()), &read, nullptr));
-    CloseHandle(file);
-    EXPECT_EQ(saved, selected);
+    EXPECT_EQ(ReadFileBytes(state), selected);
+
+    // the saved file loaded into the next run's filter comes back as it was
+    const std::wstring again = File(L"again.bin");
+    ASSERT_EQ(RunProcess(L"\"" + tool + L"\" \"" + input + L"\" \"" + output + L"\" --state-in \"" + state +
+                         L"\" --state-out \"" + again + L"\""),
+              0);
+    EXPECT_EQ(ReadFileBytes(again), selected);
 }
 
 // The moniker's CLSID and FriendlyName texts from its property bag.
@@ -733,6 +750,51 @@ TEST(GraphTool, WaveFilesReadBackAsWritten)
     DeleteFileA(path.c_str());
     RemoveDirectoryW(folder.substr(0, folder.size() - 1).c_str());
     EXPECT_FALSE(ReadWaveFile(path, read, error));
+}
+
+// The graph tool refuses what it cannot run before it builds any graph.
+TEST(GraphTool, RefusesBadArgumentsAndMissingFiles)
+{
+    const std::wstring tool = L"\"" + ExecutableFolder() + L"tools\\tonvar-graph.exe\"";
+    const std::wstring folder = TestFolder();
+    const std::wstring input = folder + L"args.wav";
+    std::string error;
+    ASSERT_TRUE(WriteWaveFile(Narrow(input), Pcm16Wave(TestSignal(100)), error)) << error;
+    const std::wstring in = L" \"" + input + L"\"";
+    const std::wstring out = L" \"" + folder + L"args-out.wav\"";
+    // another name of the input: written through, it would overwrite the input
+    const std::wstring link = folder + L"args-link.wav";
+    ASSERT_TRUE(CreateHardLinkW(link.c_str(), input.c_str(), nullptr));
+    struct Row
+    {
+        std::wstring arguments;
+        long exitCode;
+    };
+    const Row rows[] = {
+        {L"", 2},
+        {in, 2},
+        {in + out + L" --clsid {018B0492-97DF-4ECB-9E97}", 2},
+        {in + out + L" --preset -1", 2},
+        {in + out + L" --preset one", 2},
+        {in + out + L" --preset", 2},
+        {in + out + L" --volume 3", 2},
+        {in + in, 2},
+        {in + L" \"" + link + L"\"", 2},
+        {L" \"" + folder + L"missing.wav\"" + out, 1},
+        {in + out + L" --state-in \"" + folder + L"missing.bin\"", 1},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(Narrow(row.arguments));
+        EXPECT_EQ(RunProcess(tool + row.arguments), row.exitCode);
+        EXPECT_FALSE(FileExists(folder + L"args-out.wav"));
+    }
+    WaveData unchanged;
+    EXPECT_TRUE(ReadWaveFile(Narrow(input), unchanged, error)) << error;
+    EXPECT_EQ(FrameCount(unchanged), 100u);
+    DeleteFileW(link.c_str());
+    DeleteFileW(input.c_str());
+    RemoveDirectoryW(folder.substr(0, folder.size() - 1).c_str());
 }
 
 TEST(GraphTool, ClassIdentifierTexts)
