@@ -1,3 +1,4 @@
+#include "BlockingPin_win32.h"
 #include "FilterTestSupport.h"
 
 #include "OrvelExt/TestHost/ComScope.h"
@@ -587,6 +588,34 @@ TEST_F(FilterTest, AnUnconnectedInputEndsTheStreamOnPause)
     ASSERT_EQ(S_OK, m_harness->Run());
     EXPECT_EQ(1u, m_harness->Sink().EndOfStreamCount());
     ASSERT_EQ(S_OK, m_harness->Stop());
+}
+
+TEST_F(FilterTest, FlushReleasesADeliveryBlockedDownstream)
+{
+    Create();
+    const CTestMediaType type = MakeFloatType(32, 2, kRate);
+    ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
+    CBlockingPin blocking(m_harness->Sink().InputPin(), m_harness->Sink().MemInputPin());
+    ASSERT_EQ(S_OK, m_harness->FilterOutput()->Connect(&blocking, type.Get()));
+    ASSERT_EQ(S_OK, m_harness->Pause());
+
+    // the streaming thread holds the filter lock while downstream holds the sample
+    std::future<HRESULT> push =
+        std::async(std::launch::async, [this] { return m_harness->Source().Push(FloatSample(16)); });
+    ASSERT_TRUE(blocking.WaitForHeldReceive(10000));
+    std::future<HRESULT> flush =
+        std::async(std::launch::async, [this] { return m_harness->Source().PushBeginFlush(); });
+    const bool flushed = flush.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    blocking.LetGo(); // lets the streaming thread go in any case
+    ASSERT_TRUE(flushed) << "BeginFlush waited for the lock before flushing downstream";
+    EXPECT_TRUE(blocking.SawBeginFlush());
+    EXPECT_EQ(S_OK, flush.get());
+    ASSERT_EQ(std::future_status::ready, push.wait_for(std::chrono::seconds(20)));
+    EXPECT_EQ(S_FALSE, push.get());
+    EXPECT_EQ(S_OK, m_harness->Source().PushEndFlush());
+    m_harness->Stop();
+    m_harness->FilterOutput()->Disconnect();
+    m_harness->Sink().InputPin()->Disconnect();
 }
 
 TEST(FilterOverTheEqualizer, ProcessesAStereoStream)
