@@ -326,6 +326,32 @@ TEST_F(FilterTest, AReadOnlyAllocatorIsNeverWrittenTo)
     EXPECT_EQ(long(sample.data.size()), received[0].actualLength);
 }
 
+TEST_F(FilterTest, AReadOnlyIntegerStreamGoesToADeliveryBuffer)
+{
+    Create();
+    AllocatorRequest request;
+    request.readOnly = true;
+    m_harness->Source().SetAllocatorRequest(request);
+    const CTestMediaType type = MakePcmType(16, 2, kRate);
+    ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
+    ASSERT_EQ(S_OK, m_harness->Pause());
+    TestSample sample;
+    sample.data = ToBytes(std::vector<int16_t>(512, 16384));
+    const std::vector<BYTE> sent = sample.data;
+    ASSERT_EQ(S_OK, m_harness->Source().Push(sample));
+    ASSERT_EQ(1u, m_harness->Sink().SampleCount());
+    const auto received = m_harness->Sink().Samples();
+    EXPECT_NE(m_harness->Source().LastPushedSample(), received[0].sample);
+    EXPECT_EQ(long(sent.size()), received[0].actualLength);
+    // gain 1: 16384 / 32767 back to 16-bit within one step of truncation
+    const std::vector<int16_t> values = OrvelExt::Testing::FromBytes<int16_t>(received[0].data);
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(16384, values[i], 1);
+    }
+}
+
 TEST_F(FilterTest, ReceiveStartsWithThePinChecks)
 {
     Create();
@@ -414,6 +440,11 @@ TEST_F(FilterTest, ADiscontinuitySetsTheStreamPosition)
     sample.discontinuity = false;
     sample.start = 0;
     ASSERT_EQ(S_OK, m_harness->Source().Push(sample));
+    EXPECT_EQ(int64_t(kRate) * 5 / 2 + 20, m_plug->GetStreamPosition());
+
+    // a running stream that pauses keeps its position
+    ASSERT_EQ(S_OK, m_harness->Run());
+    ASSERT_EQ(S_OK, m_harness->Pause());
     EXPECT_EQ(int64_t(kRate) * 5 / 2 + 20, m_plug->GetStreamPosition());
 
     // Pause from Stop starts at 0 again
