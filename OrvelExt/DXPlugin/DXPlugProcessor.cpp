@@ -135,7 +135,7 @@ void CDXPlugProcessor::SetMediaParams(CMediaParams* params)
     CMediaParams* old = automation;
     automation = params;
     if (old)
-        old->Release();
+        old->ReleaseHold();
 }
 
 void CDXPlugProcessor::RefreshParams()

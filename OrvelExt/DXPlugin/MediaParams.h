@@ -61,6 +61,9 @@ public:
     HRESULT ORVEL_COM_CALL QueryInterface(REFIID iid, void** object) override;
     ULONG ORVEL_COM_CALL AddRef() override;
     ULONG ORVEL_COM_CALL Release() override;
+    // Releases the reference that Create gave the owner, without the outer
+    // object's (the face references above also count on the outer object).
+    ULONG ReleaseHold();
 
     // IMediaParams
     HRESULT ORVEL_COM_CALL AddEnvelope(DWORD index, DWORD count, MP_ENVELOPE_SEGMENT* segments) override;

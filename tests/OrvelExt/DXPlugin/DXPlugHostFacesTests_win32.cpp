@@ -49,7 +49,7 @@ public:
     ~CTestFilter() override
     {
         if (automation)
-            automation->Release();
+            automation->ReleaseHold();
     }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override

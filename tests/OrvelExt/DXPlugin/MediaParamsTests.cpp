@@ -43,7 +43,7 @@ protected:
     {
         if (params)
         {
-            EXPECT_EQ(0u, params->Release());
+            EXPECT_EQ(0u, params->ReleaseHold());
         }
     }
 
@@ -117,7 +117,7 @@ TEST_F(MediaParamsTest, LongTextsAreCut)
     EXPECT_EQ(ToU16("a very long unit text of many w"), FromWide(info.szUnitText));
     ASSERT_EQ(S_OK, other->GetParamInfo(2, &info));
     EXPECT_EQ(ToU16(("OUT:" + longName).substr(0, 31).c_str()), FromWide(info.szLabel));
-    EXPECT_EQ(0u, other->Release());
+    EXPECT_EQ(0u, other->ReleaseHold());
 }
 
 TEST(MediaParamsText, AnsiToUtf16CutsAndTerminates)

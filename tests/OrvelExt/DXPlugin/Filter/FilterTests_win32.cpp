@@ -122,6 +122,27 @@ TEST_F(FilterTest, EveryFaceHasTheFilterIdentity)
     }
 }
 
+// A host that keeps an automation face after releasing the filter still
+// reaches a live filter; the face's last release ends it.
+TEST_F(FilterTest, AnAutomationFaceKeepsTheFilterAlive)
+{
+    Create();
+    TComPtr<IMediaParamsUICallback> callback =
+        QueryAs<IMediaParamsUICallback>(m_filter.Get(), __uuidof(IMediaParamsUICallback));
+    ASSERT_TRUE(callback);
+    m_harness.reset();
+    const LONG withFilter = DirectShow::CUnknown::GetObjectCount();
+    m_filter.Reset();
+    m_plug = nullptr;
+    m_block = nullptr;
+    EXPECT_EQ(withFilter, DirectShow::CUnknown::GetObjectCount());
+    DWORD index = 1;
+    MP_DATA value = 0.5f;
+    EXPECT_EQ(S_OK, callback->ParamsChanged(&index, 1, &value));
+    callback.Reset();
+    EXPECT_LT(DirectShow::CUnknown::GetObjectCount(), withFilter);
+}
+
 TEST_F(FilterTest, ClassPagesAndPins)
 {
     Create();
