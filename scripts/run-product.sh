@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Builds the product: the Windows x64 build (mingw-w64) and the native build
-# of the portable core, then renders a generated test signal through the
-# mid/side equalizer with the native render tool.
+# Builds the product and runs it as a host would: the Windows x64 build
+# (mingw-w64, with the plug-in DLL build/windows/WideningTonvar.dll) and the
+# native build of the portable core; then, in a wine prefix of its own
+# (build/product-wine-prefix), registers the DLL with regsvr32 and streams a
+# generated stereo WAV file through the filter in wine's DirectShow filter
+# graph (file source, WAVE parser, the filter, a sink that writes a WAV file)
+# with the graph tool build/windows/tools/tonvar-graph.exe. The native render
+# tool stays the quick path: it renders the same signal through the equalizer
+# alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,18 +18,39 @@ cmake --build --preset windows -j"$jobs"
 cmake --preset native >/dev/null
 cmake --build --preset native -j"$jobs"
 
-# The equalizer outside any host: the native render tool runs a generated
-# stereo test signal through a non-flat setting.
+# The test signal: stereo 16-bit PCM (what the filter takes: 8 or 16-bit PCM, 32-bit float).
 cmake --build --preset native -j"$jobs" --target tonvar-render tonvar-signal
-render_dir="$root/build/native/render"
-mkdir -p "$render_dir"
-"$root/build/native/tools/tonvar-signal" "$render_dir/test-signal.wav" 4
-"$root/build/native/tools/tonvar-render" "$render_dir/test-signal.wav" "$render_dir/test-signal-rendered.wav" \
+out="$root/build/product-run"
+mkdir -p "$out"
+"$root/build/native/tools/tonvar-signal" "$out/test-signal.wav" 4 44100 pcm16
+
+# The quick path: the equalizer outside any host, through a non-flat setting.
+"$root/build/native/tools/tonvar-render" "$out/test-signal.wav" "$out/test-signal-rendered.wav" \
   --set "Low Active (M)=1" --set "Low Gain (M)=4" \
   --set "Band 3 Active (M)=1" --set "Gain 3 (M)=-6" \
   --set "High Active (S)=1" --set "High Gain (S)=6" \
   --set "Non Linear=40" --set "Limiter=1"
-echo "Rendered: $render_dir/test-signal-rendered.wav (from $render_dir/test-signal.wav)."
-echo "run-product: built the Orvel framework, the DSP library and the equalizer for Windows x64 (build/windows)" \
-  "and Linux (build/native, with the render tool build/native/tools/tonvar-render);" \
-  "no plug-in exists yet (no DLL to register or load in a host)."
+echo "Rendered (render tool): $out/test-signal-rendered.wav"
+
+# The main job: the DLL registered in a private wine prefix and run in a filter graph.
+dll="$root/build/windows/WideningTonvar.dll"
+graph="$root/build/windows/tools/tonvar-graph.exe"
+for file in "$dll" "$graph"; do
+  [ -f "$file" ] || { echo "run-product: $file was not built" >&2; exit 1; }
+done
+export ORVEL_WINEPREFIX="$root/build/product-wine-prefix"
+# wine's own paths: the unix root is drive Z:
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+"$root/scripts/wine-session.sh" start
+trap '"$root/scripts/wine-session.sh" stop' EXIT
+WINEDEBUG=-all "$root/scripts/wine-run.sh" regsvr32 /s "$(winpath "$dll")" ||
+  { echo "run-product: regsvr32 could not register $dll in $ORVEL_WINEPREFIX" >&2; exit 1; }
+echo "Registered: $dll (wine prefix $ORVEL_WINEPREFIX)"
+# the graph tool's own messages only (wine's channels off)
+WINEDEBUG=-all "$root/scripts/wine-run.sh" "$graph" "$(winpath "$out/test-signal.wav")" \
+  "$(winpath "$out/test-signal-graph.wav")" --state-out "$(winpath "$out/test-signal-graph.state")"
+echo "Processed through the DirectShow graph: $out/test-signal-graph.wav (from $out/test-signal.wav;" \
+  "the filter's saved state: $out/test-signal-graph.state)."
+echo "run-product: built the product for Windows x64 (build/windows, the DLL $dll) and Linux (build/native," \
+  "with the render tool build/native/tools/tonvar-render); the DLL registers and streams in wine's filter graph;" \
+  "the editor does not exist yet (the property page shows none)."

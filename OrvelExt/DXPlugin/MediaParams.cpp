@@ -133,21 +133,27 @@ HRESULT CMediaParams::QueryInterface(REFIID iid, void** object)
 {
     if (!object)
         return E_POINTER;
-    if (IsSameGuid(iid, kIID_IUnknown))
-    {
-        *object = static_cast<IMediaParams*>(this);
-        AddRef();
-        return S_OK;
-    }
+    // every query, IUnknown too, is the filter's: one COM identity
     return outer->QueryInterface(iid, object);
 }
 
+// A reference handed out on a face also holds the filter: a host that keeps a
+// face after releasing the filter still reaches a live owner.
 ULONG CMediaParams::AddRef()
 {
+    outer->AddRef();
     return references.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 ULONG CMediaParams::Release()
+{
+    IUnknown* const filter = outer;
+    const ULONG left = ReleaseHold();
+    filter->Release();
+    return left;
+}
+
+ULONG CMediaParams::ReleaseHold()
 {
     const ULONG left = references.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (left == 0)

@@ -32,8 +32,8 @@ public:
 // "Bypass", then the block's input parameters, then its output parameters
 // (labelled "OUT:" and their name). Each parameter has its envelope; the
 // object has four faces and is reference counted (it deletes itself when the
-// last reference goes). Every query but the one for IUnknown goes to the
-// outer object (the filter).
+// last reference goes). Every query, IUnknown included, goes to the outer
+// object (the filter), so that every face has the filter's identity.
 //
 // Host threads may call every face while the streaming thread applies the
 // automation: each envelope has its own lock; the table never changes after
@@ -61,6 +61,9 @@ public:
     HRESULT ORVEL_COM_CALL QueryInterface(REFIID iid, void** object) override;
     ULONG ORVEL_COM_CALL AddRef() override;
     ULONG ORVEL_COM_CALL Release() override;
+    // Releases the reference that Create gave the owner, without the outer
+    // object's (the face references above also count on the outer object).
+    ULONG ReleaseHold();
 
     // IMediaParams
     HRESULT ORVEL_COM_CALL AddEnvelope(DWORD index, DWORD count, MP_ENVELOPE_SEGMENT* segments) override;

@@ -1,8 +1,8 @@
 // tonvar-signal: writes a test signal for the render tool.
 //
-//   tonvar-signal OUT.wav [SECONDS] [RATE]
+//   tonvar-signal OUT.wav [SECONDS] [RATE] [pcm16|pcm24|float]
 //
-// Stereo 24-bit PCM WAV (default 3 s at 44100 Hz): a 440 Hz sine on the left,
+// Stereo WAV (default 3 s at 44100 Hz, 24-bit PCM): a 440 Hz sine on the left,
 // a 1 kHz sine on the right, each with white noise 20 dB below it, peaking
 // near -6 dBFS.
 
@@ -32,16 +32,26 @@ int main(int argc, char** argv)
 {
     double seconds = 3.0;
     double rate = 44100.0;
-    if (argc < 2 || argc > 4 || (argc > 2 && !ParsePositive(argv[2], 3600.0, seconds)) ||
-        (argc > 3 && !ParsePositive(argv[3], 768000.0, rate)))
+    int subtype = SF_FORMAT_PCM_24;
+    if (argc > 4)
     {
-        std::fprintf(stderr, "usage: tonvar-signal OUT.wav [SECONDS (up to 3600)] [RATE (up to 768000)]\n");
+        const std::string format = argv[4];
+        subtype = format == "pcm16"   ? SF_FORMAT_PCM_16
+                  : format == "pcm24" ? SF_FORMAT_PCM_24
+                  : format == "float" ? SF_FORMAT_FLOAT
+                                      : 0;
+    }
+    if (argc < 2 || argc > 5 || (argc > 2 && !ParsePositive(argv[2], 3600.0, seconds)) ||
+        (argc > 3 && !ParsePositive(argv[3], 768000.0, rate)) || subtype == 0)
+    {
+        std::fprintf(stderr, "usage: tonvar-signal OUT.wav [SECONDS (up to 3600)] [RATE (up to 768000)] "
+                             "[pcm16|pcm24|float]\n");
         return 2;
     }
     SF_INFO info{};
     info.samplerate = int(rate);
     info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+    info.format = SF_FORMAT_WAV | subtype;
     if (info.samplerate < 1)
     {
         std::fprintf(stderr, "tonvar-signal: the rate must be at least 1 Hz\n");

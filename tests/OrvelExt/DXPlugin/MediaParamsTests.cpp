@@ -43,7 +43,7 @@ protected:
     {
         if (params)
         {
-            EXPECT_EQ(0u, params->Release());
+            EXPECT_EQ(0u, params->ReleaseHold());
         }
     }
 
@@ -117,7 +117,7 @@ TEST_F(MediaParamsTest, LongTextsAreCut)
     EXPECT_EQ(ToU16("a very long unit text of many w"), FromWide(info.szUnitText));
     ASSERT_EQ(S_OK, other->GetParamInfo(2, &info));
     EXPECT_EQ(ToU16(("OUT:" + longName).substr(0, 31).c_str()), FromWide(info.szLabel));
-    EXPECT_EQ(0u, other->Release());
+    EXPECT_EQ(0u, other->ReleaseHold());
 }
 
 TEST(MediaParamsText, AnsiToUtf16CutsAndTerminates)
@@ -225,18 +225,17 @@ TEST_F(MediaParamsTest, TimeFormats)
     EXPECT_EQ(E_INVALIDARG, params->SetTimeFormat(other, 0));
 }
 
-TEST_F(MediaParamsTest, QueriesGoToTheOuterObjectExceptIUnknown)
+TEST_F(MediaParamsTest, EveryQueryGoesToTheOuterObject)
 {
     void* object = nullptr;
-    ASSERT_EQ(S_OK, params->QueryInterface(kIID_IUnknown, &object));
-    EXPECT_EQ(static_cast<void*>(static_cast<IMediaParams*>(params)), object);
-    EXPECT_EQ(0, outer.queries);
-    // the reference added is this object's own: Release balances it
-    EXPECT_EQ(1u, static_cast<IUnknown*>(static_cast<IMediaParams*>(params))->Release());
+    // IUnknown too: the outer object's identity, not this object's
+    EXPECT_EQ(E_NOINTERFACE, params->QueryInterface(kIID_IUnknown, &object));
+    EXPECT_EQ(1, outer.queries);
+    EXPECT_TRUE(IsSameGuid(kIID_IUnknown, outer.lastQuery));
     EXPECT_EQ(1, outer.references.load());
 
     EXPECT_EQ(E_NOINTERFACE, params->GetMediaParamInfo()->QueryInterface(kIID_IMediaParams, &object));
-    EXPECT_EQ(1, outer.queries);
+    EXPECT_EQ(2, outer.queries);
     EXPECT_TRUE(IsSameGuid(kIID_IMediaParams, outer.lastQuery));
     EXPECT_EQ(E_POINTER, params->QueryInterface(kIID_IUnknown, nullptr));
 }

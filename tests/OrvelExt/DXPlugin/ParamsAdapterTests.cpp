@@ -70,7 +70,7 @@ protected:
     {
         owner.inputs = nullptr;
         owner.outputs = nullptr;
-        EXPECT_EQ(0u, params->Release());
+        EXPECT_EQ(0u, params->ReleaseHold());
     }
 
     CDXParamAdapter& Input(int i) { return inputs->GetElement(i); }

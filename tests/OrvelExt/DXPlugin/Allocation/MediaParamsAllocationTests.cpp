@@ -105,7 +105,7 @@ TEST(MediaParamsAllocation, BuffersAllocateNothingOnceRunning)
     inputs.GetElement(1).GetValueChangedEvent().RemoveListener(&changed);
     owner.inputs = nullptr;
     owner.outputs = nullptr;
-    EXPECT_EQ(0u, params->Release());
+    EXPECT_EQ(0u, params->ReleaseHold());
 }
 
 } // namespace

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "OrvelExt/DXPlugin/DXPlugHostFaces_win32.h"
+#include "OrvelExt/DXPlugin/DXPlugPins_win32.h"
+#include "OrvelExt/DXPlugin/DXPlugProcessor.h"
+#include "OrvelExt/DXPlugin/HostBuffer.h"
+#include "OrvelExt/DXPlugin/MediaTypeCheck.h"
+#include "OrvelExt/DXPlugin/InstrumentNames_win32.h"
+#include "OrvelExt/DXPlugin/MediaParams.h"
+#include "OrvelExt/DXPlugin/ParamEnvelope.h"
+#include "OrvelExt/DXPlugin/ParamsAdapter.h"
+
+#include "OrvelExt/DirectShow/BaseFilter.h"
+#include "OrvelExt/DirectShow/HostInterfaces.h"
+#include "OrvelExt/DirectShow/SetupData.h"
+
+#include "Orvel/Audio/DSP/Filter.h"
+#include "Orvel/Audio/Plugin/PluginGUI.h"
+#include "Orvel/DataModel/Objects/ProductInfo.h"
+
+#include <windows.h>
+#include <dshow.h>
+#include <ocidl.h>
+
+#include <cstdint>
+
+namespace OrvelExt::DXPlugin
+{
+
+// The plug-in as the host sees it: a DirectShow audio transform filter with
+// the pins "Input" and "Output", and the object that carries the host's
+// automation, the DXi/MFX faces, the state persistence, the preset list and
+// the property page. The processor base does the audio work; the filter lock
+// is the processor's critical section.
+//
+// The streaming thread holds the filter lock for one received buffer
+// (automation, processing, delivery, output publishing). Delivery buffers are
+// fetched before the lock is taken, and flushing reaches downstream before it
+// waits for the lock, so a downstream filter that blocks can always be
+// released.
+class CDXPlug : public CDXPlugProcessor,
+                public DirectShow::CBaseFilter,
+                public ISpecifyPropertyPages,
+                public CDXPlugHostFaces,
+                private IDXPlugHostFacesOwner
+{
+public:
+    // outer: the controlling unknown of an aggregate, or null; result: set to
+    // a failure when construction fails; setup: the filter's setup records
+    // (never null, they outlive the filter); propertyPage: the class of the
+    // filter's property page; block (taken over, never null) and editor
+    // (taken over, may be null); refreshRate: the outputs' refresh rate in Hz;
+    // product: the plug-in's descriptor (copied, may be null); configuration:
+    // the plug-in core's settings (not owned), the process-wide ones when null.
+    CDXPlug(IUnknown* outer, HRESULT* result, const DirectShow::AMOVIESETUP_FILTER* setup,
+            REFCLSID propertyPage, Orvel::Audio::DSP::IFilter* block,
+            Orvel::Audio::Plugin::IPluginGUI* editor, double refreshRate,
+            const Orvel::DataModel::Objects::IConstProductInfo* product,
+            IStaticSettings* configuration = nullptr);
+    ~CDXPlug() override;
+    CDXPlug(const CDXPlug&) = delete;
+    CDXPlug& operator=(const CDXPlug&) = delete;
+
+    ORVEL_DECLARE_IUNKNOWN
+
+    // IDispatch is refused; then the property page, persistence, custom-data
+    // and preset faces; the synth faces only when registered as a synth; the
+    // automation faces; last the base filter's interfaces.
+    HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID iid, void** out) override;
+
+    // CBaseFilter
+    int GetPinCount() override;
+    DirectShow::CBasePin* GetPin(int index) override;
+    const DirectShow::AMOVIESETUP_FILTER* GetSetupData() override;
+    // IPersist, IPersistStream: the class of the setup records.
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* classId) override;
+    HRESULT STDMETHODCALLTYPE Stop() override;
+    HRESULT STDMETHODCALLTYPE Pause() override;
+    HRESULT STDMETHODCALLTYPE Run(REFERENCE_TIME start) override;
+
+    // ISpecifyPropertyPages: the one property page.
+    HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pages) override;
+
+    // The processor's IMfxInputPort: the host's event sink.
+    HRESULT STDMETHODCALLTYPE SetEventSink(DirectShow::IMfxEventSink* sink) override;
+    HRESULT STDMETHODCALLTYPE GetEventSink(DirectShow::IMfxEventSink** sink) override;
+    // The processor's control-change output.
+    void SendControlChange(int outputIndex, uint32_t hostIndex, float value) override;
+
+    // What the pins call.
+    // The media-type test of one pin's type (input or output direction).
+    HRESULT CheckPinType(const AM_MEDIA_TYPE* type, bool input);
+    // Both pass, then the same rate, sample type and bit depth, then the
+    // processor's transform check.
+    HRESULT CheckTypePair(const AM_MEDIA_TYPE* input, const AM_MEDIA_TYPE* output);
+    HRESULT SetInputType(const AM_MEDIA_TYPE* type);
+    HRESULT SetOutputType(const AM_MEDIA_TYPE* type);
+    // The input format adjusted for the output into the caller's type.
+    HRESULT SuggestOutputType(DirectShow::CMediaType* type);
+    HRESULT ReceiveSample(IMediaSample* sample);
+    // The tail in fresh buffers (at most kMaxTailSeconds of audio), then one
+    // end of stream downstream. mayWait: delivery buffers may be waited for.
+    HRESULT PlayTailAndEnd(bool mayWait);
+    HRESULT ForwardBeginFlush();
+    HRESULT ForwardEndFlush();
+    HRESULT ForwardNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate);
+
+    CDXPlugInputPin& InputPin() { return m_input; }
+    CDXPlugOutputPin& OutputPin() { return m_output; }
+    DirectShow::CCritSec* FilterLock() { return static_cast<CDXi*>(this); }
+    bool IsRegisteredSynth() const { return m_registeredAsSynth; }
+    int64_t GetStreamPosition() const { return m_streamPosition; }
+    CDXParamsAdapter& InputAdapters() { return m_inputAdapters; }
+    CConstDXParamsAdapter& OutputAdapters() { return m_outputAdapters; }
+
+    // The longest tail played at end of stream, in seconds of audio.
+    static constexpr int kMaxTailSeconds = 10;
+
+private:
+    // IDXPlugHostFacesOwner
+    DirectShow::CCritSec& GetFilterLock() override;
+    Orvel::Audio::Plugin::CAudioPluginInternalsBase& GetPluginCore() override;
+    CMediaParams* GetAutomation() override;
+    uint32_t GetInputSampleRate() override;
+    void RefreshProcessor() override;
+    DirectShow::IMfxInputPort* GetInputPortFace() override;
+    DirectShow::IMfxInstrument* GetInstrument() override;
+
+    // A fresh delivery buffer (no times, no marks); mayWait false asks the
+    // allocator not to wait for a free one.
+    HRESULT GetFreshBuffer(IMediaSample** sample, bool mayWait);
+    // Sets the data length of frames output frames and delivers the sample.
+    HRESULT DeliverFrames(IMediaSample* sample, int32_t frames);
+
+    CDXPlugInputPin m_input;
+    CDXPlugOutputPin m_output;
+    int64_t m_streamPosition = 0;
+    const DirectShow::AMOVIESETUP_FILTER* m_setup;
+    CLSID m_propertyPage;
+    CInstrument* m_instrument = nullptr;
+    bool m_registeredAsSynth = true;
+    CDXParamsAdapter m_inputAdapters;
+    CConstDXParamsAdapter m_outputAdapters;
+    // kept across buffers so that gathering allocates only when it grows
+    CChangeTimes m_changeTimes;
+};
+
+} // namespace OrvelExt::DXPlugin

@@ -1,0 +1,826 @@
+// The product as a host meets it: the DLL registered with regsvr32, found by
+// the filter mapper and in the registry, streaming a WAV file through the
+// system's filter graph (file source, WAVE parser, the filter, a recording
+// sink) with the equalizer's own output as the reference, its state saved,
+// loaded into a new instance and saved again, and its presets listed and
+// selected. The graph tool is run as a program once.
+
+#include "tools/graph/GraphRunner.h"
+#include "tools/graph/WaveFile.h"
+
+#include "OrvelExt/DXPlugin/MediaParamsInterfaces.h"
+#include "OrvelExt/DirectShow/HostInterfaces.h"
+#include "OrvelExt/TestHost/ComPtr.h"
+#include "OrvelExt/TestHost/ComScope.h"
+#include "OrvelExt/TestHost/RunState.h"
+#include "OrvelExt/TestHost/SinkFilter.h"
+#include "OrvelExt/TestHost/SourceFilter.h"
+#include "PluginsFilters/StereoTonvar.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <dshow.h>
+#include <oleauto.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace Tools::Graph;
+using OrvelExt::Testing::CComScope;
+using OrvelExt::Testing::QueryAs;
+using OrvelExt::Testing::TComPtr;
+
+// The filter's class: fixed for ever, hosts keep it in their projects.
+constexpr const wchar_t* kFilterClassText = L"{018B0492-97DF-4ECB-9E97-B23540383059}";
+constexpr const wchar_t* kDisplayName = L"Zelkor Widening Tonvar";
+constexpr DWORD kMerit = 0x200000;
+constexpr uint32_t kRate = 44100;
+constexpr size_t kFrames = 8820; // 0.2 s
+
+CLSID FilterClass()
+{
+    CLSID classId{};
+    CLSIDFromString(kFilterClassText, &classId);
+    return classId;
+}
+
+std::wstring ExecutableFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+std::wstring ProductDll()
+{
+#ifdef TONVAR_PRODUCT_DLL_NAME
+    return ExecutableFolder() + L"" TONVAR_PRODUCT_DLL_NAME;
+#else
+    return std::wstring();
+#endif
+}
+
+bool FileExists(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow;
+    for (wchar_t c : text)
+        narrow.push_back(c < 128 ? char(c) : '?');
+    return narrow;
+}
+
+// The bytes of a file (none when it cannot be read).
+std::vector<uint8_t> ReadFileBytes(const std::wstring& path)
+{
+    std::vector<uint8_t> bytes;
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
+    bytes.resize(GetFileSize(file, nullptr));
+    DWORD read = 0;
+    if (!bytes.empty() &&
+        (!ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) || read != bytes.size()))
+        bytes.clear();
+    CloseHandle(file);
+    return bytes;
+}
+
+// Runs a command line; its exit code, or -1 when it did not start or end in time.
+long RunProcess(std::wstring commandLine, DWORD timeoutMs = 60000)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return -1;
+    long code = -1;
+    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
+    {
+        DWORD exitCode = 0;
+        if (GetExitCodeProcess(process.hProcess, &exitCode))
+            code = long(exitCode);
+    }
+    else
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+// A folder of its own for the files of one test process.
+std::wstring TestFolder()
+{
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = std::wstring(temp) + L"tonvar-e2e-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder + L"\\";
+}
+
+// Stereo test signal, interleaved: a 440 Hz sine on the left and a 1 kHz sine
+// on the right near -7 dBFS, each with a little pseudo-random noise.
+std::vector<float> TestSignal(size_t frames)
+{
+    std::vector<float> signal(frames * 2);
+    uint32_t state = 12345;
+    const auto noise = [&state]
+    {
+        state = state * 1664525u + 1013904223u;
+        return float(int32_t(state >> 8) - (1 << 23)) / float(1 << 23) * 0.03f;
+    };
+    const double pi = 3.14159265358979323846;
+    for (size_t k = 0; k < frames; ++k)
+    {
+        const double t = double(k) / kRate;
+        signal[2 * k] = float(0.45 * std::sin(2.0 * pi * 440.0 * t)) + noise();
+        signal[2 * k + 1] = float(0.45 * std::sin(2.0 * pi * 1000.0 * t)) + noise();
+    }
+    return signal;
+}
+
+WaveData Pcm16Wave(const std::vector<float>& signal)
+{
+    WaveData wave;
+    wave.format = MakeWaveFormat(kWaveFormatPcm, 16, 2, kRate);
+    std::vector<int16_t> samples(signal.size());
+    for (size_t i = 0; i < signal.size(); ++i)
+        samples[i] = int16_t(std::lround(signal[i] * 32767.0f));
+    wave.bytes.resize(samples.size() * 2);
+    std::memcpy(wave.bytes.data(), samples.data(), wave.bytes.size());
+    return wave;
+}
+
+WaveData FloatWave(const std::vector<float>& signal)
+{
+    WaveData wave;
+    wave.format = MakeWaveFormat(kWaveFormatFloat, 32, 2, kRate);
+    wave.bytes.resize(signal.size() * 4);
+    std::memcpy(wave.bytes.data(), signal.data(), wave.bytes.size());
+    return wave;
+}
+
+// The values of the block's input parameters as the filter's automation
+// holds them (automation index 0 is "Bypass", the block's inputs follow).
+bool FilterSettings(IBaseFilter* filter, std::vector<float>& values, float& bypass)
+{
+    const auto params = QueryAs<IMediaParams>(filter, OrvelExt::DXPlugin::kIID_IMediaParams);
+    if (!params)
+        return false;
+    PluginsFilters::CWideningTonvar block;
+    values.assign(size_t(block.GetInputParamsInfo().GetCount()), 0.0f);
+    if (FAILED(params->GetParam(0, &bypass)))
+        return false;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (FAILED(params->GetParam(DWORD(i + 1), &values[i])))
+            return false;
+    return true;
+}
+
+// The equalizer block alone with the given input values at the given rate,
+// run buffer by buffer over the partition the graph delivered: each buffer
+// within the input is processed, the buffers after it are the block's tail.
+std::vector<float> ReferenceOutput(const std::vector<float>& input, double rate,
+                                   const std::vector<float>& settings,
+                                   const std::vector<size_t>& bufferFrames)
+{
+    PluginsFilters::CWideningTonvar block;
+    Orvel::Audio::DSP::CParamsValues values(int(settings.size()));
+    for (size_t i = 0; i < settings.size(); ++i)
+        values.SetValue(int(i), settings[i]);
+    // prepared when the filter was created, prepared again at the stream's
+    // rate when the graph starts: the values hold from the first frame on
+    block.Initialize(rate, nullptr, true);
+    block.SetInputParams(values);
+    block.Initialize(rate, nullptr, false);
+    block.SetInputParams(values);
+
+    size_t total = 0;
+    for (size_t frames : bufferFrames)
+        total += frames;
+    std::vector<float> output(total * 2, 0.0f);
+    std::vector<float> source = input;
+    source.resize(std::max(source.size(), output.size()), 0.0f);
+    Orvel::Audio::DSP::CAudioStream in[2];
+    Orvel::Audio::DSP::CAudioStream out[2];
+    size_t position = 0;
+    for (size_t frames : bufferFrames)
+    {
+        const int n = int(frames);
+        for (int c = 0; c < 2; ++c)
+        {
+            in[c].Set(source.data() + 2 * position, c, 2 * n, 2);
+            out[c].Set(output.data() + 2 * position, c, 2 * n, 2);
+        }
+        Orvel::Audio::DSP::CAudioStreams inputs(2, in);
+        Orvel::Audio::DSP::CAudioStreams outputs(2, out);
+        if (2 * position < input.size())
+        {
+            block.ResetTailPosition();
+            block.Process(inputs, outputs, n, nullptr);
+        }
+        else
+            block.ProcessTail(outputs, n, nullptr);
+        position += frames;
+    }
+    return output;
+}
+
+// What the processor makes of a float on a 16-bit output: clipped, scaled, truncated.
+int16_t ToPcm16(float value)
+{
+    const float clipped = std::min(1.0f, std::max(-1.0f, value));
+    return int16_t(clipped * 32767.0f);
+}
+
+// A 16-bit input sample as the processor reads it.
+float FromPcm16(int16_t value)
+{
+    return float(value) * (1.0f / 32767.0f);
+}
+
+class ProductEndToEnd : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dll = ProductDll();
+        if (s_dll.empty() || !FileExists(s_dll))
+            return;
+        s_registered = RunProcess(L"regsvr32.exe /s \"" + s_dll + L"\"") == 0;
+    }
+
+    static void TearDownTestSuite()
+    {
+        // leaves the prefix as it was for the other tests
+        if (s_registered)
+            RunProcess(L"regsvr32.exe /s /u \"" + s_dll + L"\"");
+        s_registered = false;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(m_com.Result()));
+        if (s_dll.empty() || !FileExists(s_dll))
+            GTEST_SKIP() << "the product's DLL is not built in this build";
+        ASSERT_TRUE(s_registered) << "regsvr32 did not register " << Narrow(s_dll);
+        m_folder = TestFolder();
+    }
+
+    void TearDown() override
+    {
+        for (const std::wstring& file : m_files)
+            DeleteFileW(file.c_str());
+        if (!m_folder.empty())
+            RemoveDirectoryW(m_folder.substr(0, m_folder.size() - 1).c_str());
+    }
+
+    // A file of the test's folder, deleted when the test ends.
+    std::wstring File(const wchar_t* name)
+    {
+        m_files.push_back(m_folder + name);
+        return m_files.back();
+    }
+
+    std::wstring WriteInput(const wchar_t* name, const WaveData& wave)
+    {
+        const std::wstring path = File(name);
+        std::string error;
+        EXPECT_TRUE(WriteWaveFile(Narrow(path), wave, error)) << error;
+        return path;
+    }
+
+    static TComPtr<IBaseFilter> NewFilter()
+    {
+        TComPtr<IBaseFilter> filter;
+        EXPECT_EQ(CoCreateInstance(FilterClass(), nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                   reinterpret_cast<void**>(filter.Receive())),
+                  S_OK);
+        return filter;
+    }
+
+    bool Stream16BitAndCompare(std::optional<LONG> preset);
+
+    static TComPtr<OrvelExt::DirectShow::IStaticFilterPreset> Presets(IBaseFilter* filter)
+    {
+        return QueryAs<OrvelExt::DirectShow::IStaticFilterPreset>(
+            filter, OrvelExt::DirectShow::IID_IStaticFilterPreset);
+    }
+
+    static std::wstring s_dll;
+    static bool s_registered;
+    CComScope m_com;
+    std::wstring m_folder;
+    std::vector<std::wstring> m_files;
+};
+
+std::wstring ProductEndToEnd::s_dll;
+bool ProductEndToEnd::s_registered = false;
+
+// Streams a 16-bit file through a new filter (with a preset selected first,
+// when given) and compares what the sink wrote with the block run on the
+// same input with the settings the filter's automation holds. Returns
+// whether the block changed the signal at all.
+bool ProductEndToEnd::Stream16BitAndCompare(std::optional<LONG> preset)
+{
+    const WaveData wave = Pcm16Wave(TestSignal(kFrames));
+    GraphOptions options;
+    options.inputPath = WriteInput(L"in16.wav", wave);
+    const TComPtr<IBaseFilter> filter = NewFilter();
+    if (!filter)
+        return false;
+    if (preset)
+    {
+        EXPECT_EQ(Presets(filter.Get())->SelectPreset(*preset), S_OK);
+    }
+    std::vector<float> settings;
+    float bypass = 1.0f;
+    EXPECT_TRUE(FilterSettings(filter.Get(), settings, bypass));
+    EXPECT_EQ(bypass, 0.0f);
+    options.filterInstance = filter.Get();
+    GraphResult result;
+    const HRESULT hr = RunGraph(options, result);
+    EXPECT_EQ(hr, S_OK) << result.error;
+    if (FAILED(hr))
+        return false;
+
+    EXPECT_EQ(FormatBlock(result.inputFormat), FormatBlock(wave.format));
+    EXPECT_EQ(FormatBlock(result.outputFormat), FormatBlock(wave.format));
+    // every input frame comes out, then the block's tail
+    std::vector<size_t> bufferFrames;
+    for (size_t bytes : result.sampleBytes)
+    {
+        EXPECT_EQ(bytes % 4, 0u);
+        bufferFrames.push_back(bytes / 4);
+    }
+    const size_t outputFrames = result.output.size() / 4;
+    EXPECT_GE(outputFrames, kFrames);
+
+    std::vector<int16_t> inputSamples(wave.bytes.size() / 2);
+    std::memcpy(inputSamples.data(), wave.bytes.data(), wave.bytes.size());
+    std::vector<float> input(inputSamples.size());
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] = FromPcm16(inputSamples[i]);
+    const std::vector<float> reference = ReferenceOutput(input, kRate, settings, bufferFrames);
+    EXPECT_EQ(reference.size(), outputFrames * 2);
+    if (reference.size() != outputFrames * 2 || outputFrames < kFrames)
+        return false;
+
+    std::vector<int16_t> output(outputFrames * 2);
+    std::memcpy(output.data(), result.output.data(), output.size() * 2);
+    size_t mismatches = 0;
+    bool changed = false;
+    for (size_t i = 0; i < output.size(); ++i)
+    {
+        const int expected = ToPcm16(reference[i]);
+        if (std::abs(int(output[i]) - expected) > 1 && ++mismatches <= 5)
+            ADD_FAILURE() << "sample " << i << " (frame " << i / 2 << "): " << output[i] << ", expected "
+                          << expected;
+        if (i < inputSamples.size() && std::abs(expected - int(inputSamples[i])) > 2)
+            changed = true;
+    }
+    EXPECT_EQ(mismatches, 0u);
+    return changed;
+}
+
+TEST_F(ProductEndToEnd, Stereo16BitStreamMatchesTheEqualizer)
+{
+    Stream16BitAndCompare(std::nullopt);
+}
+
+TEST_F(ProductEndToEnd, Stereo16BitStreamWithEachPresetMatchesTheEqualizer)
+{
+    const TComPtr<IBaseFilter> filter = NewFilter();
+    ASSERT_TRUE(filter);
+    LONG count = 0;
+    ASSERT_EQ(Presets(filter.Get())->GetPresetCount(&count), S_OK);
+    bool anyChanged = false;
+    for (LONG preset = 0; preset < count; ++preset)
+    {
+        SCOPED_TRACE(preset);
+        anyChanged = Stream16BitAndCompare(preset) || anyChanged;
+    }
+    // the comparison is not one of unchanged signals only
+    EXPECT_TRUE(anyChanged);
+}
+
+// The system's WAVE parser hands 32-bit float files on in the extensible
+// form, which the filter takes with 8 or 16 bits only: the float stream comes
+// from the test host's source instead, in buffers of 512 frames, through the
+// same graph manager to the same sink.
+TEST_F(ProductEndToEnd, StereoFloatStreamMatchesTheEqualizer)
+{
+    using namespace OrvelExt::Testing;
+    const std::vector<float> signal = TestSignal(kFrames);
+    const CTestMediaType type = MakeFloatType(32, 2, kRate);
+    std::vector<TestSample> script;
+    for (size_t start = 0; start < kFrames; start += 512)
+    {
+        const size_t frames = std::min<size_t>(512, kFrames - start);
+        TestSample sample;
+        sample.data.resize(frames * 8);
+        std::memcpy(sample.data.data(), signal.data() + 2 * start, sample.data.size());
+        sample.start = REFERENCE_TIME(start) * 10000000 / kRate;
+        sample.stop = REFERENCE_TIME(start + frames) * 10000000 / kRate;
+        sample.discontinuity = start == 0;
+        sample.syncPoint = true;
+        script.push_back(sample);
+    }
+
+    const TComPtr<IBaseFilter> filter = NewFilter();
+    ASSERT_TRUE(filter);
+    std::vector<float> settings;
+    float bypass = 1.0f;
+    ASSERT_TRUE(FilterSettings(filter.Get(), settings, bypass));
+    EXPECT_EQ(bypass, 0.0f);
+    TComPtr<IGraphBuilder> graph;
+    ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                               reinterpret_cast<void**>(graph.Receive())),
+              S_OK);
+    const auto control = graph.As<IMediaControl>(IID_IMediaControl);
+    const auto events = graph.As<IMediaEvent>(IID_IMediaEvent);
+    ASSERT_TRUE(control && events);
+    const TComPtr<CTestSourceFilter> source = CTestSourceFilter::Create(type);
+    source->SetScript(script, true);
+    source->SetWaitForBuffers(true);
+    const TComPtr<CTestSinkFilter> sink = CTestSinkFilter::Create();
+    ASSERT_EQ(graph->AddFilter(source->AsFilter(), L"Source"), S_OK);
+    ASSERT_EQ(graph->AddFilter(filter.Get(), L"Filter"), S_OK);
+    ASSERT_EQ(graph->AddFilter(sink->AsFilter(), L"Sink"), S_OK);
+    ASSERT_EQ(graph->ConnectDirect(source->OutputPin(), FindPinByDirection(filter.Get(), PINDIR_INPUT).Get(),
+                                   type.Get()),
+              S_OK);
+    ASSERT_EQ(graph->ConnectDirect(FindPinByDirection(filter.Get(), PINDIR_OUTPUT).Get(), sink->InputPin(),
+                                   nullptr),
+              S_OK);
+    EXPECT_TRUE(SameMediaType(*sink->ConnectionType(), *type));
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    LONG code = 0;
+    const HRESULT waited = events->WaitForCompletion(30000, &code);
+    control->Stop();
+    const std::vector<ReceivedSample> samples = sink->Samples();
+    for (IBaseFilter* member : {source->AsFilter(), filter.Get(), sink->AsFilter()})
+        graph->RemoveFilter(member);
+    ASSERT_EQ(waited, S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+    // every buffer taken; the end of stream answers how the tail ended (S_FALSE: it is over)
+    EXPECT_EQ(source->ScriptPushed(), script.size());
+    EXPECT_TRUE(SUCCEEDED(source->ScriptResult()));
+
+    std::vector<size_t> bufferFrames;
+    std::vector<float> output;
+    for (const ReceivedSample& sample : samples)
+    {
+        EXPECT_EQ(sample.data.size() % 8, 0u);
+        bufferFrames.push_back(sample.data.size() / 8);
+        const std::vector<float> values = FromBytes<float>(sample.data);
+        output.insert(output.end(), values.begin(), values.end());
+    }
+    ASSERT_GE(output.size(), 2 * kFrames);
+    const std::vector<float> reference = ReferenceOutput(signal, kRate, settings, bufferFrames);
+    ASSERT_EQ(reference.size(), output.size());
+    // the same code on the same floats: the same results (no contraction)
+    size_t mismatches = 0;
+    for (size_t i = 0; i < output.size(); ++i)
+        if (output[i] != reference[i] && ++mismatches <= 5)
+            ADD_FAILURE() << "sample " << i << " (frame " << i / 2 << "): " << output[i] << ", expected "
+                          << reference[i];
+    EXPECT_EQ(mismatches, 0u);
+}
+
+TEST_F(ProductEndToEnd, StateSavedLoadedIntoANewInstanceSavesTheSameBytes)
+{
+    const TComPtr<IBaseFilter> first = NewFilter();
+    ASSERT_TRUE(first);
+    const auto presets = Presets(first.Get());
+    ASSERT_TRUE(presets);
+    LONG count = 0;
+    ASSERT_EQ(presets->GetPresetCount(&count), S_OK);
+    // a state other than the defaults
+    if (count > 1)
+    {
+        ASSERT_EQ(presets->SelectPreset(count - 1), S_OK);
+    }
+    std::vector<uint8_t> saved;
+    ASSERT_EQ(SaveFilterState(first.Get(), saved), S_OK);
+
+    // 24 bytes of version ("00000000000 " in UTF-16), the count N, N bytes of text and its NUL
+    ASSERT_GE(saved.size(), 29u);
+    const wchar_t* version = L"00000000000 ";
+    EXPECT_EQ(std::memcmp(saved.data(), version, 24), 0);
+    uint32_t count32 = 0;
+    std::memcpy(&count32, saved.data() + 24, 4);
+    EXPECT_EQ(saved.size(), 28u + count32);
+    EXPECT_EQ(saved.back(), 0);
+    const std::string text(reinterpret_cast<const char*>(saved.data()) + 28, saved.size() - 29);
+    EXPECT_NE(text.find("Preset"), std::string::npos);
+    ULARGE_INTEGER sizeMax{};
+    ASSERT_EQ(QueryAs<IPersistStream>(first.Get(), IID_IPersistStream)->GetSizeMax(&sizeMax), S_OK);
+    EXPECT_GE(sizeMax.QuadPart, saved.size());
+
+    const TComPtr<IBaseFilter> second = NewFilter();
+    ASSERT_TRUE(second);
+    std::vector<uint8_t> fresh;
+    ASSERT_EQ(SaveFilterState(second.Get(), fresh), S_OK);
+    ASSERT_EQ(LoadFilterState(second.Get(), saved), S_OK);
+    std::vector<uint8_t> again;
+    ASSERT_EQ(SaveFilterState(second.Get(), again), S_OK);
+    EXPECT_EQ(again, saved);
+    if (count > 1)
+    {
+        EXPECT_NE(fresh, saved) << "the last preset saves the same state as the defaults";
+    }
+}
+
+TEST_F(ProductEndToEnd, PresetsAreListedAndSelected)
+{
+    const TComPtr<IBaseFilter> filter = NewFilter();
+    ASSERT_TRUE(filter);
+    const auto presets = Presets(filter.Get());
+    ASSERT_TRUE(presets);
+    LONG count = 0;
+    ASSERT_EQ(presets->GetPresetCount(&count), S_OK);
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(presets->GetPresetCount(nullptr), E_INVALIDARG);
+    wchar_t name[256];
+    for (LONG i = 0; i < count; ++i)
+    {
+        SCOPED_TRACE(i);
+        std::fill(std::begin(name), std::end(name), L'#');
+        EXPECT_EQ(presets->GetPresetName(i, name, 256), S_OK);
+        EXPECT_NE(std::find(std::begin(name), std::end(name), L'\0'), std::end(name));
+    }
+    for (LONG index : {LONG(-1), count})
+    {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(presets->GetPresetName(index, name, 256), E_INVALIDARG);
+        EXPECT_EQ(presets->SelectPreset(index), E_INVALIDARG);
+    }
+    // a selected preset is the state the graph tool saves after streaming with it
+    const LONG chosen = count - 1;
+    ASSERT_EQ(presets->SelectPreset(chosen), S_OK);
+    std::vector<uint8_t> selected;
+    ASSERT_EQ(SaveFilterState(filter.Get(), selected), S_OK);
+
+    const std::wstring input = WriteInput(L"in.wav", Pcm16Wave(TestSignal(kFrames)));
+    const std::wstring output = File(L"out.wav");
+    const std::wstring state = File(L"state.bin");
+    const std::wstring tool = ExecutableFolder() + L"tools\\tonvar-graph.exe";
+    ASSERT_TRUE(FileExists(tool));
+    ASSERT_EQ(RunProcess(L"\"" + tool + L"\" \"" + input + L"\" \"" + output + L"\" --clsid " +
+                         kFilterClassText + L" --preset " + std::to_wstring(chosen) + L" --state-out \"" +
+                         state + L"\""),
+              0);
+    WaveData written;
+    std::string error;
+    ASSERT_TRUE(ReadWaveFile(Narrow(output), written, error)) << error;
+    EXPECT_EQ(FormatBlock(written.format), FormatBlock(MakeWaveFormat(kWaveFormatPcm, 16, 2, kRate)));
+    EXPECT_GE(FrameCount(written), kFrames);
+
+    EXPECT_EQ(ReadFileBytes(state), selected);
+
+    // the saved file loaded into the next run's filter comes back as it was
+    const std::wstring again = File(L"again.bin");
+    ASSERT_EQ(RunProcess(L"\"" + tool + L"\" \"" + input + L"\" \"" + output + L"\" --state-in \"" + state +
+                         L"\" --state-out \"" + again + L"\""),
+              0);
+    EXPECT_EQ(ReadFileBytes(again), selected);
+}
+
+// The moniker's CLSID and FriendlyName texts from its property bag.
+void ReadFilterNames(IMoniker* moniker, std::wstring& classText, std::wstring& name)
+{
+    TComPtr<IPropertyBag> bag;
+    if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag,
+                                      reinterpret_cast<void**>(bag.Receive()))))
+        return;
+    for (auto [field, target] : {std::pair{L"CLSID", &classText}, std::pair{L"FriendlyName", &name}})
+    {
+        VARIANT value;
+        VariantInit(&value);
+        if (SUCCEEDED(bag->Read(field, &value, nullptr)) && value.vt == VT_BSTR)
+            *target = value.bstrVal;
+        VariantClear(&value);
+    }
+}
+
+// Whether the filter mapper lists the filter for an audio input and output at
+// the given merit or above.
+bool MapperFinds(IFilterMapper2* mapper, DWORD merit, const GUID& majorType, std::wstring* name = nullptr)
+{
+    const GUID types[2] = {majorType, GUID_NULL};
+    TComPtr<IEnumMoniker> monikers;
+    if (FAILED(mapper->EnumMatchingFilters(monikers.Receive(), 0, FALSE, merit, TRUE, 1, types, nullptr,
+                                           nullptr, FALSE, TRUE, 1, types, nullptr, nullptr)) ||
+        !monikers)
+        return false;
+    TComPtr<IMoniker> moniker;
+    while (monikers->Next(1, moniker.Receive(), nullptr) == S_OK)
+    {
+        std::wstring classText;
+        std::wstring friendly;
+        ReadFilterNames(moniker.Get(), classText, friendly);
+        if (_wcsicmp(classText.c_str(), kFilterClassText) == 0)
+        {
+            if (name)
+                *name = friendly;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(ProductEndToEnd, FilterMapperFindsTheFilterWithItsMeritAndPins)
+{
+    TComPtr<IFilterMapper2> mapper;
+    ASSERT_EQ(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
+                               reinterpret_cast<void**>(mapper.Receive())),
+              S_OK);
+    std::wstring name;
+    EXPECT_TRUE(MapperFinds(mapper.Get(), kMerit, MEDIATYPE_Audio, &name));
+    EXPECT_EQ(name, kDisplayName);
+    // the merit is exactly 0x200000, and the pins take audio only
+    EXPECT_FALSE(MapperFinds(mapper.Get(), kMerit + 1, MEDIATYPE_Audio));
+    EXPECT_FALSE(MapperFinds(mapper.Get(), kMerit, MEDIATYPE_Video));
+}
+
+std::wstring ReadText(HKEY key, const wchar_t* value)
+{
+    wchar_t text[512] = {};
+    DWORD size = sizeof(text) - sizeof(wchar_t);
+    DWORD type = 0;
+    if (RegQueryValueExW(key, value, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return L"<missing>";
+    return text;
+}
+
+TEST_F(ProductEndToEnd, RegistryHoldsThePluginKeys)
+{
+    for (const wchar_t* root : {L"DXPlugins\\", L"MfxSoftSynths\\"})
+    {
+        SCOPED_TRACE(Narrow(root));
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, (std::wstring(root) + kFilterClassText).c_str(), 0,
+                                KEY_READ, &key),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(ReadText(key, L"Description"), kDisplayName);
+        EXPECT_EQ(ReadText(key, L"HelpFilePath"), L"");
+        EXPECT_EQ(ReadText(key, L"HelpFileTopic"), L"");
+        RegCloseKey(key);
+    }
+    // the COM class points at the DLL
+    HKEY server = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT,
+                            (std::wstring(L"CLSID\\") + kFilterClassText + L"\\InprocServer32").c_str(), 0,
+                            KEY_READ, &server),
+              ERROR_SUCCESS);
+    const std::wstring path = ReadText(server, nullptr);
+    RegCloseKey(server);
+    EXPECT_EQ(_wcsicmp(path.c_str(), s_dll.c_str()), 0) << Narrow(path);
+}
+
+// The harness itself, with or without the product: the file source and the
+// WAVE parser hand the sink the file's frames unchanged.
+TEST(GraphTool, ParserFeedsTheSinkTheFileUnchanged)
+{
+    CComScope com;
+    ASSERT_TRUE(SUCCEEDED(com.Result()));
+    const std::wstring folder = TestFolder();
+    const std::wstring path = folder + L"plain.wav";
+    const WaveData wave = Pcm16Wave(TestSignal(2000));
+    std::string error;
+    ASSERT_TRUE(WriteWaveFile(Narrow(path), wave, error)) << error;
+    GraphOptions options;
+    options.inputPath = path;
+    GraphResult result;
+    const HRESULT hr = RunGraph(options, result);
+    DeleteFileW(path.c_str());
+    RemoveDirectoryW(folder.substr(0, folder.size() - 1).c_str());
+    ASSERT_EQ(hr, S_OK) << result.error;
+    EXPECT_EQ(FormatBlock(result.inputFormat), FormatBlock(wave.format));
+    EXPECT_EQ(FormatBlock(result.outputFormat), FormatBlock(wave.format));
+    EXPECT_EQ(result.output, wave.bytes);
+}
+
+TEST(GraphTool, WaveFilesReadBackAsWritten)
+{
+    const std::wstring folder = TestFolder();
+    const std::string path = Narrow(folder + L"round.wav");
+    const std::vector<float> signal = TestSignal(300);
+    for (const WaveData& wave : {Pcm16Wave(signal), FloatWave(signal)})
+    {
+        SCOPED_TRACE(DescribeFormat(wave.format));
+        std::string error;
+        ASSERT_TRUE(WriteWaveFile(path, wave, error)) << error;
+        WaveData read;
+        ASSERT_TRUE(ReadWaveFile(path, read, error)) << error;
+        EXPECT_EQ(FormatBlock(read.format), FormatBlock(wave.format));
+        EXPECT_EQ(read.bytes, wave.bytes);
+        EXPECT_EQ(FrameCount(read), 300u);
+    }
+    // a data chunk cut by the end of the file keeps its whole frames
+    std::string error;
+    WaveData wave = Pcm16Wave(signal);
+    ASSERT_TRUE(WriteWaveFile(path, wave, error)) << error;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SetFilePointer(file, -6, nullptr, FILE_END);
+    SetEndOfFile(file);
+    CloseHandle(file);
+    WaveData read;
+    ASSERT_TRUE(ReadWaveFile(path, read, error)) << error;
+    EXPECT_EQ(FrameCount(read), 298u);
+    EXPECT_TRUE(std::equal(read.bytes.begin(), read.bytes.end(), wave.bytes.begin()));
+    DeleteFileA(path.c_str());
+    RemoveDirectoryW(folder.substr(0, folder.size() - 1).c_str());
+    EXPECT_FALSE(ReadWaveFile(path, read, error));
+}
+
+// The graph tool refuses what it cannot run before it builds any graph.
+TEST(GraphTool, RefusesBadArgumentsAndMissingFiles)
+{
+    const std::wstring tool = L"\"" + ExecutableFolder() + L"tools\\tonvar-graph.exe\"";
+    const std::wstring folder = TestFolder();
+    const std::wstring input = folder + L"args.wav";
+    std::string error;
+    ASSERT_TRUE(WriteWaveFile(Narrow(input), Pcm16Wave(TestSignal(100)), error)) << error;
+    const std::wstring in = L" \"" + input + L"\"";
+    const std::wstring out = L" \"" + folder + L"args-out.wav\"";
+    // another name of the input: written through, it would overwrite the input
+    const std::wstring link = folder + L"args-link.wav";
+    ASSERT_TRUE(CreateHardLinkW(link.c_str(), input.c_str(), nullptr));
+    struct Row
+    {
+        std::wstring arguments;
+        long exitCode;
+    };
+    const Row rows[] = {
+        {L"", 2},
+        {in, 2},
+        {in + out + L" --clsid {018B0492-97DF-4ECB-9E97}", 2},
+        {in + out + L" --preset -1", 2},
+        {in + out + L" --preset one", 2},
+        {in + out + L" --preset", 2},
+        {in + out + L" --volume 3", 2},
+        {in + in, 2},
+        {in + L" \"" + link + L"\"", 2},
+        {L" \"" + folder + L"missing.wav\"" + out, 1},
+        {in + out + L" --state-in \"" + folder + L"missing.bin\"", 1},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(Narrow(row.arguments));
+        EXPECT_EQ(RunProcess(tool + row.arguments), row.exitCode);
+        EXPECT_FALSE(FileExists(folder + L"args-out.wav"));
+    }
+    WaveData unchanged;
+    EXPECT_TRUE(ReadWaveFile(Narrow(input), unchanged, error)) << error;
+    EXPECT_EQ(FrameCount(unchanged), 100u);
+    DeleteFileW(link.c_str());
+    DeleteFileW(input.c_str());
+    RemoveDirectoryW(folder.substr(0, folder.size() - 1).c_str());
+}
+
+TEST(GraphTool, ClassIdentifierTexts)
+{
+    struct Row
+    {
+        const char* text;
+        bool valid;
+    };
+    const Row rows[] = {
+        {"{018B0492-97DF-4ECB-9E97-B23540383059}", true},
+        {"018B0492-97DF-4ECB-9E97-B23540383059", false},
+        {"{018B0492-97DF-4ECB-9E97-B2354038305}", false},
+        {"{not a class identifier at all......}", false},
+        {"", false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        CLSID classId{};
+        EXPECT_EQ(ParseClassId(row.text, classId), row.valid);
+        if (row.valid)
+        {
+            EXPECT_TRUE(IsEqualCLSID(classId, FilterClass()));
+        }
+    }
+}
+
+} // namespace
