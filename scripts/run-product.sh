@@ -53,4 +53,4 @@ echo "Processed through the DirectShow graph: $out/test-signal-graph.wav (from $
   "the filter's saved state: $out/test-signal-graph.state)."
 echo "run-product: built the product for Windows x64 (build/windows, the DLL $dll) and Linux (build/native," \
   "with the render tool build/native/tools/tonvar-render); the DLL registers and streams in wine's filter graph;" \
-  "the editor does not exist yet (the property page shows none)."
+  "the editor does not exist yet (the property page shows an empty placeholder)."

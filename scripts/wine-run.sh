@@ -61,6 +61,11 @@ if [ ! -f "$WINEPREFIX/.orvel-null-display" ]; then
     if [ ! -f "$WINEPREFIX/.orvel-null-display" ]; then
       "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >>"$WINEPREFIX.log" 2>&1 &&
         touch "$WINEPREFIX/.orvel-null-display"
+      # before a session starts its persistent server, the server of this
+      # call must be gone
+      if [ "${1:-}" = "--prepare" ]; then
+        wineserver -w
+      fi
     fi
   ) 9>"$WINEPREFIX.lock"
 fi

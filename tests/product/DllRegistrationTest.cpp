@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/FilterMapperSupport_win32.h"
+
 #include <windows.h>
 #include <ocidl.h>
 #include <oleauto.h>
@@ -24,12 +26,8 @@ using EntryPoint = HRESULT(STDAPICALLTYPE*)();
 
 constexpr const wchar_t* kDisplayName = L"Zelkor Widening Tonvar";
 
-std::wstring ClassText(REFCLSID clsid)
-{
-    wchar_t text[39] = {};
-    StringFromGUID2(clsid, text, 39);
-    return text;
-}
+using TestSupport::ClassText;
+using TestSupport::MapperMatch;
 
 std::wstring HostKey(const wchar_t* parent, REFCLSID clsid)
 {
@@ -84,60 +82,10 @@ std::wstring ReadText(const std::wstring& path, const wchar_t* valueName)
 }
 
 // Whether the system's filter mapper finds the filter with at least this merit,
-// an input pin of inputMajor and an output pin of outputMajor; its name.
-struct MapperMatch
-{
-    bool found = false;
-    std::wstring name;
-};
-
+// The product's filter among those the mapper lists.
 MapperMatch FindFilter(DWORD merit, REFGUID inputMajor, REFGUID outputMajor)
 {
-    MapperMatch match;
-    IFilterMapper2* mapper = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                                reinterpret_cast<void**>(&mapper))))
-    {
-        ADD_FAILURE() << "no filter mapper";
-        return match;
-    }
-    const GUID inputTypes[2] = {inputMajor, GUID_NULL};
-    const GUID outputTypes[2] = {outputMajor, GUID_NULL};
-    IEnumMoniker* monikers = nullptr;
-    const HRESULT result =
-        mapper->EnumMatchingFilters(&monikers, 0, FALSE, merit, TRUE, 1, inputTypes, nullptr, nullptr, FALSE,
-                                    TRUE, 1, outputTypes, nullptr, nullptr);
-    mapper->Release();
-    if (FAILED(result) || monikers == nullptr)
-    {
-        ADD_FAILURE() << "no enumeration";
-        return match;
-    }
-    const std::wstring wanted = ClassText(kFilterClassID);
-    IMoniker* moniker = nullptr;
-    while (!match.found && monikers->Next(1, &moniker, nullptr) == S_OK)
-    {
-        IPropertyBag* bag = nullptr;
-        if (SUCCEEDED(
-                moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag))))
-        {
-            VARIANT value;
-            VariantInit(&value);
-            if (SUCCEEDED(bag->Read(L"CLSID", &value, nullptr)) && value.vt == VT_BSTR &&
-                _wcsicmp(value.bstrVal, wanted.c_str()) == 0)
-            {
-                match.found = true;
-                VariantClear(&value);
-                if (SUCCEEDED(bag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR)
-                    match.name = value.bstrVal;
-            }
-            VariantClear(&value);
-            bag->Release();
-        }
-        moniker->Release();
-    }
-    monikers->Release();
-    return match;
+    return TestSupport::FindFilter(kFilterClassID, merit, inputMajor, outputMajor);
 }
 
 // The plug-in DLL, loaded from beside the test executable and registered

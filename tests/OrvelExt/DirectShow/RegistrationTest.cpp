@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/FilterMapperSupport_win32.h"
+
 #include <windows.h>
 #include <oleauto.h>
 #include <strmif.h>
@@ -22,12 +24,7 @@ namespace
 
 using EntryPoint = HRESULT(STDAPICALLTYPE*)();
 
-std::wstring ClassText(REFCLSID clsid)
-{
-    wchar_t text[39] = {};
-    StringFromGUID2(clsid, text, 39);
-    return text;
-}
+using TestSupport::ClassText;
 
 std::wstring ClassKey(REFCLSID clsid)
 {
@@ -74,61 +71,8 @@ std::wstring ReadText(const std::wstring& path, const wchar_t* valueName)
     return std::wstring(buffer, length);
 }
 
-// What the system's filter mapper knows of a filter.
-struct MapperMatch
-{
-    bool found = false;
-    std::wstring name;
-};
-
-MapperMatch FindFilter(REFCLSID clsid, DWORD merit, REFGUID inputMajor, REFGUID outputMajor)
-{
-    MapperMatch match;
-    IFilterMapper2* mapper = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                                reinterpret_cast<void**>(&mapper))))
-    {
-        ADD_FAILURE() << "no filter mapper";
-        return match;
-    }
-    const GUID inputTypes[2] = {inputMajor, GUID_NULL};
-    const GUID outputTypes[2] = {outputMajor, GUID_NULL};
-    IEnumMoniker* monikers = nullptr;
-    const HRESULT result =
-        mapper->EnumMatchingFilters(&monikers, 0, FALSE, merit, TRUE, 1, inputTypes, nullptr, nullptr, FALSE,
-                                    TRUE, 1, outputTypes, nullptr, nullptr);
-    mapper->Release();
-    if (FAILED(result) || monikers == nullptr)
-    {
-        ADD_FAILURE() << "no enumeration";
-        return match;
-    }
-    const std::wstring wanted = ClassText(clsid);
-    IMoniker* moniker = nullptr;
-    while (!match.found && monikers->Next(1, &moniker, nullptr) == S_OK)
-    {
-        IPropertyBag* bag = nullptr;
-        if (SUCCEEDED(
-                moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag))))
-        {
-            VARIANT value;
-            VariantInit(&value);
-            if (SUCCEEDED(bag->Read(L"CLSID", &value, nullptr)) && value.vt == VT_BSTR &&
-                _wcsicmp(value.bstrVal, wanted.c_str()) == 0)
-            {
-                match.found = true;
-                VariantClear(&value);
-                if (SUCCEEDED(bag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR)
-                    match.name = value.bstrVal;
-            }
-            VariantClear(&value);
-            bag->Release();
-        }
-        moniker->Release();
-    }
-    monikers->Release();
-    return match;
-}
+using TestSupport::FindFilter;
+using TestSupport::MapperMatch;
 
 // The test server, loaded from beside the test executable. The registry of
 // the prefix is shared by the test processes: one fixture at a time.
