@@ -1,6 +1,7 @@
 #include "product/Product.h"
 
 #include "OrvelExt/DXPlugin/Registry_win32.h"
+#include "OrvelExt/DirectShow/ComScope.h"
 #include "OrvelExt/DirectShow/Registration.h"
 
 #include <objbase.h>
@@ -11,26 +12,6 @@ namespace Product
 
 namespace
 {
-
-// COM for the current thread, for as long as the holder lives; a thread that
-// initialised COM itself keeps its own.
-class CComScope
-{
-public:
-    CComScope() : m_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~CComScope()
-    {
-        if (SUCCEEDED(m_result))
-            CoUninitialize();
-    }
-    CComScope(const CComScope&) = delete;
-    CComScope& operator=(const CComScope&) = delete;
-
-    HRESULT Result() const { return m_result == RPC_E_CHANGED_MODE ? S_OK : m_result; }
-
-private:
-    HRESULT m_result;
-};
 
 // Lets an object of the template's class register or remove its own filter
 // records. The filter mapper's records were written (or removed) and checked
@@ -60,7 +41,7 @@ STDAPI DllRegisterServer()
     HRESULT result = OrvelExt::DirectShow::AMovieDllRegisterServer2(TRUE);
     if (FAILED(result))
         return result;
-    const Product::CComScope com;
+    const OrvelExt::DirectShow::CComScope com;
     result = com.Result();
     if (FAILED(result))
         return result;
@@ -87,7 +68,7 @@ STDAPI DllUnregisterServer()
     HRESULT result = OrvelExt::DirectShow::AMovieDllRegisterServer2(FALSE);
     if (FAILED(result))
         return result;
-    const Product::CComScope com;
+    const OrvelExt::DirectShow::CComScope com;
     result = com.Result();
     if (FAILED(result))
         return result;

@@ -1,6 +1,7 @@
 #include "OrvelExt/DirectShow/Registration.h"
 
 #include "OrvelExt/DirectShow/ClassFactory.h"
+#include "OrvelExt/DirectShow/ComScope.h"
 
 #include <uuids.h>
 
@@ -36,27 +37,6 @@ public:
 
 private:
     HKEY m_key = nullptr;
-};
-
-// COM for the current thread, for as long as the holder lives; a thread that
-// initialised COM itself keeps its own.
-class CComScope
-{
-public:
-    CComScope() : m_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~CComScope()
-    {
-        if (SUCCEEDED(m_result))
-            CoUninitialize();
-    }
-    CComScope(const CComScope&) = delete;
-    CComScope& operator=(const CComScope&) = delete;
-
-    // COM can be used: initialised here, or before in another apartment model.
-    HRESULT Result() const { return m_result == RPC_E_CHANGED_MODE ? S_OK : m_result; }
-
-private:
-    HRESULT m_result;
 };
 
 HRESULT FromRegistry(LONG error)
