@@ -343,28 +343,7 @@ IMediaParamsUICallback* CMediaParams::AcquireHostCallback()
 
 HRESULT CMediaParams::ParamsBeginCapture(DWORD* indices, DWORD listCount, MP_DATA* values)
 {
-    if (listCount > 0 && !indices)
-        return E_POINTER;
-    HRESULT hr = S_OK;
-    for (DWORD i = 0; i < listCount; ++i)
-    {
-        const DWORD k = indices[i];
-        if (k >= count)
-        {
-            hr = E_FAIL;
-            continue;
-        }
-        if (envelopes[k].BeginCapture())
-            owner->NotifyParamChanged(k);
-    }
-    if (hr != S_OK)
-        return hr;
-    if (IMediaParamsUICallback* host = AcquireHostCallback())
-    {
-        hr = host->ParamsBeginCapture(indices, listCount, values);
-        host->Release();
-    }
-    return hr;
+    return ChangeCaptures(indices, listCount, values, true);
 }
 
 HRESULT CMediaParams::ParamsChanged(DWORD* indices, DWORD listCount, MP_DATA* values)
@@ -387,6 +366,11 @@ HRESULT CMediaParams::ParamsChanged(DWORD* indices, DWORD listCount, MP_DATA* va
 
 HRESULT CMediaParams::ParamsEndCapture(DWORD* indices, DWORD listCount, MP_DATA* values)
 {
+    return ChangeCaptures(indices, listCount, values, false);
+}
+
+HRESULT CMediaParams::ChangeCaptures(DWORD* indices, DWORD listCount, MP_DATA* values, bool begin)
+{
     if (listCount > 0 && !indices)
         return E_POINTER;
     HRESULT hr = S_OK;
@@ -398,14 +382,15 @@ HRESULT CMediaParams::ParamsEndCapture(DWORD* indices, DWORD listCount, MP_DATA*
             hr = E_FAIL;
             continue;
         }
-        if (envelopes[k].EndCapture())
+        if (begin ? envelopes[k].BeginCapture() : envelopes[k].EndCapture())
             owner->NotifyParamChanged(k);
     }
     if (hr != S_OK)
         return hr;
     if (IMediaParamsUICallback* host = AcquireHostCallback())
     {
-        hr = host->ParamsEndCapture(indices, listCount, values);
+        hr = begin ? host->ParamsBeginCapture(indices, listCount, values)
+                   : host->ParamsEndCapture(indices, listCount, values);
         host->Release();
     }
     return hr;

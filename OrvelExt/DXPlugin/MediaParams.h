@@ -120,6 +120,8 @@ private:
     ~CMediaParams();
 
     // The host callback with a reference added, or null.
+    // Begins (or ends) the captures of the listed envelopes, then tells the host.
+    HRESULT ChangeCaptures(DWORD* indices, DWORD listCount, MP_DATA* values, bool begin);
     IMediaParamsUICallback* AcquireHostCallback();
     HRESULT SetParamValue(DWORD index, MP_DATA value);
 
