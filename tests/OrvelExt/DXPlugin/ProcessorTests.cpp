@@ -987,6 +987,10 @@ TEST(ProcessorThreads, RefreshOnAHostThreadWhileProcessing)
     std::thread streaming(
         [&]
         {
+            // Start once the host thread runs, so the two really overlap (a
+            // slow thread start otherwise lets all 400 buffers pass first).
+            while (refreshes.load() == 0)
+                std::this_thread::yield();
             CMemorySample in(128 * 4);
             CMemorySample out(128 * 4);
             for (int b = 0; b < 400; ++b)

@@ -263,7 +263,8 @@ TEST(OutputCurveFactoriesThreads, ReadersCopyWhileTheWriterReplaces)
         {
             readerStarted.Set();
             float last = 0.0f;
-            while (!writerDone.load())
+            // At least one copy, however late this thread gets to run.
+            do
             {
                 std::unique_ptr<IFunction> curve(factory.CreateCurve());
                 const float value = ValueOf(curve.get());
@@ -272,7 +273,7 @@ TEST(OutputCurveFactoriesThreads, ReadersCopyWhileTheWriterReplaces)
                     ++badCopies;
                 last = value;
                 ++copies;
-            }
+            } while (!writerDone.load());
         });
     ASSERT_TRUE(readerStarted.TryWait(10000));
     for (int i = 1; i <= writes; ++i)
