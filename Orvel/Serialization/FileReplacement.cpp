@@ -1,5 +1,7 @@
 #include "Orvel/Serialization/FileReplacement.h"
 
+#include "Orvel/System/ModuleInfo.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -122,14 +124,20 @@ bool WriteAll(int fd, std::string_view content)
 // with target as it was.
 bool Replace(const std::string& source, const std::string& target, bool targetExists)
 {
+#ifdef _WIN32
+    // The system's replacing move keeps a file under the target's name at
+    // every moment.
+    if (System::MoveFileReplacing(source.c_str(), target.c_str()))
+        return true;
+#else
     // POSIX rename replaces the target in one step.
     if (std::rename(source.c_str(), target.c_str()) == 0)
         return true;
+#endif
     if (!targetExists)
         return false;
-    // Windows' rename does not replace an existing file: the old file steps
-    // aside under a new name until the new one is in place, and comes back
-    // when that fails.
+    // Where no replacing move is offered, the old file steps aside under a
+    // new name until the new one is in place, and comes back when that fails.
     std::string backup;
     const int fd = CreateNewFile(target, S_IREAD | S_IWRITE, backup);
     if (fd < 0)

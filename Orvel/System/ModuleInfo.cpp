@@ -8,6 +8,7 @@
 #include <shlobj.h>
 #else
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <link.h>
@@ -249,6 +250,15 @@ bool FileExists(const char* path)
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool MoveFileReplacing(const char* source, const char* target)
+{
+    if (!source || !*source || !target || !*target)
+    {
+        return false;
+    }
+    return MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 int GetUserAppDataFolder(char*& folder)
 {
     folder = new char[UserAppDataFolderLength];
@@ -369,6 +379,15 @@ bool FileExists(const char* path)
     }
     struct stat status;
     return stat(NativePath(path).c_str(), &status) == 0;
+}
+
+bool MoveFileReplacing(const char* source, const char* target)
+{
+    if (!source || !*source || !target || !*target)
+    {
+        return false;
+    }
+    return std::rename(NativePath(source).c_str(), NativePath(target).c_str()) == 0;
 }
 
 int GetUserAppDataFolder(char*& folder)

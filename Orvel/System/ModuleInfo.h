@@ -48,6 +48,10 @@ bool RegisterPrivateFont(const char* path);
 bool CreateFolder(const char* path);
 // Whether the path exists.
 bool FileExists(const char* path);
+// Moves the file source to target in one step, replacing a file that target
+// names: at every moment target names either the old or the new file. False
+// when it could not; both files are then as they were.
+bool MoveFileReplacing(const char* source, const char* target);
 // Sets folder to a new 260-character array owned by the caller (released with
 // delete[] in every case) holding the current user's application-data folder,
 // created when missing: the roaming application-data folder on Windows, the

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,3 +289,47 @@ TEST(SystemHelpers, PrivateFontRegistersAFontFile)
 }
 
 #endif
+
+namespace
+{
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWhole(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+} // namespace
+
+TEST(SystemHelpers, MoveFileReplacingReplacesAnExistingFileOrChangesNothing)
+{
+    CScratchFolder scratch;
+    ASSERT_TRUE(CreateFolder(scratch.Path().c_str()));
+    const std::string source = scratch.Path("new.txt");
+    const std::string target = scratch.Path("settings.txt");
+    WriteWhole(source, "new content");
+    WriteWhole(target, "old");
+
+    EXPECT_TRUE(MoveFileReplacing(source.c_str(), target.c_str()));
+    EXPECT_EQ("new content", ReadWhole(target));
+    EXPECT_FALSE(FileExists(source.c_str()));
+
+    // A missing source leaves the target alone.
+    EXPECT_FALSE(MoveFileReplacing(source.c_str(), target.c_str()));
+    EXPECT_EQ("new content", ReadWhole(target));
+
+    // A target that does not exist yet is simply the moved file.
+    const std::string fresh = scratch.Path("fresh.txt");
+    WriteWhole(source, "first");
+    EXPECT_TRUE(MoveFileReplacing(source.c_str(), fresh.c_str()));
+    EXPECT_EQ("first", ReadWhole(fresh));
+
+    EXPECT_FALSE(MoveFileReplacing(nullptr, target.c_str()));
+    EXPECT_FALSE(MoveFileReplacing(fresh.c_str(), ""));
+    EXPECT_EQ("first", ReadWhole(fresh));
+}
