@@ -82,7 +82,8 @@ public:
     // The entry count TrimUnchanged would keep looking at parameters start..start+count-1
     // only; 0 without entries or without values, else at least 1.
     int CountChangedEntries(int start, int count) const;
-    // Converts the increments for processing at twice the sample rate.
+    // Converts the increments for processing at twice the sample rate; an
+    // increment that would fall below the smallest normal float becomes 0.
     void HalveStep();
 
 private:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -188,6 +189,40 @@ TEST(ParamsVariationsTest, HalveStepOnThreeAndTwoEntries)
     CDynamicParamsVariations one = Make({{7.0f}});
     one.HalveStep();
     EXPECT_EQ(one.GetAt(0)->GetValue(0), 7.0f);
+}
+
+TEST(ParamsVariationsTest, HalveStepNeverLeavesASubnormalIncrement)
+{
+    // Increments at the smallest normal magnitude: halving or quartering them
+    // would give subnormals, which become 0; larger ones halve as usual.
+    const float tiny = FLT_MIN;
+    struct SRow
+    {
+        std::vector<std::vector<float>> entries;
+        float first;
+        float second;
+    };
+    const SRow rows[] = {
+        {{{1.0f}, {tiny}}, 0.0f, 0.0f},
+        {{{1.0f}, {-tiny}}, 0.0f, 0.0f},
+        {{{1.0f}, {0.0f}, {tiny}}, 0.0f, 0.0f},
+        {{{1.0f}, {tiny}, {tiny}}, 0.0f, 0.0f},
+        {{{1.0f}, {4.0f * tiny}, {4.0f * tiny}}, 2.5f * tiny, tiny},
+        {{{1.0f}, {8.0f * tiny}}, 4.0f * tiny, 0.0f},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.entries.size());
+        CDynamicParamsVariations variations = Make(row.entries);
+        variations.HalveStep();
+        EXPECT_EQ(variations.GetAt(1)->GetValue(0), row.first);
+        EXPECT_NE(std::fpclassify(variations.GetAt(1)->GetValue(0)), FP_SUBNORMAL);
+        if (row.entries.size() > 2)
+        {
+            EXPECT_EQ(variations.GetAt(2)->GetValue(0), row.second);
+            EXPECT_NE(std::fpclassify(variations.GetAt(2)->GetValue(0)), FP_SUBNORMAL);
+        }
+    }
 }
 
 // value after k samples of a quadratic ramp: entry 1 += entry 2, then value += entry 1.
