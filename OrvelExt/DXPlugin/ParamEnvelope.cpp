@@ -179,7 +179,7 @@ HRESULT CParamEnvelope::AddSegments(const MP_ENVELOPE_SEGMENT* added, uint64_t a
     {
         const double f = double(sampleRate) * kUnitSeconds;
         const double frames = std::trunc(double(earliest) * f);
-        const REFERENCE_TIME start = static_cast<REFERENCE_TIME>(std::trunc(frames / f + 0.5));
+        const REFERENCE_TIME start = RoundToInt64(std::trunc(frames / f + 0.5));
         const ptrdiff_t i = FindSegment(segments.data(), segments.size(), start);
         if (i >= 1 && start < lastEvaluatedTime)
             segments.erase(segments.begin(), segments.begin() + i);
@@ -249,7 +249,8 @@ bool CParamEnvelope::Evaluate(REFERENCE_TIME time, uint32_t sampleRate)
         else
         {
             set = false;
-            const double duration = double(s.rtEnd - s.rtStart) * kUnitSeconds;
+            // in double: the difference of two times need not fit in 64 bits
+            const double duration = (double(s.rtEnd) - double(s.rtStart)) * kUnitSeconds;
             if (duration == 0.0)
             {
                 value = s.valStart;
@@ -258,7 +259,7 @@ bool CParamEnvelope::Evaluate(REFERENCE_TIME time, uint32_t sampleRate)
             }
             else
             {
-                const double x = double(time - s.rtStart) * kUnitSeconds / duration;
+                const double x = (double(time) - double(s.rtStart)) * kUnitSeconds / duration;
                 const double n = duration * double(sampleRate);
                 const double delta = double(s.valEnd) - double(s.valStart);
                 switch (s.iCurve)

@@ -1013,4 +1013,86 @@ TEST(ProcessorThreads, RefreshOnAHostThreadWhileProcessing)
     EXPECT_GT(refreshes.load(), 0);
 }
 
+// A host thread that sets a parameter through the adapters (which refreshes
+// the processor) until told to stop; 'rounds' counts its refreshes.
+class CRefreshingHost
+{
+public:
+    explicit CRefreshingHost(CProcessorRig& rig)
+        : thread(
+              [this, &rig]
+              {
+                  float v = 0.0f;
+                  while (!done.load())
+                  {
+                      rig.inputs->GetElement(2).SetValue(v);
+                      rig.processor->Refresh();
+                      v = v > 5.0f ? 0.0f : v + 0.5f;
+                      ++rounds;
+                  }
+              })
+    {
+    }
+    ~CRefreshingHost()
+    {
+        done.store(true);
+        thread.join();
+    }
+    // Waits until the host thread has refreshed at least once, so that the
+    // caller's work overlaps it.
+    void WaitForFirstRound() const
+    {
+        while (rounds.load() == 0)
+            std::this_thread::yield();
+    }
+
+    std::atomic<bool> done{false};
+    std::atomic<int> rounds{0};
+    std::thread thread;
+};
+
+// Initialize (the filter's Pause from Stop, under the filter lock) brings the
+// block up while an editor or host thread refreshes it: both work on the
+// block and the variations, so Initialize holds the running flag's lock as
+// Refresh does (a data race under ThreadSanitizer otherwise).
+TEST(ProcessorThreads, InitializeWhileAHostThreadRefreshes)
+{
+    auto* block = new CSpyBlock();
+    CProcessorRig rig(block, Pcm16(), Pcm16());
+    {
+        CRefreshingHost host(rig);
+        host.WaitForFirstRound();
+        for (int i = 0; i < 100; ++i)
+        {
+            rig.processor->Lock();
+            EXPECT_EQ(S_OK, rig.processor->Initialize());
+            rig.processor->Unlock();
+        }
+    }
+    EXPECT_FALSE(rig.processor->IsRunning());
+}
+
+// Publishing after a buffer that processed nothing (an empty sample right
+// after a pause) finds the processor not running, while an editor or host
+// thread may refresh the block: publishing then takes the running flag's lock
+// as Refresh does (a data race under ThreadSanitizer otherwise).
+TEST(ProcessorThreads, PublishingWhileNotRunningAndAHostThreadRefreshes)
+{
+    auto* block = new CSpyBlock();
+    CProcessorRig rig(block, Pcm16(), Pcm16());
+    ASSERT_EQ(S_OK, rig.processor->Initialize());
+    const int updatesBefore = block->updateCalls;
+    {
+        CRefreshingHost host(rig);
+        host.WaitForFirstRound();
+        for (int i = 0; i < 100; ++i)
+        {
+            rig.processor->Lock();
+            rig.processor->PublishOutputs();
+            rig.processor->Unlock();
+        }
+    }
+    EXPECT_GT(block->updateCalls, updatesBefore);
+}
+
 } // namespace
