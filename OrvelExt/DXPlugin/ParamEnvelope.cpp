@@ -32,6 +32,24 @@ bool SegmentBefore(const MP_ENVELOPE_SEGMENT& a, const MP_ENVELOPE_SEGMENT& b)
     return std::memcmp(&a, &b, sizeof(MP_ENVELOPE_SEGMENT)) < 0;
 }
 
+// Into [min, max] of a table entry (an entry whose limits are the wrong way
+// round limits nothing).
+float ClampToRange(float x, const MP_PARAMINFO& info)
+{
+    if (!(info.mpdMinValue <= info.mpdMaxValue))
+        return x;
+    if (x < info.mpdMinValue)
+        return info.mpdMinValue;
+    if (x > info.mpdMaxValue)
+        return info.mpdMaxValue;
+    return x;
+}
+
+bool HasNaNValue(const MP_ENVELOPE_SEGMENT& s)
+{
+    return s.valStart != s.valStart || s.valEnd != s.valEnd;
+}
+
 bool SameFloat(float a, float b)
 {
     if (a != a && b != b)
@@ -113,6 +131,8 @@ bool CParamEnvelope::PublishEffective()
 
 bool CParamEnvelope::SetValue(float newValue)
 {
+    if (newValue != newValue)
+        return false;
     Orvel::Core::CAutoLock hold(lock);
     if (newValue < info.info.mpdMinValue)
         newValue = info.info.mpdMinValue;
@@ -153,6 +173,10 @@ HRESULT CParamEnvelope::AddSegments(const MP_ENVELOPE_SEGMENT* added, uint64_t a
     const uint64_t total = uint64_t(segments.size()) + addedCount;
     if (total < addedCount || total > uint64_t(segments.max_size()))
         return E_OUTOFMEMORY;
+    // a value that is not a number has no place in the parameter's range
+    for (uint64_t i = 0; i < addedCount; ++i)
+        if (HasNaNValue(added[i]))
+            return E_INVALIDARG;
     try
     {
         segments.reserve(size_t(total));
@@ -239,7 +263,11 @@ bool CParamEnvelope::Evaluate(REFERENCE_TIME time, uint32_t sampleRate)
     }
     else
     {
-        const MP_ENVELOPE_SEGMENT& s = segments[size_t(found)];
+        // the segment's values limited to the parameter's range, as a set
+        // value is: the block never receives a value beyond it
+        MP_ENVELOPE_SEGMENT s = segments[size_t(found)];
+        s.valStart = ClampToRange(s.valStart, info.info);
+        s.valEnd = ClampToRange(s.valEnd, info.info);
         if (time > s.rtEnd)
         {
             value = s.valEnd;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -748,6 +749,57 @@ TEST(ProcessorTail, TheProductRingsOutThenEndsBounded)
     while (calls < bound && RunBuffer(rig, nullptr, out, n) == S_OK)
         ++calls;
     EXPECT_LT(calls, bound);
+}
+
+// Hostile automation from the host (values beyond every range, infinities,
+// NaN through SetParam or an envelope) on each parameter of the product's
+// block in turn: the float output stays finite and bounded.
+TEST(ProcessorParams, HostileAutomationKeepsTheProductsOutputFinite)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {1e30f, -1e30f, inf, -inf, nan};
+    for (float hostile : values)
+    {
+        CProcessorRig rig(new PluginsFilters::CWideningTonvar(), Float32(), Float32());
+        ASSERT_EQ(S_OK, rig.processor->Initialize());
+        const int32_t n = 256;
+        const uint32_t count = rig.Params().GetCount();
+        const uint32_t inputs =
+            uint32_t(rig.processor->GetCore().GetFilter()->GetInputParamsInfo().GetCount());
+        int64_t position = 0;
+        for (uint32_t k = 1; k <= inputs && k < count; ++k)
+        {
+            SCOPED_TRACE(testing::Message() << "value " << hostile << " parameter " << k);
+            // every parameter back at its neutral value, then the hostile one
+            ASSERT_EQ(S_OK, rig.Params().FlushEnvelope(0xFFFFFFFFu, 0, std::numeric_limits<int64_t>::max()));
+            for (uint32_t j = 1; j <= inputs; ++j)
+            {
+                MP_PARAMINFO info;
+                ASSERT_EQ(S_OK, rig.Params().GetParamInfo(j, &info));
+                ASSERT_EQ(S_OK, rig.Params().SetParam(j, info.mpdNeutralValue));
+            }
+            rig.Params().SetParam(k, hostile);
+            const REFERENCE_TIME now = position * 10000000 / 44100;
+            MP_ENVELOPE_SEGMENT s = Segment(now, now + kSecond, hostile, hostile, MP_CURVE_JUMP);
+            rig.Params().AddEnvelope(k, 1, &s);
+            int bad = 0;
+            for (int b = 0; b < 3; ++b)
+            {
+                CMemorySample in(size_t(n) * 8);
+                for (int32_t q = 0; q < 2 * n; ++q)
+                    in.SetFloat(size_t(q), float(0.3 * std::sin(0.05 * double(position * 2 + q))));
+                CMemorySample out(size_t(n) * 8);
+                ASSERT_EQ(S_OK, rig.Params().ApplyAutomation(position));
+                ASSERT_EQ(S_OK, RunBuffer(rig, &in, out, n, position));
+                position += n;
+                for (int32_t q = 0; q < 2 * n; ++q)
+                    if (!(std::fabs(out.Float(size_t(q))) < 100.0f))
+                        ++bad;
+            }
+            EXPECT_EQ(0, bad);
+        }
+    }
 }
 
 // ---- initialize, refresh, publishing, release ----------------------------------
