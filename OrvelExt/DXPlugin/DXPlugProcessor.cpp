@@ -353,6 +353,10 @@ HRESULT CDXPlugProcessor::Initialize()
     Orvel::Core::CAutoLock lock(running);
     if (inputFormat.samplesPerSec > 0)
         sampleRate = double(inputFormat.samplesPerSec);
+    // The stream starts in the current bypass state: "Bypass" may have changed
+    // while stopped, and the core's initialisation ends any fade at the end
+    // value of that state instead of fading at the stream's first frames.
+    UpdateBypass();
     core.Initialize(sampleRate);
     IFilter* block = core.GetFilter();
     CopyEffectiveValues();

@@ -589,6 +589,31 @@ TEST(ProcessorBypass, FadeIsTenMillisecondsAndLinear)
         EXPECT_NEAR(0.5 * std::max(1.0 - double(k) / fade, 0.0), out.Float(size_t(2 * k)), 1e-4) << k;
 }
 
+// "Bypass" switched while stopped: the stream starts in that state, without a
+// fade over its first frames (which would play the processed signal at the
+// start of a bypassed stream, or the dry one at the start of an active one).
+TEST(ProcessorBypass, StreamStartsInTheStateSetWhileStopped)
+{
+    auto* block = new CSpyBlock();
+    CProcessorRig rig(block, Float32(), Float32());
+    ASSERT_EQ(S_OK, rig.Params().SetParam(1, 0.0f)); // processed: silence
+    const int32_t n = 600;
+    CMemorySample in = FloatSample(n, 0.5f);
+    CMemorySample out(size_t(n) * 8);
+    const float expected[] = {0.5f, 0.0f, 0.5f};
+    for (int run = 0; run < 3; ++run)
+    {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        ASSERT_EQ(S_OK, rig.Params().SetParam(0, run % 2 == 0 ? 1.0f : 0.0f));
+        ASSERT_EQ(S_OK, rig.processor->Initialize());
+        ASSERT_EQ(S_OK, RunBuffer(rig, &in, out, n));
+        for (int32_t k = 0; k < 2 * n; ++k)
+            ASSERT_EQ(expected[run], out.Float(size_t(k))) << k;
+        ASSERT_EQ(S_OK, rig.processor->FreeResources());
+        rig.processor->ClearRunning();
+    }
+}
+
 // Switching the product's block in and out while a signal plays: no step
 // from one sample to the next is larger than the largest step of the signal
 // itself (plus the fade's own contribution, 1/441 of the difference between
