@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -667,6 +668,102 @@ TEST_F(FilterTest, FlushReleasesADeliveryBlockedDownstream)
     EXPECT_EQ(S_OK, m_harness->Source().PushEndFlush());
     m_harness->Stop();
     m_harness->FilterOutput()->Disconnect();
+    m_harness->Sink().InputPin()->Disconnect();
+}
+
+// A renderer that pauses holds the sample it received until it runs again;
+// meanwhile the host pauses the filters upstream of it, asks their states and
+// saves its project. None of these calls waits for the streaming thread.
+TEST_F(FilterTest, HostCallsDoNotWaitForADeliveryHeldDownstream)
+{
+    Create();
+    const CTestMediaType type = MakeFloatType(32, 2, kRate);
+    ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
+    CBlockingPin blocking(m_harness->Sink().InputPin(), m_harness->Sink().MemInputPin());
+    ASSERT_EQ(S_OK, m_harness->FilterOutput()->Connect(&blocking, type.Get()));
+    ASSERT_EQ(S_OK, m_harness->Run());
+    const TComPtr<IPersistStream> persist = QueryAs<IPersistStream>(m_filter.Get());
+    ASSERT_TRUE(persist);
+
+    struct SRow
+    {
+        const char* name;
+        std::function<HRESULT()> call;
+    };
+    const SRow rows[] = {
+        {"GetState",
+         [&]
+         {
+             FILTER_STATE state = State_Stopped;
+             const HRESULT result = m_filter->GetState(0, &state);
+             return result == S_OK && state == State_Running ? S_OK : E_FAIL;
+         }},
+        {"Save",
+         [&]
+         {
+             IStream* stream = nullptr;
+             if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)))
+                 return E_FAIL;
+             const HRESULT result = persist->Save(stream, FALSE);
+             stream->Release();
+             return result;
+         }},
+        {"GetSizeMax",
+         [&]
+         {
+             ULARGE_INTEGER size{};
+             return persist->GetSizeMax(&size);
+         }},
+        // last: from running to paused
+        {"Pause", [&] { return m_filter->Pause(); }},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        blocking.Rearm();
+        std::future<HRESULT> push =
+            std::async(std::launch::async, [this] { return m_harness->Source().Push(FloatSample(16)); });
+        ASSERT_TRUE(blocking.WaitForHeldReceive(10000));
+        std::future<HRESULT> call = std::async(std::launch::async, row.call);
+        const bool returned = call.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        blocking.LetGo(); // lets the streaming thread go in any case
+        EXPECT_TRUE(returned) << "the call waited for the delivery held downstream";
+        EXPECT_EQ(S_OK, call.get());
+        ASSERT_EQ(std::future_status::ready, push.wait_for(std::chrono::seconds(20)));
+        EXPECT_EQ(S_OK, push.get());
+    }
+    EXPECT_EQ(4u, m_harness->Sink().SampleCount());
+    m_harness->Stop();
+    m_harness->FilterOutput()->Disconnect();
+    m_harness->Sink().InputPin()->Disconnect();
+}
+
+// Stop returns only after a buffer on its way downstream has arrived, so the
+// pins can be disconnected at once.
+TEST_F(FilterTest, StopWaitsForADeliveryOnItsWay)
+{
+    Create();
+    const CTestMediaType type = MakeFloatType(32, 2, kRate);
+    ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
+    CBlockingPin blocking(m_harness->Sink().InputPin(), m_harness->Sink().MemInputPin());
+    ASSERT_EQ(S_OK, m_harness->FilterOutput()->Connect(&blocking, type.Get()));
+    ASSERT_EQ(S_OK, m_harness->Run());
+    std::future<HRESULT> push =
+        std::async(std::launch::async, [this] { return m_harness->Source().Push(FloatSample(16)); });
+    ASSERT_TRUE(blocking.WaitForHeldReceive(10000));
+    std::future<int> stop = std::async(std::launch::async,
+                                       [&]
+                                       {
+                                           m_filter->Stop();
+                                           return blocking.ReturnedReceives();
+                                       });
+    blocking.LetGo();
+    ASSERT_EQ(std::future_status::ready, stop.wait_for(std::chrono::seconds(20)));
+    EXPECT_EQ(1, stop.get());
+    ASSERT_EQ(std::future_status::ready, push.wait_for(std::chrono::seconds(20)));
+    push.get();
+    m_harness->Stop();
+    EXPECT_EQ(S_OK, m_harness->FilterOutput()->Disconnect());
     m_harness->Sink().InputPin()->Disconnect();
 }
 
