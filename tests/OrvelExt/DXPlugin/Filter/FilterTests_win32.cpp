@@ -144,6 +144,31 @@ TEST_F(FilterTest, AnAutomationFaceKeepsTheFilterAlive)
     EXPECT_LT(DirectShow::CUnknown::GetObjectCount(), withFilter);
 }
 
+// The graph asks the output pin for seeking; the pass-through object behind
+// it must not keep the filter alive once the host has let go of both.
+TEST_F(FilterTest, SeekingOnTheOutputPinLetsTheFilterGo)
+{
+    const LONG before = DirectShow::CUnknown::GetObjectCount();
+    Create();
+    {
+        const TComPtr<IUnknown> output = QueryAs<IUnknown>(m_harness->FilterOutput(), IID_IPin);
+        ASSERT_TRUE(output);
+        for (const IID& iid : {IID_IMediaSeeking, IID_IMediaPosition})
+        {
+            TComPtr<IUnknown> seeking = QueryAs<IUnknown>(output.Get(), iid);
+            ASSERT_TRUE(seeking);
+            // the pin's face: back to the pin
+            EXPECT_TRUE(QueryAs<IPin>(seeking.Get(), IID_IPin));
+        }
+    }
+    m_harness.reset();
+    m_filter.Reset();
+    m_plug = nullptr;
+    m_block = nullptr;
+    // the filter with its pins and everything it made is gone
+    EXPECT_EQ(before, DirectShow::CUnknown::GetObjectCount());
+}
+
 TEST_F(FilterTest, ClassPagesAndPins)
 {
     Create();
