@@ -111,6 +111,7 @@ CDXPlug::CDXPlug(IUnknown* outer, HRESULT* result, const DirectShow::AMOVIESETUP
 
 CDXPlug::~CDXPlug()
 {
+    JoinUnconnectedTail();
     if (Orvel::Audio::Plugin::IPluginGUI* editor = GetCore().GetEditor())
         editor->SetGUIConnections(nullptr);
     GetCore().DisconnectGUI();
@@ -665,6 +666,7 @@ HRESULT STDMETHODCALLTYPE CDXPlug::Stop()
     {
         CAutoLock streaming(&m_streamingLock);
     }
+    JoinUnconnectedTail();
     ClearRunning();
     return result;
 }
@@ -688,7 +690,7 @@ HRESULT STDMETHODCALLTYPE CDXPlug::Pause()
             // stream starts here
             if (fromStopped)
                 m_input.Active();
-            m_input.HandleEndOfStream(false);
+            StartUnconnectedTail();
         }
     }
     ClearRunning();
@@ -700,8 +702,48 @@ HRESULT STDMETHODCALLTYPE CDXPlug::Run(REFERENCE_TIME start)
     CAutoLock lock(FilterLock());
     const HRESULT result = CBaseFilter::Run(start);
     if (SUCCEEDED(result) && !m_input.IsConnected())
-        m_input.HandleEndOfStream(false);
+        StartUnconnectedTail();
     return result;
+}
+
+void CDXPlug::StartUnconnectedTail()
+{
+    // one tail per stream
+    if (m_tailThread != nullptr || m_input.IsAtEndOfStream())
+        return;
+    m_tailThread = CreateThread(nullptr, 0, &CDXPlug::UnconnectedTailThread, this, 0, nullptr);
+    // without a thread the tail is played here, taking only free buffers
+    if (m_tailThread == nullptr)
+        m_input.HandleEndOfStream(false);
+}
+
+void CDXPlug::JoinUnconnectedTail()
+{
+    HANDLE thread = nullptr;
+    {
+        CAutoLock lock(FilterLock());
+        thread = m_tailThread;
+        m_tailThread = nullptr;
+    }
+    if (thread == nullptr)
+        return;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+}
+
+DWORD WINAPI CDXPlug::UnconnectedTailThread(void* self)
+{
+    auto* plug = static_cast<CDXPlug*>(self);
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    {
+        // a Stop meanwhile ends the tail; the filter lives until Stop or the
+        // destructor has waited for this thread
+        CAutoLock streaming(plug->StreamingLock());
+        plug->m_input.HandleEndOfStream(true);
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return 0;
 }
 
 } // namespace OrvelExt::DXPlugin

@@ -134,6 +134,14 @@ private:
     // A fresh delivery buffer (no times, no marks); mayWait false asks the
     // allocator not to wait for a free one.
     HRESULT GetFreshBuffer(IMediaSample** sample, bool mayWait);
+    // With the input unconnected, the tail is played on a thread of its own
+    // when the stream starts: a renderer downstream holds the first buffer
+    // while paused, so the state change itself must not deliver it. Start
+    // runs under the filter lock; Join waits for the thread, without it.
+    void StartUnconnectedTail();
+    void JoinUnconnectedTail();
+    static DWORD WINAPI UnconnectedTailThread(void* self);
+
     // The buffer's work under the filter lock; *ready receives the sample to
     // deliver (with the filter's reference), or null when there is none.
     HRESULT ProcessSample(IMediaSample* sample, IMediaSample* delivery, const SWaveFormat& inputFormat,
@@ -141,6 +149,7 @@ private:
                           IMediaSample** ready);
 
     DirectShow::CCritSec m_streamingLock;
+    HANDLE m_tailThread = nullptr;
     CDXPlugInputPin m_input;
     CDXPlugOutputPin m_output;
     int64_t m_streamPosition = 0;

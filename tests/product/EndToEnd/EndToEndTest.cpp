@@ -661,6 +661,58 @@ TEST_F(ProductEndToEnd, APausedGraphAnswersWhileTheRendererHoldsASample)
         graph->RemoveFilter(member);
 }
 
+// With nothing connected to its input, the filter plays its tail when the
+// graph is cued; the system's renderer holds the first buffer until it runs.
+TEST_F(ProductEndToEnd, AGraphWithTheInputUnconnectedIsCuedAndRuns)
+{
+    using OrvelExt::Testing::FindPinByDirection;
+    // {C1F400A4-3F08-11D3-9F0B-006008039E37}: the system's null renderer
+    constexpr CLSID kNullRendererClass = {
+        0xc1f400a4, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
+    TComPtr<IBaseFilter> renderer;
+    if (FAILED(CoCreateInstance(kNullRendererClass, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                reinterpret_cast<void**>(renderer.Receive()))))
+        GTEST_SKIP() << "the system has no null renderer";
+    const TComPtr<IBaseFilter> filter = NewFilter();
+    ASSERT_TRUE(filter);
+    TComPtr<IGraphBuilder> graph;
+    ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                               reinterpret_cast<void**>(graph.Receive())),
+              S_OK);
+    const auto control = graph.As<IMediaControl>(IID_IMediaControl);
+    ASSERT_TRUE(control);
+    // the output connects only after the input: connected through a source
+    // that is taken away again
+    const OrvelExt::Testing::CTestMediaType type = OrvelExt::Testing::MakePcmType(16, 2, kRate);
+    const TComPtr<OrvelExt::Testing::CTestSourceFilter> source =
+        OrvelExt::Testing::CTestSourceFilter::Create(type);
+    ASSERT_EQ(graph->AddFilter(source->AsFilter(), L"Source"), S_OK);
+    ASSERT_EQ(graph->AddFilter(filter.Get(), L"Filter"), S_OK);
+    ASSERT_EQ(graph->AddFilter(renderer.Get(), L"Renderer"), S_OK);
+    const TComPtr<IPin> input = FindPinByDirection(filter.Get(), PINDIR_INPUT);
+    ASSERT_EQ(graph->ConnectDirect(source->OutputPin(), input.Get(), type.Get()), S_OK);
+    ASSERT_EQ(graph->ConnectDirect(FindPinByDirection(filter.Get(), PINDIR_OUTPUT).Get(),
+                                   FindPinByDirection(renderer.Get(), PINDIR_INPUT).Get(), nullptr),
+              S_OK);
+    ASSERT_EQ(graph->Disconnect(source->OutputPin()), S_OK);
+    ASSERT_EQ(graph->Disconnect(input.Get()), S_OK);
+    ASSERT_EQ(graph->RemoveFilter(source->AsFilter()), S_OK);
+    std::future<HRESULT> pause = std::async(std::launch::async,
+                                            [&]
+                                            {
+                                                CComScope com;
+                                                return control->Pause();
+                                            });
+    const bool returned = pause.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned)
+        renderer->Stop(); // lets the held buffer go, so that the test can end
+    EXPECT_TRUE(returned) << "cueing the graph waited for the renderer";
+    EXPECT_TRUE(SUCCEEDED(pause.get()));
+    control->Stop();
+    for (IBaseFilter* member : {filter.Get(), renderer.Get()})
+        graph->RemoveFilter(member);
+}
+
 // Every parameter, switch and control-change or automation setting of a
 // filter, as the host and the editor reach them.
 struct SFilterState

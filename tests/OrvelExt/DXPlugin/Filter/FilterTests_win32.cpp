@@ -659,13 +659,15 @@ TEST_F(FilterTest, AnUnconnectedInputEndsTheStreamOnPause)
     ASSERT_EQ(S_OK, m_harness->Source().OutputPin()->Disconnect());
     ASSERT_EQ(S_OK, m_harness->FilterInput()->Disconnect());
     ASSERT_EQ(S_OK, m_harness->Pause());
-    // 600 frames of tail in 512-frame buffers
+    // 600 frames of tail in 512-frame buffers, from a thread of the filter's own
+    ASSERT_TRUE(m_harness->Sink().WaitForEndOfStream());
     EXPECT_EQ(2u, m_harness->Sink().SampleCount());
     EXPECT_EQ(1u, m_harness->Sink().EndOfStreamCount());
-    // running on does not end the stream again
+    // running on does not end the stream again (Stop waits for the filter's thread)
     ASSERT_EQ(S_OK, m_harness->Run());
-    EXPECT_EQ(1u, m_harness->Sink().EndOfStreamCount());
     ASSERT_EQ(S_OK, m_harness->Stop());
+    EXPECT_EQ(2u, m_harness->Sink().SampleCount());
+    EXPECT_EQ(1u, m_harness->Sink().EndOfStreamCount());
 }
 
 TEST_F(FilterTest, FlushReleasesADeliveryBlockedDownstream)
