@@ -554,82 +554,120 @@ TEST_F(ProductEndToEnd, StateSavedLoadedIntoANewInstanceSavesTheSameBytes)
     }
 }
 
-// A host cues a graph (pauses it), asks for its state and saves its project;
-// later it pauses the playing graph and does the same. The system's renderer
-// holds the sample it received while paused until it runs again: the filter
-// upstream of it answers meanwhile.
-TEST_F(ProductEndToEnd, APausedGraphAnswersWhileTheRendererHoldsASample)
+// {C1F400A4-3F08-11D3-9F0B-006008039E37}: the system's null renderer
+constexpr CLSID kNullRendererClass = {
+    0xc1f400a4, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
+
+// The system's file source and WAVE parser, a filter and the system's null
+// renderer (which plays in real time and holds its sample while paused) in
+// the system's graph; stopped and taken apart when it goes.
+struct SRendererGraph
+{
+    TComPtr<IGraphBuilder> graph;
+    TComPtr<IMediaControl> control;
+    TComPtr<IMediaSeeking> seeking;
+    TComPtr<IMediaEvent> events;
+    TComPtr<IBaseFilter> members[4]; // source, parser, filter, renderer
+
+    IBaseFilter* Renderer() const { return members[3].Get(); }
+    ~SRendererGraph()
+    {
+        if (control)
+            control->Stop();
+        for (const TComPtr<IBaseFilter>& member : members)
+            if (graph && member)
+                graph->RemoveFilter(member.Get());
+    }
+};
+
+// Builds the graph over the file at input; false (and no renderer) when the
+// system has no null renderer.
+bool BuildRendererGraph(const std::wstring& input, IBaseFilter* filter, SRendererGraph& built)
 {
     using OrvelExt::Testing::FindPinByDirection;
-    // {C1F400A4-3F08-11D3-9F0B-006008039E37}: the system's null renderer
-    constexpr CLSID kNullRendererClass = {
-        0xc1f400a4, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
     // {D51BD5A1-7548-11CF-A520-0080C77EF58A}: the system's WAVE parser
     constexpr CLSID kWaveParserClass = {
         0xd51bd5a1, 0x7548, 0x11cf, {0xa5, 0x20, 0x00, 0x80, 0xc7, 0x7e, 0xf5, 0x8a}};
-    const auto create = [](REFCLSID classId, TComPtr<IBaseFilter>& filter)
+    const auto create = [](REFCLSID classId, TComPtr<IBaseFilter>& created)
     {
         return CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                reinterpret_cast<void**>(filter.Receive()));
+                                reinterpret_cast<void**>(created.Receive()));
     };
-    TComPtr<IBaseFilter> renderer;
-    if (FAILED(create(kNullRendererClass, renderer)))
-        GTEST_SKIP() << "the system has no null renderer";
-    TComPtr<IBaseFilter> source;
-    TComPtr<IBaseFilter> parser;
-    ASSERT_EQ(create(CLSID_AsyncReader, source), S_OK);
-    ASSERT_EQ(create(kWaveParserClass, parser), S_OK);
-    // 3 s: the renderer plays it in real time
-    const std::wstring input = WriteInput(L"paused.wav", Pcm16Wave(TestSignal(3 * kRate)));
-    ASSERT_EQ(QueryAs<IFileSourceFilter>(source.Get(), IID_IFileSourceFilter)->Load(input.c_str(), nullptr),
+    if (FAILED(create(kNullRendererClass, built.members[3])))
+        return false;
+    EXPECT_EQ(create(CLSID_AsyncReader, built.members[0]), S_OK);
+    EXPECT_EQ(create(kWaveParserClass, built.members[1]), S_OK);
+    built.members[2] = TComPtr<IBaseFilter>(filter);
+    EXPECT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                               reinterpret_cast<void**>(built.graph.Receive())),
               S_OK);
+    if (!built.graph || !built.members[0] || !built.members[1])
+        return true;
+    built.control = built.graph.As<IMediaControl>(IID_IMediaControl);
+    built.seeking = built.graph.As<IMediaSeeking>(IID_IMediaSeeking);
+    built.events = built.graph.As<IMediaEvent>(IID_IMediaEvent);
+    const auto file = QueryAs<IFileSourceFilter>(built.members[0].Get(), IID_IFileSourceFilter);
+    EXPECT_TRUE(file && SUCCEEDED(file->Load(input.c_str(), nullptr)));
+    const wchar_t* names[] = {L"File source", L"WAVE parser", L"Filter", L"Renderer"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(built.graph->AddFilter(built.members[i].Get(), names[i]), S_OK);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(built.graph->ConnectDirect(
+                      FindPinByDirection(built.members[i].Get(), PINDIR_OUTPUT).Get(),
+                      FindPinByDirection(built.members[i + 1].Get(), PINDIR_INPUT).Get(), nullptr),
+                  S_OK);
+    return true;
+}
+
+// A host's call on a thread of its own, given 10 s; when it does not return,
+// the renderer is stopped so that the held sample goes and the test can end.
+bool CallWithin10s(const char* what, IBaseFilter* renderer, const std::function<HRESULT()>& work)
+{
+    std::future<HRESULT> done = std::async(std::launch::async,
+                                           [work]
+                                           {
+                                               CComScope com;
+                                               return work();
+                                           });
+    const bool returned = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned)
+        renderer->Stop();
+    EXPECT_TRUE(returned) << what << " waited for the streaming thread";
+    const HRESULT result = done.get();
+    EXPECT_TRUE(SUCCEEDED(result)) << what << ": " << HresultText(result);
+    return returned;
+}
+
+// Waits (bounded) until the playing graph has rendered a tenth of a second.
+void WaitUntilPlaying(IMediaSeeking* seeking)
+{
+    LONGLONG position = 0;
+    for (int i = 0; i < 1000 && position < 1000000; ++i)
+    {
+        Sleep(10);
+        seeking->GetCurrentPosition(&position);
+    }
+    EXPECT_GE(position, 1000000);
+}
+
+// A host cues a graph (pauses it), asks for its state and saves its project;
+// later it pauses the playing graph and does the same. The renderer holds the
+// sample it received while paused until it runs again: the filter upstream of
+// it answers meanwhile.
+TEST_F(ProductEndToEnd, APausedGraphAnswersWhileTheRendererHoldsASample)
+{
     const TComPtr<IBaseFilter> filter = NewFilter();
     ASSERT_TRUE(filter);
-    TComPtr<IGraphBuilder> graph;
-    ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                               reinterpret_cast<void**>(graph.Receive())),
-              S_OK);
-    const auto control = graph.As<IMediaControl>(IID_IMediaControl);
-    const auto seeking = graph.As<IMediaSeeking>(IID_IMediaSeeking);
-    ASSERT_TRUE(control && seeking);
-    ASSERT_EQ(graph->AddFilter(source.Get(), L"File source"), S_OK);
-    ASSERT_EQ(graph->AddFilter(parser.Get(), L"WAVE parser"), S_OK);
-    ASSERT_EQ(graph->AddFilter(filter.Get(), L"Filter"), S_OK);
-    ASSERT_EQ(graph->AddFilter(renderer.Get(), L"Renderer"), S_OK);
-    ASSERT_EQ(graph->ConnectDirect(FindPinByDirection(source.Get(), PINDIR_OUTPUT).Get(),
-                                   FindPinByDirection(parser.Get(), PINDIR_INPUT).Get(), nullptr),
-              S_OK);
-    ASSERT_EQ(graph->ConnectDirect(FindPinByDirection(parser.Get(), PINDIR_OUTPUT).Get(),
-                                   FindPinByDirection(filter.Get(), PINDIR_INPUT).Get(), nullptr),
-              S_OK);
-    ASSERT_EQ(graph->ConnectDirect(FindPinByDirection(filter.Get(), PINDIR_OUTPUT).Get(),
-                                   FindPinByDirection(renderer.Get(), PINDIR_INPUT).Get(), nullptr),
-              S_OK);
-
-    // the host's calls on threads of their own, each given 10 s
-    bool hung = false;
-    const auto call = [&](const char* what, std::function<HRESULT()> work)
-    {
-        std::future<HRESULT> done = std::async(std::launch::async,
-                                               [work]
-                                               {
-                                                   CComScope com;
-                                                   return work();
-                                               });
-        const bool returned = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-        if (!returned)
-        {
-            hung = true;
-            renderer->Stop(); // lets the held sample go, so that the test can end
-        }
-        EXPECT_TRUE(returned) << what << " waited for the streaming thread";
-        const HRESULT result = done.get();
-        EXPECT_TRUE(SUCCEEDED(result)) << what << ": " << HresultText(result);
-    };
+    // 3 s: the renderer plays it in real time
+    const std::wstring input = WriteInput(L"paused.wav", Pcm16Wave(TestSignal(3 * kRate)));
+    SRendererGraph graph;
+    if (!BuildRendererGraph(input, filter.Get(), graph))
+        GTEST_SKIP() << "the system has no null renderer";
+    ASSERT_FALSE(HasFailure());
     const auto pausedState = [&]
     {
         OAFilterState state = State_Stopped;
-        const HRESULT result = control->GetState(5000, &state);
+        const HRESULT result = graph.control->GetState(5000, &state);
         return result == S_OK && state == State_Paused ? S_OK : E_FAIL;
     };
     const auto save = [&]
@@ -637,28 +675,46 @@ TEST_F(ProductEndToEnd, APausedGraphAnswersWhileTheRendererHoldsASample)
         std::vector<uint8_t> bytes;
         return SaveFilterState(filter.Get(), bytes);
     };
+    IBaseFilter* renderer = graph.Renderer();
+    bool answered = CallWithin10s("cueing the graph", renderer, [&] { return graph.control->Pause(); });
+    answered = CallWithin10s("the cued graph's state", renderer, pausedState) && answered;
+    answered = CallWithin10s("saving the cued filter's state", renderer, save) && answered;
+    if (!answered)
+        return;
+    ASSERT_TRUE(SUCCEEDED(graph.control->Run()));
+    WaitUntilPlaying(graph.seeking.Get());
+    CallWithin10s("pausing the playing graph", renderer, [&] { return graph.control->Pause(); });
+    CallWithin10s("the paused graph's state", renderer, pausedState);
+    CallWithin10s("saving the paused filter's state", renderer, save);
+}
 
-    call("cueing the graph", [&] { return control->Pause(); });
-    call("the cued graph's state", pausedState);
-    call("saving the cued filter's state", save);
-    if (!hung)
-    {
-        ASSERT_TRUE(SUCCEEDED(control->Run()));
-        // playing: a tenth of a second has been rendered
-        LONGLONG position = 0;
-        for (int i = 0; i < 1000 && position < 1000000; ++i)
-        {
-            Sleep(10);
-            seeking->GetCurrentPosition(&position);
-        }
-        EXPECT_GE(position, 1000000);
-        call("pausing the playing graph", [&] { return control->Pause(); });
-        call("the paused graph's state", pausedState);
-        call("saving the paused filter's state", save);
-    }
-    control->Stop();
-    for (IBaseFilter* member : {source.Get(), parser.Get(), filter.Get(), renderer.Get()})
-        graph->RemoveFilter(member);
+// A host seeks while the graph plays: the parser flushes the filter and the
+// renderer and starts a new segment; the stream goes on to its end.
+TEST_F(ProductEndToEnd, ASeekWhilePlayingFlushesAndPlaysOnToTheEnd)
+{
+    const TComPtr<IBaseFilter> filter = NewFilter();
+    ASSERT_TRUE(filter);
+    const std::wstring input = WriteInput(L"seek.wav", Pcm16Wave(TestSignal(3 * kRate)));
+    SRendererGraph graph;
+    if (!BuildRendererGraph(input, filter.Get(), graph))
+        GTEST_SKIP() << "the system has no null renderer";
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(SUCCEEDED(graph.control->Run()));
+    WaitUntilPlaying(graph.seeking.Get());
+    // to 0.5 s before the end
+    LONGLONG target = 25000000;
+    const bool sought =
+        CallWithin10s("seeking", graph.Renderer(),
+                      [&]
+                      {
+                          return graph.seeking->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr,
+                                                             AM_SEEKING_NoPositioning);
+                      });
+    if (!sought)
+        return;
+    LONG code = 0;
+    EXPECT_EQ(graph.events->WaitForCompletion(20000, &code), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
 }
 
 // With nothing connected to its input, the filter plays its tail when the
@@ -666,9 +722,6 @@ TEST_F(ProductEndToEnd, APausedGraphAnswersWhileTheRendererHoldsASample)
 TEST_F(ProductEndToEnd, AGraphWithTheInputUnconnectedIsCuedAndRuns)
 {
     using OrvelExt::Testing::FindPinByDirection;
-    // {C1F400A4-3F08-11D3-9F0B-006008039E37}: the system's null renderer
-    constexpr CLSID kNullRendererClass = {
-        0xc1f400a4, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
     TComPtr<IBaseFilter> renderer;
     if (FAILED(CoCreateInstance(kNullRendererClass, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                                 reinterpret_cast<void**>(renderer.Receive()))))
