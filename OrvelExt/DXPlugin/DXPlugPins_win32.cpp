@@ -114,6 +114,7 @@ HRESULT STDMETHODCALLTYPE CDXPlugInputPin::NewSegment(REFERENCE_TIME start, REFE
 
 HRESULT STDMETHODCALLTYPE CDXPlugInputPin::EndOfStream()
 {
+    DirectShow::CAutoLock streaming(m_plug->StreamingLock());
     return HandleEndOfStream(true);
 }
 

@@ -22,8 +22,8 @@ public:
     HRESULT SetMediaType(const DirectShow::CMediaType* type) override;
     HRESULT CompleteConnect(IPin* receivePin) override;
 
-    // Downstream first, without the filter lock: a delivery that blocks
-    // downstream while the streaming thread holds the lock then returns.
+    // Downstream first, before the filter lock is waited for: a delivery
+    // held downstream returns, and a buffer being processed meets the flag.
     HRESULT STDMETHODCALLTYPE BeginFlush() override;
     HRESULT STDMETHODCALLTYPE EndFlush() override;
     HRESULT STDMETHODCALLTYPE NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
@@ -33,8 +33,8 @@ public:
     HRESULT STDMETHODCALLTYPE Receive(IMediaSample* sample) override;
 
     // The end-of-stream handling; mayWait: delivery buffers may be waited
-    // for (false on the filter's own state changes). A second end of stream
-    // before the stream restarts does nothing.
+    // for (false when it runs inside a state change of the filter). A second
+    // end of stream before the stream restarts does nothing.
     HRESULT HandleEndOfStream(bool mayWait);
     // The base pin's end-of-stream state change alone.
     HRESULT BaseEndOfStream() { return DirectShow::CBaseInputPin::EndOfStream(); }

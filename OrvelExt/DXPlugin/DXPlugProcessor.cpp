@@ -348,8 +348,15 @@ void CDXPlugProcessor::CopyEffectiveValues()
 
 HRESULT CDXPlugProcessor::Initialize()
 {
+    // The block and the variations are Refresh's while not running: an editor
+    // or host thread may refresh meanwhile.
+    Orvel::Core::CAutoLock lock(running);
     if (inputFormat.samplesPerSec > 0)
         sampleRate = double(inputFormat.samplesPerSec);
+    // The stream starts in the current bypass state: "Bypass" may have changed
+    // while stopped, and the core's initialisation ends any fade at the end
+    // value of that state instead of fading at the stream's first frames.
+    UpdateBypass();
     core.Initialize(sampleRate);
     IFilter* block = core.GetFilter();
     CopyEffectiveValues();
@@ -405,6 +412,21 @@ void CDXPlugProcessor::PublishOutputs()
     IFilter* block = core.GetFilter();
     if (!block)
         return;
+    // While not running (nothing processed since the last stop or pause) an
+    // editor or host thread may refresh the block: publishing then takes the
+    // running flag's lock as Refresh does. The flag changes only under the
+    // filter lock, which the caller holds.
+    if (!running.GetValue())
+    {
+        Orvel::Core::CAutoLock lock(running);
+        PublishDueOutputs(block);
+        return;
+    }
+    PublishDueOutputs(block);
+}
+
+void CDXPlugProcessor::PublishDueOutputs(IFilter* block)
+{
     Orvel::Audio::DSP::IOutputDataSync* sync = core.GetOutputDataSync();
     if (!sync || !sync->IsUpdateDue())
         return;

@@ -92,7 +92,8 @@ public:
     void Refresh();
     // After every received buffer: when the output refresh is due, updates the
     // block's outputs, hands each output value to the automation object and to
-    // SendControlChange, and publishes the changed curves.
+    // SendControlChange, and publishes the changed curves. While not running
+    // it takes the running flag's lock, as Refresh does.
     void PublishOutputs();
 
     // The formats the pins store (under the filter lock).
@@ -154,6 +155,8 @@ private:
     void CopyEffectiveValues();
     // Hands the bypass state of automation parameter 0 to the bypass manager.
     void UpdateBypass();
+    // PublishOutputs' work over the block.
+    void PublishDueOutputs(Orvel::Audio::DSP::IFilter* block);
 
     SWaveFormat inputFormat;
     SWaveFormat outputFormat;

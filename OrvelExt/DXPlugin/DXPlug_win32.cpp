@@ -111,6 +111,7 @@ CDXPlug::CDXPlug(IUnknown* outer, HRESULT* result, const DirectShow::AMOVIESETUP
 
 CDXPlug::~CDXPlug()
 {
+    JoinUnconnectedTail();
     if (Orvel::Audio::Plugin::IPluginGUI* editor = GetCore().GetEditor())
         editor->SetGUIConnections(nullptr);
     GetCore().DisconnectGUI();
@@ -350,18 +351,11 @@ HRESULT CDXPlug::GetFreshBuffer(IMediaSample** sample, bool mayWait)
     return *sample != nullptr ? S_OK : E_POINTER;
 }
 
-HRESULT CDXPlug::DeliverFrames(IMediaSample* sample, int32_t frames)
-{
-    HRESULT result = sample->SetActualDataLength(LONG(frames) * LONG(GetOutputFormat().blockAlign));
-    if (FAILED(result))
-        return result;
-    return m_output.Deliver(sample);
-}
-
 HRESULT CDXPlug::ReceiveSample(IMediaSample* sample)
 {
     if (sample == nullptr)
         return E_POINTER;
+    CAutoLock streaming(&m_streamingLock);
     // what the buffer needs, read under the lock, so that the delivery
     // buffer can be waited for without it
     SWaveFormat inputFormat;
@@ -391,6 +385,22 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample* sample)
         }
     }
 
+    IMediaSample* ready = nullptr;
+    HRESULT result = ProcessSample(sample, delivery, inputFormat, outputFormat, inPlace, frames, &ready);
+    if (ready == nullptr)
+        return result;
+    // downstream may hold the sample for long (a paused renderer): the filter
+    // lock is not held meanwhile
+    result = m_output.Deliver(ready);
+    ready->Release();
+    return result;
+}
+
+HRESULT CDXPlug::ProcessSample(IMediaSample* sample, IMediaSample* delivery, const SWaveFormat& inputFormat,
+                               const SWaveFormat& outputFormat, bool inPlace, int32_t frames,
+                               IMediaSample** ready)
+{
+    *ready = nullptr;
     CAutoLock lock(FilterLock());
     // the stream may have stopped, flushed or changed its formats meanwhile
     HRESULT result = m_input.StreamingState();
@@ -528,12 +538,17 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample* sample)
         target->Release();
         return processed;
     }
-    result = processed;
+    result = S_OK;
     if (processed == S_OK && frames > 0)
-        result = DeliverFrames(target, frames);
-    else if (processed == S_FALSE)
-        result = S_OK;
-    target->Release();
+    {
+        result = target->SetActualDataLength(LONG(frames) * LONG(outputFormat.blockAlign));
+        if (SUCCEEDED(result))
+            *ready = target;
+        else
+            target->Release();
+    }
+    else
+        target->Release();
 
     m_streamPosition += frames;
     AdvanceProcessedPosition(frames);
@@ -563,39 +578,44 @@ HRESULT CDXPlug::PlayTailAndEnd(bool mayWait)
         if (FAILED(result))
             break;
 
-        CAutoLock lock(FilterLock());
-        if (IsStopped() || m_input.IsFlushing())
+        int32_t frames = 0;
         {
-            buffer->Release();
-            result = S_FALSE;
-            tailInterrupted = true;
-            break;
+            CAutoLock lock(FilterLock());
+            if (IsStopped() || m_input.IsFlushing())
+            {
+                buffer->Release();
+                result = S_FALSE;
+                tailInterrupted = true;
+                break;
+            }
+            CMediaSampleMemory memory;
+            memory.Attach(buffer);
+            HostBuffer output;
+            output.frames = WholeFrames(buffer->GetSize(), GetOutputFormat().blockAlign);
+            output.byteOffset = 0;
+            output.sample = &memory;
+            output.silent = true;
+            memory.MarkSilent();
+            if (output.frames <= 0)
+            {
+                buffer->Release();
+                result = VFW_E_BUFFER_OVERFLOW;
+                break;
+            }
+            ProcessPendingCCEvents(output.frames);
+            result = Process(m_streamPosition, nullptr, &output);
+            if (result == S_OK)
+            {
+                frames = output.frames;
+                result = buffer->SetActualDataLength(LONG(frames) * LONG(GetOutputFormat().blockAlign));
+                m_streamPosition += frames;
+                AdvanceProcessedPosition(frames);
+                played += frames;
+            }
         }
-        CMediaSampleMemory memory;
-        memory.Attach(buffer);
-        HostBuffer output;
-        output.frames = WholeFrames(buffer->GetSize(), GetOutputFormat().blockAlign);
-        output.byteOffset = 0;
-        output.sample = &memory;
-        output.silent = true;
-        memory.MarkSilent();
-        if (output.frames <= 0)
-        {
-            buffer->Release();
-            result = VFW_E_BUFFER_OVERFLOW;
-            break;
-        }
-        ProcessPendingCCEvents(output.frames);
-        result = Process(m_streamPosition, nullptr, &output);
+        // delivered without the filter lock, as in Receive
         if (result == S_OK)
-        {
-            const HRESULT delivered = DeliverFrames(buffer, output.frames);
-            m_streamPosition += output.frames;
-            AdvanceProcessedPosition(output.frames);
-            played += output.frames;
-            if (delivered != S_OK)
-                result = delivered;
-        }
+            result = m_output.Deliver(buffer);
         buffer->Release();
         if (result != S_OK)
             break;
@@ -631,14 +651,22 @@ HRESULT CDXPlug::ForwardNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, do
 
 HRESULT STDMETHODCALLTYPE CDXPlug::Stop()
 {
-    CAutoLock lock(FilterLock());
     HRESULT result = S_OK;
-    if (m_State != State_Stopped)
     {
-        result = CBaseFilter::Stop();
-        if (SUCCEEDED(result))
-            FreeResources();
+        CAutoLock lock(FilterLock());
+        if (m_State != State_Stopped)
+        {
+            result = CBaseFilter::Stop();
+            if (SUCCEEDED(result))
+                FreeResources();
+        }
     }
+    // a buffer still on its way downstream arrives (or is turned away by the
+    // stopped filters) before Stop returns; the pins may be disconnected then
+    {
+        CAutoLock streaming(&m_streamingLock);
+    }
+    JoinUnconnectedTail();
     ClearRunning();
     return result;
 }
@@ -662,7 +690,7 @@ HRESULT STDMETHODCALLTYPE CDXPlug::Pause()
             // stream starts here
             if (fromStopped)
                 m_input.Active();
-            m_input.HandleEndOfStream(false);
+            StartUnconnectedTail();
         }
     }
     ClearRunning();
@@ -674,8 +702,48 @@ HRESULT STDMETHODCALLTYPE CDXPlug::Run(REFERENCE_TIME start)
     CAutoLock lock(FilterLock());
     const HRESULT result = CBaseFilter::Run(start);
     if (SUCCEEDED(result) && !m_input.IsConnected())
-        m_input.HandleEndOfStream(false);
+        StartUnconnectedTail();
     return result;
+}
+
+void CDXPlug::StartUnconnectedTail()
+{
+    // one tail per stream
+    if (m_tailThread != nullptr || m_input.IsAtEndOfStream())
+        return;
+    m_tailThread = CreateThread(nullptr, 0, &CDXPlug::UnconnectedTailThread, this, 0, nullptr);
+    // without a thread the tail is played here, taking only free buffers
+    if (m_tailThread == nullptr)
+        m_input.HandleEndOfStream(false);
+}
+
+void CDXPlug::JoinUnconnectedTail()
+{
+    HANDLE thread = nullptr;
+    {
+        CAutoLock lock(FilterLock());
+        thread = m_tailThread;
+        m_tailThread = nullptr;
+    }
+    if (thread == nullptr)
+        return;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+}
+
+DWORD WINAPI CDXPlug::UnconnectedTailThread(void* self)
+{
+    auto* plug = static_cast<CDXPlug*>(self);
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    {
+        // a Stop meanwhile ends the tail; the filter lives until Stop or the
+        // destructor has waited for this thread
+        CAutoLock streaming(plug->StreamingLock());
+        plug->m_input.HandleEndOfStream(true);
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return 0;
 }
 
 } // namespace OrvelExt::DXPlugin

@@ -33,11 +33,14 @@ namespace OrvelExt::DXPlugin
 // the property page. The processor base does the audio work; the filter lock
 // is the processor's critical section.
 //
-// The streaming thread holds the filter lock for one received buffer
-// (automation, processing, delivery, output publishing). Delivery buffers are
-// fetched before the lock is taken, and flushing reaches downstream before it
-// waits for the lock, so a downstream filter that blocks can always be
-// released.
+// The streaming thread holds the filter lock while it processes one received
+// buffer (automation, processing, output publishing), but not while it waits
+// for a delivery buffer or delivers downstream: a downstream filter that holds
+// a sample (a paused renderer) never keeps the host's calls, the state changes
+// or the state chunk waiting. The streaming lock spans a buffer's whole way,
+// delivery included; Stop waits for it after the pins went inactive, so no
+// delivery is under way when Stop returns. Lock order: streaming, then filter.
+// Flushing reaches downstream before it waits for the filter lock.
 class CDXPlug : public CDXPlugProcessor,
                 public DirectShow::CBaseFilter,
                 public ISpecifyPropertyPages,
@@ -108,6 +111,8 @@ public:
     CDXPlugInputPin& InputPin() { return m_input; }
     CDXPlugOutputPin& OutputPin() { return m_output; }
     DirectShow::CCritSec* FilterLock() { return static_cast<CDXi*>(this); }
+    // Held by the thread that streams a buffer or the end of stream.
+    DirectShow::CCritSec* StreamingLock() { return &m_streamingLock; }
     bool IsRegisteredSynth() const { return m_registeredAsSynth; }
     int64_t GetStreamPosition() const { return m_streamPosition; }
     CDXParamsAdapter& InputAdapters() { return m_inputAdapters; }
@@ -129,9 +134,22 @@ private:
     // A fresh delivery buffer (no times, no marks); mayWait false asks the
     // allocator not to wait for a free one.
     HRESULT GetFreshBuffer(IMediaSample** sample, bool mayWait);
-    // Sets the data length of frames output frames and delivers the sample.
-    HRESULT DeliverFrames(IMediaSample* sample, int32_t frames);
+    // With the input unconnected, the tail is played on a thread of its own
+    // when the stream starts: a renderer downstream holds the first buffer
+    // while paused, so the state change itself must not deliver it. Start
+    // runs under the filter lock; Join waits for the thread, without it.
+    void StartUnconnectedTail();
+    void JoinUnconnectedTail();
+    static DWORD WINAPI UnconnectedTailThread(void* self);
 
+    // The buffer's work under the filter lock; *ready receives the sample to
+    // deliver (with the filter's reference), or null when there is none.
+    HRESULT ProcessSample(IMediaSample* sample, IMediaSample* delivery, const SWaveFormat& inputFormat,
+                          const SWaveFormat& outputFormat, bool inPlace, int32_t frames,
+                          IMediaSample** ready);
+
+    DirectShow::CCritSec m_streamingLock;
+    HANDLE m_tailThread = nullptr;
     CDXPlugInputPin m_input;
     CDXPlugOutputPin m_output;
     int64_t m_streamPosition = 0;

@@ -219,7 +219,8 @@ HRESULT CMediaParams::SetParam(DWORD index, MP_DATA value)
 
 HRESULT CMediaParams::SetParamValue(DWORD index, MP_DATA value)
 {
-    if (index >= count)
+    // a NaN has no place in the parameter's range: refused, nothing changes
+    if (index >= count || value != value)
         return E_INVALIDARG;
     if (envelopes[index].SetValue(value))
         owner->NotifyParamChanged(index);

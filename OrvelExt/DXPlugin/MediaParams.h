@@ -69,6 +69,7 @@ public:
     HRESULT ORVEL_COM_CALL AddEnvelope(DWORD index, DWORD count, MP_ENVELOPE_SEGMENT* segments) override;
     HRESULT ORVEL_COM_CALL FlushEnvelope(DWORD index, REFERENCE_TIME start, REFERENCE_TIME end) override;
     HRESULT ORVEL_COM_CALL GetParam(DWORD index, MP_DATA* value) override;
+    // A NaN value is refused (E_INVALIDARG) like an index beyond the count.
     HRESULT ORVEL_COM_CALL SetParam(DWORD index, MP_DATA value) override;
     HRESULT ORVEL_COM_CALL SetTimeFormat(GUID format, MP_TIMEDATA timeData) override;
 

@@ -32,6 +32,24 @@ bool SegmentBefore(const MP_ENVELOPE_SEGMENT& a, const MP_ENVELOPE_SEGMENT& b)
     return std::memcmp(&a, &b, sizeof(MP_ENVELOPE_SEGMENT)) < 0;
 }
 
+// Into [min, max] of a table entry (an entry whose limits are the wrong way
+// round limits nothing).
+float ClampToRange(float x, const MP_PARAMINFO& info)
+{
+    if (!(info.mpdMinValue <= info.mpdMaxValue))
+        return x;
+    if (x < info.mpdMinValue)
+        return info.mpdMinValue;
+    if (x > info.mpdMaxValue)
+        return info.mpdMaxValue;
+    return x;
+}
+
+bool HasNaNValue(const MP_ENVELOPE_SEGMENT& s)
+{
+    return s.valStart != s.valStart || s.valEnd != s.valEnd;
+}
+
 bool SameFloat(float a, float b)
 {
     if (a != a && b != b)
@@ -113,6 +131,8 @@ bool CParamEnvelope::PublishEffective()
 
 bool CParamEnvelope::SetValue(float newValue)
 {
+    if (newValue != newValue)
+        return false;
     Orvel::Core::CAutoLock hold(lock);
     if (newValue < info.info.mpdMinValue)
         newValue = info.info.mpdMinValue;
@@ -153,6 +173,10 @@ HRESULT CParamEnvelope::AddSegments(const MP_ENVELOPE_SEGMENT* added, uint64_t a
     const uint64_t total = uint64_t(segments.size()) + addedCount;
     if (total < addedCount || total > uint64_t(segments.max_size()))
         return E_OUTOFMEMORY;
+    // a value that is not a number has no place in the parameter's range
+    for (uint64_t i = 0; i < addedCount; ++i)
+        if (HasNaNValue(added[i]))
+            return E_INVALIDARG;
     try
     {
         segments.reserve(size_t(total));
@@ -179,7 +203,7 @@ HRESULT CParamEnvelope::AddSegments(const MP_ENVELOPE_SEGMENT* added, uint64_t a
     {
         const double f = double(sampleRate) * kUnitSeconds;
         const double frames = std::trunc(double(earliest) * f);
-        const REFERENCE_TIME start = static_cast<REFERENCE_TIME>(std::trunc(frames / f + 0.5));
+        const REFERENCE_TIME start = RoundToInt64(std::trunc(frames / f + 0.5));
         const ptrdiff_t i = FindSegment(segments.data(), segments.size(), start);
         if (i >= 1 && start < lastEvaluatedTime)
             segments.erase(segments.begin(), segments.begin() + i);
@@ -239,7 +263,11 @@ bool CParamEnvelope::Evaluate(REFERENCE_TIME time, uint32_t sampleRate)
     }
     else
     {
-        const MP_ENVELOPE_SEGMENT& s = segments[size_t(found)];
+        // the segment's values limited to the parameter's range, as a set
+        // value is: the block never receives a value beyond it
+        MP_ENVELOPE_SEGMENT s = segments[size_t(found)];
+        s.valStart = ClampToRange(s.valStart, info.info);
+        s.valEnd = ClampToRange(s.valEnd, info.info);
         if (time > s.rtEnd)
         {
             value = s.valEnd;
@@ -249,7 +277,8 @@ bool CParamEnvelope::Evaluate(REFERENCE_TIME time, uint32_t sampleRate)
         else
         {
             set = false;
-            const double duration = double(s.rtEnd - s.rtStart) * kUnitSeconds;
+            // in double: the difference of two times need not fit in 64 bits
+            const double duration = (double(s.rtEnd) - double(s.rtStart)) * kUnitSeconds;
             if (duration == 0.0)
             {
                 value = s.valStart;
@@ -258,7 +287,7 @@ bool CParamEnvelope::Evaluate(REFERENCE_TIME time, uint32_t sampleRate)
             }
             else
             {
-                const double x = double(time - s.rtStart) * kUnitSeconds / duration;
+                const double x = (double(time) - double(s.rtStart)) * kUnitSeconds / duration;
                 const double n = duration * double(sampleRate);
                 const double delta = double(s.valEnd) - double(s.valStart);
                 switch (s.iCurve)

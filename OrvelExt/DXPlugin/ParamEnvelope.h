@@ -92,7 +92,7 @@ public:
 
     // Clamps the value into the entry's range and sets it directly: the set
     // flag holds, value and set value take it, slope and curvature become 0.
-    // True when the effective value changed.
+    // True when the effective value changed; a NaN changes nothing.
     bool SetValue(float newValue);
     // The effective value, read without the lock.
     float GetEffectiveValue() const { return effective.load(std::memory_order_acquire); }
@@ -108,8 +108,9 @@ public:
     // run of identical segments. When the earliest new start (moved down to a
     // whole sample) lies before the last evaluated time, the segments that
     // precede the one holding it are dropped. E_POINTER for a missing array;
-    // E_OUTOFMEMORY when the list cannot grow (the envelope is then
-    // unchanged).
+    // E_INVALIDARG when a segment value is NaN; E_OUTOFMEMORY when the list
+    // cannot grow (the envelope is then unchanged in both cases).
+    // Segment values are limited to the entry's range when evaluated.
     HRESULT AddSegments(const MP_ENVELOPE_SEGMENT* added, uint64_t addedCount, uint32_t sampleRate);
     // Removes every segment that overlaps [start, end).
     void Flush(REFERENCE_TIME start, REFERENCE_TIME end);

@@ -68,7 +68,8 @@ struct SParamPush
 // envelope's own slope and curvature while the envelope is in control (curved
 // and neither set nor captured); a value that was set directly (set or
 // captured) and changed becomes a linear ramp from the last value across the
-// buffer (not for 0 frames, where the value is taken at once).
+// buffer (not for 0 frames, where the value is taken at once). A slope or
+// curvature below the smallest normal float is 0.
 SParamPush ComputeParamPush(const SEnvelopeState& state, float lastPushed, int frames);
 
 // The order of the variations handed to the block: 3 when a curvature is not

@@ -1,5 +1,6 @@
 #include "product/Product.h"
 
+#include "OrvelExt/DXPlugin/MediaParamsInterfaces.h"
 #include "OrvelExt/DXPlugin/Registry_win32.h"
 #include "OrvelExt/DirectShow/HostInterfaces.h"
 
@@ -365,6 +366,62 @@ TEST_F(DllRegistrationTest, ARegistryFailureIsReported)
     EXPECT_EQ(m_unregister(), S_OK);
     EXPECT_FALSE(KeyExists(HostKey(L"DXPlugins", kFilterClassID)));
     EXPECT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, L"MfxSoftSynths"), ERROR_SUCCESS);
+}
+
+// The DLL stays loaded while any of its objects lives: a filter, a face or
+// pin of it kept after the filter, a property page holding the filter, or a
+// locked class factory.
+TEST_F(DllRegistrationTest, TheDllCanUnloadOnlyWhenNothingOfItLives)
+{
+    ASSERT_EQ(m_register(), S_OK);
+    const EntryPoint canUnload = Export("DllCanUnloadNow");
+    ASSERT_NE(canUnload, nullptr);
+    EXPECT_EQ(canUnload(), S_OK);
+
+    IBaseFilter* filter = nullptr;
+    ASSERT_EQ(CoCreateInstance(kFilterClassID, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                               reinterpret_cast<void**>(&filter)),
+              S_OK);
+    EXPECT_EQ(canUnload(), S_FALSE);
+    // what a graph and a host keep: a pin's seeking, a pin, the automation
+    IPin* output = nullptr;
+    ASSERT_EQ(filter->FindPin(L"Output", &output), S_OK);
+    IUnknown* seeking = nullptr;
+    ASSERT_EQ(output->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&seeking)), S_OK);
+    IUnknown* automation = nullptr;
+    ASSERT_EQ(
+        filter->QueryInterface(OrvelExt::DXPlugin::kIID_IMediaParams, reinterpret_cast<void**>(&automation)),
+        S_OK);
+    IPropertyPage* page = nullptr;
+    ASSERT_EQ(CoCreateInstance(kPropPageClassID, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
+                               reinterpret_cast<void**>(&page)),
+              S_OK);
+    IUnknown* objects[] = {filter};
+    EXPECT_EQ(page->SetObjects(1, objects), S_OK);
+
+    // each release leaves something alive until the last
+    filter->Release();
+    EXPECT_EQ(canUnload(), S_FALSE);
+    output->Release();
+    EXPECT_EQ(canUnload(), S_FALSE);
+    seeking->Release();
+    EXPECT_EQ(canUnload(), S_FALSE);
+    automation->Release();
+    EXPECT_EQ(canUnload(), S_FALSE);
+    EXPECT_EQ(page->SetObjects(0, nullptr), S_OK);
+    EXPECT_EQ(canUnload(), S_FALSE);
+    EXPECT_EQ(page->Release(), 0u);
+    EXPECT_EQ(canUnload(), S_OK);
+
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(CoGetClassObject(kFilterClassID, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                               reinterpret_cast<void**>(&factory)),
+              S_OK);
+    EXPECT_EQ(factory->LockServer(TRUE), S_OK);
+    EXPECT_EQ(canUnload(), S_FALSE);
+    EXPECT_EQ(factory->LockServer(FALSE), S_OK);
+    EXPECT_EQ(canUnload(), S_OK);
+    factory->Release();
 }
 
 TEST_F(DllRegistrationTest, TheRegisteredPropertyPageIsCreatedThroughCOM)

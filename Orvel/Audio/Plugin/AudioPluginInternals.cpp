@@ -176,18 +176,21 @@ void CAudioPluginInternalsBase::SetProgramName(const char* name)
 
 void CAudioPluginInternalsBase::OnMIDIInputDefaultsChanged()
 {
+    Core::CAutoLock hold(switchesLock);
     if (midiInputDefault.GetValue())
         GetDefaultSettings()->CopyInputCCSettingsTo(midiController.GetInputCCSettings());
 }
 
 void CAudioPluginInternalsBase::OnMIDIOutputDefaultsChanged()
 {
+    Core::CAutoLock hold(switchesLock);
     if (midiOutputDefault.GetValue())
         GetDefaultSettings()->CopyOutputCCSettingsTo(midiController.GetOutputCCSettings());
 }
 
 void CAudioPluginInternalsBase::OnAutomationOutputDefaultsChanged()
 {
+    Core::CAutoLock hold(switchesLock);
     if (automationOutputDefault.GetValue())
         GetDefaultSettings()->CopyAutomationSettingsTo(midiController.GetAutomationSettings());
 }

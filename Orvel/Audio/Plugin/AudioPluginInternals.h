@@ -15,6 +15,7 @@
 #include "Orvel/Audio/Plugin/MIDIController.h"
 #include "Orvel/Audio/Plugin/PluginGUI.h"
 #include "Orvel/Audio/Plugin/PluginGUIConnections.h"
+#include "Orvel/Audio/Plugin/PluginSwitch.h"
 #include "Orvel/Containers/VectorMux.h"
 #include "Orvel/Core/CharString.h"
 #include "Orvel/Core/ICommand.h"
@@ -132,9 +133,9 @@ public:
     TPluginParams* GetInputParams() const { return guiConnections.GetInputParams(); }
     CAudioPluginModel& GetModel() { return model; }
     CMIDIController& GetMIDIController() { return midiController; }
-    DataModel::CBool& GetMIDIInputDefault() { return midiInputDefault; }
-    DataModel::CBool& GetMIDIOutputDefault() { return midiOutputDefault; }
-    DataModel::CBool& GetAutomationOutputDefault() { return automationOutputDefault; }
+    CPluginSwitch& GetMIDIInputDefault() { return midiInputDefault; }
+    CPluginSwitch& GetMIDIOutputDefault() { return midiOutputDefault; }
+    CPluginSwitch& GetAutomationOutputDefault() { return automationOutputDefault; }
     // The factory presets document, read-only after construction. Readers on
     // several threads each read through a stream of their own
     // (CXmlBaseDataObject over it); one stream is never shared between threads.
@@ -170,9 +171,9 @@ private:
     CAudioPluginModel model;
     std::unique_ptr<DataModel::Objects::CProductInfo> productInfo;
     CMIDIController midiController;
-    DataModel::CBool midiInputDefault;
-    DataModel::CBool midiOutputDefault;
-    DataModel::CBool automationOutputDefault;
+    CPluginSwitch midiInputDefault;
+    CPluginSwitch midiOutputDefault;
+    CPluginSwitch automationOutputDefault;
     Serialization::CXmlDataObject presetsDocument;
     Core::CCharString programName;
     Serialization::CIncrementalHistoryManager history;
@@ -186,6 +187,12 @@ private:
     System::CCriticalSection presetsLock;
     // Guards the program name.
     mutable System::CCriticalSection programNameLock;
+    // Makes a switch's test and the list copy that follows it one step: a
+    // listener of the global settings (on the thread that changes them) and a
+    // state being loaded (which sets a switch and reads the preset's own list)
+    // take it, so a global list is never copied over a list just loaded.
+    // Taken inside the global settings' list locks, never around them.
+    System::CCriticalSection switchesLock;
 };
 
 // The process-wide configuration over the file-path class P: the paths and the

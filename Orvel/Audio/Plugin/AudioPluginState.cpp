@@ -149,45 +149,73 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
 
     CAudioPluginDefaultSettings* settings = GetDefaultSettings();
 
+    // Each list: the global one first, then, under the switches' lock, the
+    // switch and the preset's own list (a listener of the global settings on
+    // another thread would otherwise copy the global list over it); a list
+    // that follows the global one takes it again afterwards, in case the
+    // global list changed meanwhile. The switch notifies after the lock.
     settings->CopyInputCCSettingsTo(midiController.GetInputCCSettings());
     bool inputDefault = true;
     stream.ReadBool("MIDIInputDefault", inputDefault);
-    midiInputDefault.SetValue(inputDefault);
-    if (!inputDefault)
+    bool inputChanged = false;
     {
-        Serialization::TVectorDeSerializer<TMIDICCVector> reader(
-            midiController.GetInputCCSettingsList().GetElements(), kSettingItem);
-        stream.ReadObject("MIDIInputSettings", reader);
+        Core::CAutoLock hold(switchesLock);
+        inputChanged = midiInputDefault.Store(inputDefault);
+        if (!inputDefault)
+        {
+            Serialization::TVectorDeSerializer<TMIDICCVector> reader(
+                midiController.GetInputCCSettingsList().GetElements(), kSettingItem);
+            stream.ReadObject("MIDIInputSettings", reader);
+        }
     }
+    if (inputDefault)
+        settings->CopyInputCCSettingsTo(midiController.GetInputCCSettings());
+    if (inputChanged)
+        midiInputDefault.NotifyChanged();
 
     settings->CopyOutputCCSettingsTo(midiController.GetOutputCCSettings());
     bool outputDefault = true;
     stream.ReadBool("MIDIOutputDefault", outputDefault);
-    midiOutputDefault.SetValue(outputDefault);
-    if (!outputDefault)
+    bool outputChanged = false;
     {
-        Serialization::TVectorDeSerializer<TMIDICCVector> reader(
-            midiController.GetOutputCCSettingsList().GetElements(), kSettingItem);
-        stream.ReadObject("MIDIOutputSettings", reader);
+        Core::CAutoLock hold(switchesLock);
+        outputChanged = midiOutputDefault.Store(outputDefault);
+        if (!outputDefault)
+        {
+            Serialization::TVectorDeSerializer<TMIDICCVector> reader(
+                midiController.GetOutputCCSettingsList().GetElements(), kSettingItem);
+            stream.ReadObject("MIDIOutputSettings", reader);
+        }
     }
+    if (outputDefault)
+        settings->CopyOutputCCSettingsTo(midiController.GetOutputCCSettings());
+    if (outputChanged)
+        midiOutputDefault.NotifyChanged();
 
     if (editor)
         ReadObjectOrDefaults(stream, "GUI", *editor);
     ReadObjectOrDefaults(stream, "model", model);
 
     settings->CopyAutomationSettingsTo(midiController.GetAutomationSettings());
-    automationOutputDefault.SetValue(true);
-    if (version < kStateVersion)
-        return true;
+    // older states have no automation switch: they follow the global list
     bool automationDefault = true;
-    stream.ReadBool("AutomationOutputDefault", automationDefault);
-    automationOutputDefault.SetValue(automationDefault);
-    if (!automationDefault)
+    if (version >= kStateVersion)
+        stream.ReadBool("AutomationOutputDefault", automationDefault);
+    bool automationChanged = false;
     {
-        Serialization::TVectorDeSerializer<TAutomationVector> reader(
-            midiController.GetAutomationSettingsList().GetElements(), kSettingItem);
-        stream.ReadObject("AutomationOutputSettings", reader);
+        Core::CAutoLock hold(switchesLock);
+        automationChanged = automationOutputDefault.Store(automationDefault);
+        if (!automationDefault)
+        {
+            Serialization::TVectorDeSerializer<TAutomationVector> reader(
+                midiController.GetAutomationSettingsList().GetElements(), kSettingItem);
+            stream.ReadObject("AutomationOutputSettings", reader);
+        }
     }
+    if (automationDefault)
+        settings->CopyAutomationSettingsTo(midiController.GetAutomationSettings());
+    if (automationChanged)
+        automationOutputDefault.NotifyChanged();
     return true;
 }
 

@@ -262,6 +262,76 @@ TEST_F(MediaParamsTest, SetParamClampsAndNotifiesChanges)
     }
 }
 
+// A NaN has no place in any range: SetParam, the callback face and
+// AddEnvelope refuse it, and nothing changes (the block would otherwise turn
+// every output sample into NaN while the value holds).
+TEST_F(MediaParamsTest, NaNValuesAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_EQ(S_OK, params->SetParam(3, 5.0f));
+    owner.notified.clear();
+    EXPECT_EQ(E_INVALIDARG, params->SetParam(3, nan));
+    EXPECT_EQ(5.0f, Get(3));
+    EXPECT_TRUE(owner.notified.empty());
+
+    DWORD index = 3;
+    MP_DATA value = nan;
+    EXPECT_EQ(E_INVALIDARG, params->ParamsChanged(&index, 1, &value));
+    EXPECT_EQ(5.0f, Get(3));
+
+    struct SRow
+    {
+        float from;
+        float to;
+    };
+    const SRow rows[] = {{nan, 1.0f}, {1.0f, nan}, {nan, nan}};
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.from << " to " << row.to);
+        MP_ENVELOPE_SEGMENT segments[2] = {Segment(0, kSecond, 0.0f, 1.0f, MP_CURVE_LINEAR),
+                                           Segment(kSecond, 2 * kSecond, row.from, row.to, MP_CURVE_LINEAR)};
+        EXPECT_EQ(E_INVALIDARG, params->AddEnvelope(3, 2, segments));
+        EXPECT_EQ(E_INVALIDARG, params->AddEnvelope(0xFFFFFFFFu, 2, segments));
+        for (DWORD k = 0; k < 6; ++k)
+            EXPECT_EQ(0u, params->GetEnvelope(k).GetSegmentCount()) << "parameter " << k;
+    }
+}
+
+// Segment values beyond a parameter's range reach the block limited to it, as
+// set values do; infinite ones too.
+TEST_F(MediaParamsTest, EnvelopeValuesAreLimitedToTheRange)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct SRow
+    {
+        float from;
+        float to;
+        MP_CURVE_TYPE curve;
+        float atStart;
+        float atMiddle;
+        double slope;
+    };
+    // parameter 3: -24..24; one second at 44100 Hz
+    const SRow rows[] = {{1e30f, 1e30f, MP_CURVE_JUMP, 24.0f, 24.0f, 0.0},
+                         {-inf, inf, MP_CURVE_LINEAR, -24.0f, 0.0f, 48.0 / 44100.0},
+                         {-1e30f, 0.0f, MP_CURVE_LINEAR, -24.0f, -12.0f, 24.0 / 44100.0},
+                         {inf, -inf, MP_CURVE_SQUARE, 24.0f, 12.0f, (1.0 + 1.0 / 44100.0) * -48.0 / 44100.0}};
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.from << " to " << row.to << " curve " << row.curve);
+        ASSERT_EQ(S_OK, params->FlushEnvelope(3, 0, 4 * kSecond));
+        MP_ENVELOPE_SEGMENT s = Segment(0, kSecond, row.from, row.to, row.curve);
+        ASSERT_EQ(S_OK, params->AddEnvelope(3, 1, &s));
+        ASSERT_EQ(S_OK, params->ApplyAutomation(0));
+        EXPECT_FLOAT_EQ(row.atStart, Get(3));
+        ASSERT_EQ(S_OK, params->ApplyAutomation(22050));
+        EXPECT_FLOAT_EQ(row.atMiddle, Get(3));
+        EXPECT_DOUBLE_EQ(row.slope, params->GetEnvelope(3).GetState().slope);
+        ASSERT_EQ(S_OK, params->ApplyAutomation(2 * 44100));
+        EXPECT_FLOAT_EQ(row.to < 0.0f ? -24.0f : (row.to > 24.0f ? 24.0f : row.to), Get(3));
+    }
+}
+
 TEST_F(MediaParamsTest, LinearEnvelopeThroughTheStream)
 {
     ASSERT_EQ(S_OK, params->SetParam(3, 0.0f));

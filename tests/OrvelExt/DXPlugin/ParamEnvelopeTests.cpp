@@ -381,3 +381,49 @@ TEST_F(ParamEnvelopeTest, MissingSegmentsAndZeroRate)
 }
 
 } // namespace
+
+// Segments at the ends of the time range: their lengths and the distances to
+// them do not fit in 64 bits, yet adding, evaluating and gathering them stays
+// defined (the sanitizers stop the test otherwise) and gives finite states.
+TEST(ParamEnvelopeExtremeTimes, Table)
+{
+    constexpr REFERENCE_TIME kMax = std::numeric_limits<REFERENCE_TIME>::max();
+    constexpr REFERENCE_TIME kMin = std::numeric_limits<REFERENCE_TIME>::min();
+    struct SRow
+    {
+        REFERENCE_TIME start;
+        REFERENCE_TIME end;
+    };
+    const SRow rows[] = {{kMin, kMax},     {0, kMax},        {kMin, 0},
+                         {kMax - 5, kMax}, {kMin, kMin + 5}, {kMax, kMax}};
+    const MP_CURVE_TYPE curves[] = {MP_CURVE_JUMP, MP_CURVE_LINEAR, MP_CURVE_SQUARE, MP_CURVE_INVSQUARE,
+                                    MP_CURVE_SINE};
+    const REFERENCE_TIME times[] = {kMin, kMin + 1, 0, kMax - 1, kMax};
+    for (const SRow& row : rows)
+        for (MP_CURVE_TYPE curve : curves)
+        {
+            SCOPED_TRACE(testing::Message() << row.start << ".." << row.end << " curve " << curve);
+            CParamEnvelope envelope;
+            SParamInfoEntry entry;
+            std::memset(&entry, 0, sizeof(entry));
+            entry.info.mpdMinValue = -10.0f;
+            entry.info.mpdMaxValue = 10.0f;
+            envelope.SetInfo(entry);
+            const MP_ENVELOPE_SEGMENT s = Segment(row.start, row.end, -1.0f, 1.0f, curve);
+            ASSERT_EQ(S_OK, envelope.AddSegments(&s, 1, kRate));
+            for (REFERENCE_TIME t : times)
+            {
+                envelope.Evaluate(t, kRate);
+                // added again after evaluating: the earliest start is rounded
+                // to a whole sample against the last evaluated time
+                ASSERT_EQ(S_OK, envelope.AddSegments(&s, 1, kRate));
+                const SEnvelopeState state = envelope.GetState();
+                EXPECT_TRUE(std::isfinite(state.value));
+                EXPECT_TRUE(std::isfinite(state.slope));
+                EXPECT_TRUE(std::isfinite(state.curvature));
+            }
+            CChangeTimes changes;
+            EXPECT_TRUE(envelope.GatherChangeTimes(kMin, kMax, kRate, changes));
+            EXPECT_EQ(1u, envelope.GetSegmentCount());
+        }
+}

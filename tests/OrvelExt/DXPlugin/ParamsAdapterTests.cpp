@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -299,6 +300,25 @@ TEST_F(ParamsAdapterTest, DeSerializeKeepsValuesTheStateLacks)
         for (int i = 1; i < 6; ++i)
             EXPECT_FLOAT_EQ(row.expected[size_t(i - 1)], Input(i).GetValue()) << "input " << i;
     }
+}
+
+// A stored value that is not a number counts as missing: the parameter keeps
+// its value (the automation object refuses NaN).
+TEST_F(ParamsAdapterTest, DeSerializeKeepsValuesForStoredNaN)
+{
+    for (int i = 1; i < 6; ++i)
+        Input(i).SetValue(-0.5f);
+    Orvel::Serialization::CMemDataObject data;
+    data.WriteInt("paramCount", 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        char name[16];
+        std::snprintf(name, sizeof(name), "param%d", i);
+        data.WriteFloat(name, i % 2 ? std::numeric_limits<float>::quiet_NaN() : 0.25f);
+    }
+    EXPECT_TRUE(inputs->DeSerialize(data));
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(i % 2 ? 0.25f : -0.5f, Input(i).GetValue()) << "input " << i;
 }
 
 TEST(ParamsAdapterState, OnlyBypassWritesAndReadsNothing)

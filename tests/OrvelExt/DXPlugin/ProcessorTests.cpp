@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -588,6 +589,31 @@ TEST(ProcessorBypass, FadeIsTenMillisecondsAndLinear)
         EXPECT_NEAR(0.5 * std::max(1.0 - double(k) / fade, 0.0), out.Float(size_t(2 * k)), 1e-4) << k;
 }
 
+// "Bypass" switched while stopped: the stream starts in that state, without a
+// fade over its first frames (which would play the processed signal at the
+// start of a bypassed stream, or the dry one at the start of an active one).
+TEST(ProcessorBypass, StreamStartsInTheStateSetWhileStopped)
+{
+    auto* block = new CSpyBlock();
+    CProcessorRig rig(block, Float32(), Float32());
+    ASSERT_EQ(S_OK, rig.Params().SetParam(1, 0.0f)); // processed: silence
+    const int32_t n = 600;
+    CMemorySample in = FloatSample(n, 0.5f);
+    CMemorySample out(size_t(n) * 8);
+    const float expected[] = {0.5f, 0.0f, 0.5f};
+    for (int run = 0; run < 3; ++run)
+    {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        ASSERT_EQ(S_OK, rig.Params().SetParam(0, run % 2 == 0 ? 1.0f : 0.0f));
+        ASSERT_EQ(S_OK, rig.processor->Initialize());
+        ASSERT_EQ(S_OK, RunBuffer(rig, &in, out, n));
+        for (int32_t k = 0; k < 2 * n; ++k)
+            ASSERT_EQ(expected[run], out.Float(size_t(k))) << k;
+        ASSERT_EQ(S_OK, rig.processor->FreeResources());
+        rig.processor->ClearRunning();
+    }
+}
+
 // Switching the product's block in and out while a signal plays: no step
 // from one sample to the next is larger than the largest step of the signal
 // itself (plus the fade's own contribution, 1/441 of the difference between
@@ -748,6 +774,57 @@ TEST(ProcessorTail, TheProductRingsOutThenEndsBounded)
     while (calls < bound && RunBuffer(rig, nullptr, out, n) == S_OK)
         ++calls;
     EXPECT_LT(calls, bound);
+}
+
+// Hostile automation from the host (values beyond every range, infinities,
+// NaN through SetParam or an envelope) on each parameter of the product's
+// block in turn: the float output stays finite and bounded.
+TEST(ProcessorParams, HostileAutomationKeepsTheProductsOutputFinite)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {1e30f, -1e30f, inf, -inf, nan};
+    for (float hostile : values)
+    {
+        CProcessorRig rig(new PluginsFilters::CWideningTonvar(), Float32(), Float32());
+        ASSERT_EQ(S_OK, rig.processor->Initialize());
+        const int32_t n = 256;
+        const uint32_t count = rig.Params().GetCount();
+        const uint32_t inputs =
+            uint32_t(rig.processor->GetCore().GetFilter()->GetInputParamsInfo().GetCount());
+        int64_t position = 0;
+        for (uint32_t k = 1; k <= inputs && k < count; ++k)
+        {
+            SCOPED_TRACE(testing::Message() << "value " << hostile << " parameter " << k);
+            // every parameter back at its neutral value, then the hostile one
+            ASSERT_EQ(S_OK, rig.Params().FlushEnvelope(0xFFFFFFFFu, 0, std::numeric_limits<int64_t>::max()));
+            for (uint32_t j = 1; j <= inputs; ++j)
+            {
+                MP_PARAMINFO info;
+                ASSERT_EQ(S_OK, rig.Params().GetParamInfo(j, &info));
+                ASSERT_EQ(S_OK, rig.Params().SetParam(j, info.mpdNeutralValue));
+            }
+            rig.Params().SetParam(k, hostile);
+            const REFERENCE_TIME now = position * 10000000 / 44100;
+            MP_ENVELOPE_SEGMENT s = Segment(now, now + kSecond, hostile, hostile, MP_CURVE_JUMP);
+            rig.Params().AddEnvelope(k, 1, &s);
+            int bad = 0;
+            for (int b = 0; b < 3; ++b)
+            {
+                CMemorySample in(size_t(n) * 8);
+                for (int32_t q = 0; q < 2 * n; ++q)
+                    in.SetFloat(size_t(q), float(0.3 * std::sin(0.05 * double(position * 2 + q))));
+                CMemorySample out(size_t(n) * 8);
+                ASSERT_EQ(S_OK, rig.Params().ApplyAutomation(position));
+                ASSERT_EQ(S_OK, RunBuffer(rig, &in, out, n, position));
+                position += n;
+                for (int32_t q = 0; q < 2 * n; ++q)
+                    if (!(std::fabs(out.Float(size_t(q))) < 100.0f))
+                        ++bad;
+            }
+            EXPECT_EQ(0, bad);
+        }
+    }
 }
 
 // ---- initialize, refresh, publishing, release ----------------------------------
@@ -1011,6 +1088,88 @@ TEST(ProcessorThreads, RefreshOnAHostThreadWhileProcessing)
     host.join();
     EXPECT_EQ(400, block->processCalls + block->tailCalls);
     EXPECT_GT(refreshes.load(), 0);
+}
+
+// A host thread that sets a parameter through the adapters (which refreshes
+// the processor) until told to stop; 'rounds' counts its refreshes.
+class CRefreshingHost
+{
+public:
+    explicit CRefreshingHost(CProcessorRig& rig)
+        : thread(
+              [this, &rig]
+              {
+                  float v = 0.0f;
+                  while (!done.load())
+                  {
+                      rig.inputs->GetElement(2).SetValue(v);
+                      rig.processor->Refresh();
+                      v = v > 5.0f ? 0.0f : v + 0.5f;
+                      ++rounds;
+                  }
+              })
+    {
+    }
+    ~CRefreshingHost()
+    {
+        done.store(true);
+        thread.join();
+    }
+    // Waits until the host thread has refreshed at least once, so that the
+    // caller's work overlaps it.
+    void WaitForFirstRound() const
+    {
+        while (rounds.load() == 0)
+            std::this_thread::yield();
+    }
+
+    std::atomic<bool> done{false};
+    std::atomic<int> rounds{0};
+    std::thread thread;
+};
+
+// Initialize (the filter's Pause from Stop, under the filter lock) brings the
+// block up while an editor or host thread refreshes it: both work on the
+// block and the variations, so Initialize holds the running flag's lock as
+// Refresh does (a data race under ThreadSanitizer otherwise).
+TEST(ProcessorThreads, InitializeWhileAHostThreadRefreshes)
+{
+    auto* block = new CSpyBlock();
+    CProcessorRig rig(block, Pcm16(), Pcm16());
+    {
+        CRefreshingHost host(rig);
+        host.WaitForFirstRound();
+        for (int i = 0; i < 100; ++i)
+        {
+            rig.processor->Lock();
+            EXPECT_EQ(S_OK, rig.processor->Initialize());
+            rig.processor->Unlock();
+        }
+    }
+    EXPECT_FALSE(rig.processor->IsRunning());
+}
+
+// Publishing after a buffer that processed nothing (an empty sample right
+// after a pause) finds the processor not running, while an editor or host
+// thread may refresh the block: publishing then takes the running flag's lock
+// as Refresh does (a data race under ThreadSanitizer otherwise).
+TEST(ProcessorThreads, PublishingWhileNotRunningAndAHostThreadRefreshes)
+{
+    auto* block = new CSpyBlock();
+    CProcessorRig rig(block, Pcm16(), Pcm16());
+    ASSERT_EQ(S_OK, rig.processor->Initialize());
+    const int updatesBefore = block->updateCalls;
+    {
+        CRefreshingHost host(rig);
+        host.WaitForFirstRound();
+        for (int i = 0; i < 100; ++i)
+        {
+            rig.processor->Lock();
+            rig.processor->PublishOutputs();
+            rig.processor->Unlock();
+        }
+    }
+    EXPECT_GT(block->updateCalls, updatesBefore);
 }
 
 } // namespace

@@ -300,6 +300,23 @@ TEST(SampleConversion, ParamPushRampsDirectChangesAndKeepsEnvelopeShapes)
          0.25f,
          64,
          {0.25f, 0.001f, 0.0f, false, false}},
+        // the block adds slope and curvature per sample: no subnormal reaches it
+        {"envelope steps below the normal floats are 0",
+         State(1e-30f, 1e-40, -1e-45, true, false, false),
+         0.0f,
+         64,
+         {1e-30f, 0.0f, 0.0f, true, false}},
+        {"a ramp step below the normal floats is 0",
+         State(1e-36f, 0.0, 0.0, true, true, false),
+         0.0f,
+         4096,
+         {0.0f, 0.0f, 0.0f, true, true}},
+        {"the smallest normal steps stay",
+         State(0.5f, double(std::numeric_limits<float>::min()), -double(std::numeric_limits<float>::min()),
+               true, false, false),
+         0.0f,
+         64,
+         {0.5f, std::numeric_limits<float>::min(), -std::numeric_limits<float>::min(), true, false}},
     };
     for (const SRow& row : rows)
     {
@@ -308,6 +325,8 @@ TEST(SampleConversion, ParamPushRampsDirectChangesAndKeepsEnvelopeShapes)
         EXPECT_EQ(row.expected.value, push.value);
         EXPECT_FLOAT_EQ(row.expected.slope, push.slope);
         EXPECT_FLOAT_EQ(row.expected.curvature, push.curvature);
+        EXPECT_NE(FP_SUBNORMAL, std::fpclassify(push.slope));
+        EXPECT_NE(FP_SUBNORMAL, std::fpclassify(push.curvature));
         EXPECT_EQ(row.expected.changed, push.changed);
         EXPECT_EQ(row.expected.ramp, push.ramp);
     }

@@ -15,6 +15,10 @@
 #include "OrvelExt/TestHost/RunState.h"
 #include "OrvelExt/TestHost/SinkFilter.h"
 #include "OrvelExt/TestHost/SourceFilter.h"
+#include "Orvel/Audio/Plugin/MIDICCSetting.h"
+#include "Orvel/Audio/Plugin/MIDIController.h"
+#include "Orvel/Audio/Plugin/PluginGUIConnections.h"
+#include "Orvel/DataModel/Bool.h"
 #include "PluginsFilters/StereoTonvar.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +29,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -544,6 +551,411 @@ TEST_F(ProductEndToEnd, StateSavedLoadedIntoANewInstanceSavesTheSameBytes)
     if (count > 1)
     {
         EXPECT_NE(fresh, saved) << "the last preset saves the same state as the defaults";
+    }
+}
+
+// {C1F400A4-3F08-11D3-9F0B-006008039E37}: the system's null renderer
+constexpr CLSID kNullRendererClass = {
+    0xc1f400a4, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
+
+// The system's file source and WAVE parser, a filter and the system's null
+// renderer (which plays in real time and holds its sample while paused) in
+// the system's graph; stopped and taken apart when it goes.
+struct SRendererGraph
+{
+    TComPtr<IGraphBuilder> graph;
+    TComPtr<IMediaControl> control;
+    TComPtr<IMediaSeeking> seeking;
+    TComPtr<IMediaEvent> events;
+    TComPtr<IBaseFilter> members[4]; // source, parser, filter, renderer
+
+    IBaseFilter* Renderer() const { return members[3].Get(); }
+    ~SRendererGraph()
+    {
+        if (control)
+            control->Stop();
+        for (const TComPtr<IBaseFilter>& member : members)
+            if (graph && member)
+                graph->RemoveFilter(member.Get());
+    }
+};
+
+// Builds the graph over the file at input; false (and no renderer) when the
+// system has no null renderer.
+bool BuildRendererGraph(const std::wstring& input, IBaseFilter* filter, SRendererGraph& built)
+{
+    using OrvelExt::Testing::FindPinByDirection;
+    // {D51BD5A1-7548-11CF-A520-0080C77EF58A}: the system's WAVE parser
+    constexpr CLSID kWaveParserClass = {
+        0xd51bd5a1, 0x7548, 0x11cf, {0xa5, 0x20, 0x00, 0x80, 0xc7, 0x7e, 0xf5, 0x8a}};
+    const auto create = [](REFCLSID classId, TComPtr<IBaseFilter>& created)
+    {
+        return CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                reinterpret_cast<void**>(created.Receive()));
+    };
+    if (FAILED(create(kNullRendererClass, built.members[3])))
+        return false;
+    EXPECT_EQ(create(CLSID_AsyncReader, built.members[0]), S_OK);
+    EXPECT_EQ(create(kWaveParserClass, built.members[1]), S_OK);
+    built.members[2] = TComPtr<IBaseFilter>(filter);
+    EXPECT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                               reinterpret_cast<void**>(built.graph.Receive())),
+              S_OK);
+    if (!built.graph || !built.members[0] || !built.members[1])
+        return true;
+    built.control = built.graph.As<IMediaControl>(IID_IMediaControl);
+    built.seeking = built.graph.As<IMediaSeeking>(IID_IMediaSeeking);
+    built.events = built.graph.As<IMediaEvent>(IID_IMediaEvent);
+    const auto file = QueryAs<IFileSourceFilter>(built.members[0].Get(), IID_IFileSourceFilter);
+    EXPECT_TRUE(file && SUCCEEDED(file->Load(input.c_str(), nullptr)));
+    const wchar_t* names[] = {L"File source", L"WAVE parser", L"Filter", L"Renderer"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(built.graph->AddFilter(built.members[i].Get(), names[i]), S_OK);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(built.graph->ConnectDirect(
+                      FindPinByDirection(built.members[i].Get(), PINDIR_OUTPUT).Get(),
+                      FindPinByDirection(built.members[i + 1].Get(), PINDIR_INPUT).Get(), nullptr),
+                  S_OK);
+    return true;
+}
+
+// A host's call on a thread of its own, given 10 s; when it does not return,
+// the renderer is stopped so that the held sample goes and the test can end.
+bool CallWithin10s(const char* what, IBaseFilter* renderer, const std::function<HRESULT()>& work)
+{
+    std::future<HRESULT> done = std::async(std::launch::async,
+                                           [work]
+                                           {
+                                               CComScope com;
+                                               return work();
+                                           });
+    const bool returned = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned)
+        renderer->Stop();
+    EXPECT_TRUE(returned) << what << " waited for the streaming thread";
+    const HRESULT result = done.get();
+    EXPECT_TRUE(SUCCEEDED(result)) << what << ": " << HresultText(result);
+    return returned;
+}
+
+// Waits (bounded) until the playing graph has rendered a tenth of a second.
+void WaitUntilPlaying(IMediaSeeking* seeking)
+{
+    LONGLONG position = 0;
+    for (int i = 0; i < 1000 && position < 1000000; ++i)
+    {
+        Sleep(10);
+        seeking->GetCurrentPosition(&position);
+    }
+    EXPECT_GE(position, 1000000);
+}
+
+// A host cues a graph (pauses it), asks for its state and saves its project;
+// later it pauses the playing graph and does the same. The renderer holds the
+// sample it received while paused until it runs again: the filter upstream of
+// it answers meanwhile.
+TEST_F(ProductEndToEnd, APausedGraphAnswersWhileTheRendererHoldsASample)
+{
+    const TComPtr<IBaseFilter> filter = NewFilter();
+    ASSERT_TRUE(filter);
+    // 3 s: the renderer plays it in real time
+    const std::wstring input = WriteInput(L"paused.wav", Pcm16Wave(TestSignal(3 * kRate)));
+    SRendererGraph graph;
+    if (!BuildRendererGraph(input, filter.Get(), graph))
+        GTEST_SKIP() << "the system has no null renderer";
+    ASSERT_FALSE(HasFailure());
+    const auto pausedState = [&]
+    {
+        OAFilterState state = State_Stopped;
+        const HRESULT result = graph.control->GetState(5000, &state);
+        return result == S_OK && state == State_Paused ? S_OK : E_FAIL;
+    };
+    const auto save = [&]
+    {
+        std::vector<uint8_t> bytes;
+        return SaveFilterState(filter.Get(), bytes);
+    };
+    IBaseFilter* renderer = graph.Renderer();
+    bool answered = CallWithin10s("cueing the graph", renderer, [&] { return graph.control->Pause(); });
+    answered = CallWithin10s("the cued graph's state", renderer, pausedState) && answered;
+    answered = CallWithin10s("saving the cued filter's state", renderer, save) && answered;
+    if (!answered)
+        return;
+    ASSERT_TRUE(SUCCEEDED(graph.control->Run()));
+    WaitUntilPlaying(graph.seeking.Get());
+    CallWithin10s("pausing the playing graph", renderer, [&] { return graph.control->Pause(); });
+    CallWithin10s("the paused graph's state", renderer, pausedState);
+    CallWithin10s("saving the paused filter's state", renderer, save);
+}
+
+// A host seeks while the graph plays: the parser flushes the filter and the
+// renderer and starts a new segment; the stream goes on to its end.
+TEST_F(ProductEndToEnd, ASeekWhilePlayingFlushesAndPlaysOnToTheEnd)
+{
+    const TComPtr<IBaseFilter> filter = NewFilter();
+    ASSERT_TRUE(filter);
+    const std::wstring input = WriteInput(L"seek.wav", Pcm16Wave(TestSignal(3 * kRate)));
+    SRendererGraph graph;
+    if (!BuildRendererGraph(input, filter.Get(), graph))
+        GTEST_SKIP() << "the system has no null renderer";
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(SUCCEEDED(graph.control->Run()));
+    WaitUntilPlaying(graph.seeking.Get());
+    // to 0.5 s before the end
+    LONGLONG target = 25000000;
+    const bool sought =
+        CallWithin10s("seeking", graph.Renderer(),
+                      [&]
+                      {
+                          return graph.seeking->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr,
+                                                             AM_SEEKING_NoPositioning);
+                      });
+    if (!sought)
+        return;
+    LONG code = 0;
+    EXPECT_EQ(graph.events->WaitForCompletion(20000, &code), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+}
+
+// With nothing connected to its input, the filter plays its tail when the
+// graph is cued; the system's renderer holds the first buffer until it runs.
+TEST_F(ProductEndToEnd, AGraphWithTheInputUnconnectedIsCuedAndRuns)
+{
+    using OrvelExt::Testing::FindPinByDirection;
+    TComPtr<IBaseFilter> renderer;
+    if (FAILED(CoCreateInstance(kNullRendererClass, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                reinterpret_cast<void**>(renderer.Receive()))))
+        GTEST_SKIP() << "the system has no null renderer";
+    const TComPtr<IBaseFilter> filter = NewFilter();
+    ASSERT_TRUE(filter);
+    TComPtr<IGraphBuilder> graph;
+    ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                               reinterpret_cast<void**>(graph.Receive())),
+              S_OK);
+    const auto control = graph.As<IMediaControl>(IID_IMediaControl);
+    ASSERT_TRUE(control);
+    // the output connects only after the input: connected through a source
+    // that is taken away again
+    const OrvelExt::Testing::CTestMediaType type = OrvelExt::Testing::MakePcmType(16, 2, kRate);
+    const TComPtr<OrvelExt::Testing::CTestSourceFilter> source =
+        OrvelExt::Testing::CTestSourceFilter::Create(type);
+    ASSERT_EQ(graph->AddFilter(source->AsFilter(), L"Source"), S_OK);
+    ASSERT_EQ(graph->AddFilter(filter.Get(), L"Filter"), S_OK);
+    ASSERT_EQ(graph->AddFilter(renderer.Get(), L"Renderer"), S_OK);
+    const TComPtr<IPin> input = FindPinByDirection(filter.Get(), PINDIR_INPUT);
+    ASSERT_EQ(graph->ConnectDirect(source->OutputPin(), input.Get(), type.Get()), S_OK);
+    ASSERT_EQ(graph->ConnectDirect(FindPinByDirection(filter.Get(), PINDIR_OUTPUT).Get(),
+                                   FindPinByDirection(renderer.Get(), PINDIR_INPUT).Get(), nullptr),
+              S_OK);
+    ASSERT_EQ(graph->Disconnect(source->OutputPin()), S_OK);
+    ASSERT_EQ(graph->Disconnect(input.Get()), S_OK);
+    ASSERT_EQ(graph->RemoveFilter(source->AsFilter()), S_OK);
+    std::future<HRESULT> pause = std::async(std::launch::async,
+                                            [&]
+                                            {
+                                                CComScope com;
+                                                return control->Pause();
+                                            });
+    const bool returned = pause.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned)
+        renderer->Stop(); // lets the held buffer go, so that the test can end
+    EXPECT_TRUE(returned) << "cueing the graph waited for the renderer";
+    EXPECT_TRUE(SUCCEEDED(pause.get()));
+    control->Stop();
+    for (IBaseFilter* member : {filter.Get(), renderer.Get()})
+        graph->RemoveFilter(member);
+}
+
+// Every parameter, switch and control-change or automation setting of a
+// filter, as the host and the editor reach them.
+struct SFilterState
+{
+    std::vector<float> params;
+    bool midiInputDefault = true;
+    bool midiOutputDefault = true;
+    bool automationOutputDefault = true;
+    struct SSetting
+    {
+        int channel = 0;
+        int number = 0;
+        int curve = 0;
+        float min = 0.0f;
+        float max = 0.0f;
+        bool enabled = false;
+        bool operator==(const SSetting&) const = default;
+    };
+    std::vector<SSetting> inputs;
+    std::vector<SSetting> outputs;
+    std::vector<bool> automation;
+    bool operator==(const SFilterState&) const = default;
+};
+
+Orvel::Audio::Plugin::IPluginGUIConnections* Connections(IBaseFilter* filter)
+{
+    const auto data =
+        QueryAs<OrvelExt::DirectShow::IDXCustomData>(filter, OrvelExt::DirectShow::IID_IDXCustomData);
+    return data ? data->GetGUIConnections() : nullptr;
+}
+
+bool ReadFilterState(IBaseFilter* filter, SFilterState& state)
+{
+    const auto params = QueryAs<IMediaParams>(filter, OrvelExt::DXPlugin::kIID_IMediaParams);
+    const auto info = QueryAs<IMediaParamInfo>(filter, OrvelExt::DXPlugin::kIID_IMediaParamInfo);
+    Orvel::Audio::Plugin::IPluginGUIConnections* connections = Connections(filter);
+    if (!params || !info || !connections || !connections->GetMIDIController())
+        return false;
+    // "Bypass" and the block's inputs
+    PluginsFilters::CWideningTonvar block;
+    state.params.assign(size_t(block.GetInputParamsInfo().GetCount()) + 1, 0.0f);
+    for (size_t i = 0; i < state.params.size(); ++i)
+        if (FAILED(params->GetParam(DWORD(i), &state.params[i])))
+            return false;
+    state.midiInputDefault = connections->GetMIDIInputDefault()->GetValue();
+    state.midiOutputDefault = connections->GetMIDIOutputDefault()->GetValue();
+    state.automationOutputDefault = connections->GetAutomationOutputDefault()->GetValue();
+    Orvel::Audio::Plugin::IMIDIController& controller = *connections->GetMIDIController();
+    const auto readSettings =
+        [](Orvel::Audio::Plugin::IMIDICCSettings& list, std::vector<SFilterState::SSetting>& out)
+    {
+        out.clear();
+        for (int i = 0; i < list.GetCount(); ++i)
+        {
+            const Orvel::Audio::Plugin::IMIDICCSetting* setting = list.GetAt(i);
+            out.push_back({setting->GetChannel(), setting->GetNumber(), setting->GetCurve(),
+                           setting->GetMin(), setting->GetMax(), setting->IsEnabled()});
+        }
+    };
+    readSettings(controller.GetInputCCSettings(), state.inputs);
+    readSettings(controller.GetOutputCCSettings(), state.outputs);
+    state.automation.clear();
+    Orvel::Audio::Plugin::IAutomationSettings& automation = controller.GetAutomationSettings();
+    for (int i = 0; i < automation.GetCount(); ++i)
+        state.automation.push_back(automation.GetAt(i)->IsEnabled());
+    return true;
+}
+
+// Changes every parameter (to values inside their ranges, away from the
+// defaults), the three switches and every setting of the three lists.
+bool ChangeFilterState(IBaseFilter* filter)
+{
+    const auto params = QueryAs<IMediaParams>(filter, OrvelExt::DXPlugin::kIID_IMediaParams);
+    const auto info = QueryAs<IMediaParamInfo>(filter, OrvelExt::DXPlugin::kIID_IMediaParamInfo);
+    Orvel::Audio::Plugin::IPluginGUIConnections* connections = Connections(filter);
+    if (!params || !info || !connections || !connections->GetMIDIController())
+        return false;
+    PluginsFilters::CWideningTonvar block;
+    const DWORD count = DWORD(block.GetInputParamsInfo().GetCount()) + 1;
+    for (DWORD i = 0; i < count; ++i)
+    {
+        MP_PARAMINFO param{};
+        if (FAILED(info->GetParamInfo(i, &param)))
+            return false;
+        const double fraction = 0.3 + 0.4 * std::fmod(double(i) * 0.618034, 1.0);
+        double value = param.mpdMinValue + (param.mpdMaxValue - param.mpdMinValue) * fraction;
+        if (param.mpType != MPT_FLOAT)
+        {
+            value = param.mpdNeutralValue != param.mpdMaxValue ? param.mpdMaxValue : param.mpdMinValue;
+        }
+        if (FAILED(params->SetParam(i, MP_DATA(value))))
+            return false;
+    }
+    connections->GetMIDIInputDefault()->SetValue(false);
+    connections->GetMIDIOutputDefault()->SetValue(false);
+    connections->GetAutomationOutputDefault()->SetValue(false);
+    Orvel::Audio::Plugin::IMIDIController& controller = *connections->GetMIDIController();
+    const auto changeSettings = [](Orvel::Audio::Plugin::IMIDICCSettings& list, int seed)
+    {
+        for (int i = 0; i < list.GetCount(); ++i)
+        {
+            Orvel::Audio::Plugin::IMIDICCSetting* setting = list.GetAt(i);
+            setting->SetChannel(1 + (i + seed) % 16);
+            setting->SetNumber((7 * i + seed) % 128);
+            setting->SetCurve((i + seed) % 13);
+            setting->SetMin(-0.123456789f - float(i) * 0.01f);
+            setting->SetMax(0.987654321f + float(i) * 0.03f);
+            setting->SetEnabled((i + seed) % 2 == 0);
+        }
+    };
+    changeSettings(controller.GetInputCCSettings(), 3);
+    changeSettings(controller.GetOutputCCSettings(), 8);
+    Orvel::Audio::Plugin::IAutomationSettings& automation = controller.GetAutomationSettings();
+    for (int i = 0; i < automation.GetCount(); ++i)
+        automation.GetAt(i)->SetEnabled(!automation.GetAt(i)->IsEnabled());
+    return true;
+}
+
+TEST_F(ProductEndToEnd, EveryParameterAndSettingComesBackFromTheSavedState)
+{
+    const TComPtr<IBaseFilter> first = NewFilter();
+    ASSERT_TRUE(first);
+    SFilterState defaults;
+    ASSERT_TRUE(ReadFilterState(first.Get(), defaults));
+    LONG presets = 0;
+    ASSERT_EQ(Presets(first.Get())->GetPresetCount(&presets), S_OK);
+    if (presets > 1)
+    {
+        ASSERT_EQ(Presets(first.Get())->SelectPreset(presets - 1), S_OK);
+    }
+    ASSERT_TRUE(ChangeFilterState(first.Get()));
+    SFilterState changed;
+    ASSERT_TRUE(ReadFilterState(first.Get(), changed));
+    // every parameter moved
+    for (size_t i = 0; i < changed.params.size(); ++i)
+    {
+        EXPECT_NE(changed.params[i], defaults.params[i]) << "parameter " << i;
+    }
+    EXPECT_NE(changed.inputs, defaults.inputs);
+    EXPECT_NE(changed.outputs, defaults.outputs);
+    std::vector<uint8_t> saved;
+    ASSERT_EQ(SaveFilterState(first.Get(), saved), S_OK);
+
+    const TComPtr<IBaseFilter> second = NewFilter();
+    ASSERT_TRUE(second);
+    ASSERT_EQ(LoadFilterState(second.Get(), saved), S_OK);
+    SFilterState loaded;
+    ASSERT_TRUE(ReadFilterState(second.Get(), loaded));
+    EXPECT_EQ(loaded.params, changed.params);
+    EXPECT_FALSE(loaded.midiInputDefault);
+    EXPECT_FALSE(loaded.midiOutputDefault);
+    EXPECT_FALSE(loaded.automationOutputDefault);
+    EXPECT_EQ(loaded.inputs, changed.inputs);
+    EXPECT_EQ(loaded.outputs, changed.outputs);
+    EXPECT_EQ(loaded.automation, changed.automation);
+    std::vector<uint8_t> again;
+    ASSERT_EQ(SaveFilterState(second.Get(), again), S_OK);
+    EXPECT_EQ(again, saved);
+}
+
+// A chunk cut anywhere (in the version text, in the count, in the text or
+// before its NUL) fails and leaves the filter's state as it was.
+TEST_F(ProductEndToEnd, ACutChunkLeavesTheStateUntouched)
+{
+    const TComPtr<IBaseFilter> source = NewFilter();
+    ASSERT_TRUE(source);
+    std::vector<uint8_t> chunk;
+    ASSERT_EQ(SaveFilterState(source.Get(), chunk), S_OK);
+    ASSERT_GT(chunk.size(), 40u);
+
+    const TComPtr<IBaseFilter> filter = NewFilter();
+    ASSERT_TRUE(filter);
+    ASSERT_TRUE(ChangeFilterState(filter.Get()));
+    SFilterState before;
+    ASSERT_TRUE(ReadFilterState(filter.Get(), before));
+    std::vector<uint8_t> bytesBefore;
+    ASSERT_EQ(SaveFilterState(filter.Get(), bytesBefore), S_OK);
+    const size_t cuts[] = {
+        0, 10, 23, 24, 26, 27, 28, 29, 28 + (chunk.size() - 28) / 2, chunk.size() - 2, chunk.size() - 1};
+    for (size_t cut : cuts)
+    {
+        SCOPED_TRACE(testing::Message() << "cut after " << cut << " of " << chunk.size() << " bytes");
+        const std::vector<uint8_t> part(chunk.begin(), chunk.begin() + std::ptrdiff_t(cut));
+        EXPECT_TRUE(FAILED(LoadFilterState(filter.Get(), part)));
+        SFilterState after;
+        ASSERT_TRUE(ReadFilterState(filter.Get(), after));
+        EXPECT_EQ(after, before);
+        std::vector<uint8_t> bytesAfter;
+        ASSERT_EQ(SaveFilterState(filter.Get(), bytesAfter), S_OK);
+        EXPECT_EQ(bytesAfter, bytesBefore);
     }
 }
 

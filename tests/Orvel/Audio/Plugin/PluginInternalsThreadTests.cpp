@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "Orvel/Audio/Plugin/AudioPluginInternals.h"
 #include "Orvel/DataModel/Objects/ProductInfo.h"
+#include "Orvel/Serialization/XmlDataObject.h"
 #include "PluginInternalsTestSupport.h"
 
 using namespace Orvel;
@@ -51,6 +54,58 @@ struct SResult
     int inputSettings = 0;
     bool started = false;
 };
+
+// States loaded on the host's thread while another thread (an editor of any
+// instance) keeps changing the global MIDI input list, which the core's
+// listener copies into the preset's list while its switch is on. The switch
+// is read and written on both threads (a data race under ThreadSanitizer
+// before), and a state with its own list keeps that list: the listener never
+// copies the global list over a list just loaded.
+TEST(PluginInternalsSwitches, StatesLoadWhileTheGlobalListChanges)
+{
+    PluginTest::SCoreFixture f;
+    CAudioPluginDefaultSettings* settings = f.config.GetDefaultSettings();
+    std::atomic<bool> done{false};
+    std::atomic<int> rounds{0};
+    std::thread editor(
+        [&]
+        {
+            CMIDICCSettings list(f.core.GetMIDIController().GetInputCCSettings().GetCount());
+            int k = 0;
+            while (!done.load())
+            {
+                list.GetAt(0)->SetNumber(k++ % 100);
+                settings->SetInputCCSettings(list);
+                ++rounds;
+            }
+        });
+    while (rounds.load() == 0)
+        std::this_thread::yield();
+    const char* own = "<Preset><version>2</version><MIDIInputDefault>0</MIDIInputDefault>"
+                      "<MIDIInputSettings><setting0><version>1</version><channel>9</channel>"
+                      "<number>120</number><enabled>1</enabled><curve>Linear</curve><min>0</min>"
+                      "<max>1</max></setting0></MIDIInputSettings></Preset>";
+    const char* following = "<Preset><version>2</version><MIDIInputDefault>1</MIDIInputDefault></Preset>";
+    for (int i = 0; i < 200; ++i)
+    {
+        const char* text = i % 2 ? own : following;
+        Serialization::CXmlDataObject document("Preset");
+        ASSERT_TRUE(document.LoadFromText(text, int32_t(std::strlen(text) + 1)));
+        EXPECT_TRUE(f.core.DeSerialize(document));
+        const IMIDICCSetting* first = f.core.GetMIDIController().GetInputCCSettings().GetAt(0);
+        ASSERT_NE(nullptr, first);
+        if (i % 2)
+        {
+            EXPECT_FALSE(f.core.GetMIDIInputDefault().GetValue());
+            EXPECT_EQ(9, first->GetChannel()) << i;
+            EXPECT_EQ(120, first->GetNumber()) << i;
+        }
+        else
+            EXPECT_TRUE(f.core.GetMIDIInputDefault().GetValue());
+    }
+    done.store(true);
+    editor.join();
+}
 
 } // namespace
 

@@ -36,7 +36,15 @@ public:
     }
     // Lets every held and later Receive go on.
     void LetGo() { SetEvent(m_release); }
+    // Holds the next Receive again (none may be held when called).
+    void Rearm()
+    {
+        ResetEvent(m_entered);
+        ResetEvent(m_release);
+    }
     bool SawBeginFlush() const { return m_flushed.load(); }
+    // Receive calls that have returned.
+    int ReturnedReceives() const { return m_returned.load(); }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
@@ -115,13 +123,9 @@ public:
     }
     HRESULT STDMETHODCALLTYPE Receive(IMediaSample* sample) override
     {
-        SetEvent(m_entered);
-        if (WaitForSingleObject(m_release, 30000) != WAIT_OBJECT_0)
-            return VFW_E_TIMEOUT;
-        // a flushing renderer turns the held sample away
-        if (m_flushed.load())
-            return S_FALSE;
-        return m_memory->Receive(sample);
+        const HRESULT result = HoldAndReceive(sample);
+        ++m_returned;
+        return result;
     }
     HRESULT STDMETHODCALLTYPE ReceiveMultiple(IMediaSample** samples, LONG count, LONG* processed) override
     {
@@ -130,11 +134,23 @@ public:
     HRESULT STDMETHODCALLTYPE ReceiveCanBlock() override { return S_OK; }
 
 private:
+    HRESULT HoldAndReceive(IMediaSample* sample)
+    {
+        SetEvent(m_entered);
+        if (WaitForSingleObject(m_release, 30000) != WAIT_OBJECT_0)
+            return VFW_E_TIMEOUT;
+        // a flushing renderer turns the held sample away
+        if (m_flushed.load())
+            return S_FALSE;
+        return m_memory->Receive(sample);
+    }
+
     IPin* m_pin;
     IMemInputPin* m_memory;
     HANDLE m_entered;
     HANDLE m_release;
     std::atomic<bool> m_flushed{false};
+    std::atomic<int> m_returned{0};
 };
 
 } // namespace OrvelExt::DXPlugin::Testing

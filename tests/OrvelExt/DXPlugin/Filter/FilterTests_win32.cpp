@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -141,6 +142,31 @@ TEST_F(FilterTest, AnAutomationFaceKeepsTheFilterAlive)
     EXPECT_EQ(S_OK, callback->ParamsChanged(&index, 1, &value));
     callback.Reset();
     EXPECT_LT(DirectShow::CUnknown::GetObjectCount(), withFilter);
+}
+
+// The graph asks the output pin for seeking; the pass-through object behind
+// it must not keep the filter alive once the host has let go of both.
+TEST_F(FilterTest, SeekingOnTheOutputPinLetsTheFilterGo)
+{
+    const LONG before = DirectShow::CUnknown::GetObjectCount();
+    Create();
+    {
+        const TComPtr<IUnknown> output = QueryAs<IUnknown>(m_harness->FilterOutput(), IID_IPin);
+        ASSERT_TRUE(output);
+        for (const IID& iid : {IID_IMediaSeeking, IID_IMediaPosition})
+        {
+            TComPtr<IUnknown> seeking = QueryAs<IUnknown>(output.Get(), iid);
+            ASSERT_TRUE(seeking);
+            // the pin's face: back to the pin
+            EXPECT_TRUE(QueryAs<IPin>(seeking.Get(), IID_IPin));
+        }
+    }
+    m_harness.reset();
+    m_filter.Reset();
+    m_plug = nullptr;
+    m_block = nullptr;
+    // the filter with its pins and everything it made is gone
+    EXPECT_EQ(before, DirectShow::CUnknown::GetObjectCount());
 }
 
 TEST_F(FilterTest, ClassPagesAndPins)
@@ -633,13 +659,15 @@ TEST_F(FilterTest, AnUnconnectedInputEndsTheStreamOnPause)
     ASSERT_EQ(S_OK, m_harness->Source().OutputPin()->Disconnect());
     ASSERT_EQ(S_OK, m_harness->FilterInput()->Disconnect());
     ASSERT_EQ(S_OK, m_harness->Pause());
-    // 600 frames of tail in 512-frame buffers
+    // 600 frames of tail in 512-frame buffers, from a thread of the filter's own
+    ASSERT_TRUE(m_harness->Sink().WaitForEndOfStream());
     EXPECT_EQ(2u, m_harness->Sink().SampleCount());
     EXPECT_EQ(1u, m_harness->Sink().EndOfStreamCount());
-    // running on does not end the stream again
+    // running on does not end the stream again (Stop waits for the filter's thread)
     ASSERT_EQ(S_OK, m_harness->Run());
-    EXPECT_EQ(1u, m_harness->Sink().EndOfStreamCount());
     ASSERT_EQ(S_OK, m_harness->Stop());
+    EXPECT_EQ(2u, m_harness->Sink().SampleCount());
+    EXPECT_EQ(1u, m_harness->Sink().EndOfStreamCount());
 }
 
 TEST_F(FilterTest, FlushReleasesADeliveryBlockedDownstream)
@@ -667,6 +695,102 @@ TEST_F(FilterTest, FlushReleasesADeliveryBlockedDownstream)
     EXPECT_EQ(S_OK, m_harness->Source().PushEndFlush());
     m_harness->Stop();
     m_harness->FilterOutput()->Disconnect();
+    m_harness->Sink().InputPin()->Disconnect();
+}
+
+// A renderer that pauses holds the sample it received until it runs again;
+// meanwhile the host pauses the filters upstream of it, asks their states and
+// saves its project. None of these calls waits for the streaming thread.
+TEST_F(FilterTest, HostCallsDoNotWaitForADeliveryHeldDownstream)
+{
+    Create();
+    const CTestMediaType type = MakeFloatType(32, 2, kRate);
+    ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
+    CBlockingPin blocking(m_harness->Sink().InputPin(), m_harness->Sink().MemInputPin());
+    ASSERT_EQ(S_OK, m_harness->FilterOutput()->Connect(&blocking, type.Get()));
+    ASSERT_EQ(S_OK, m_harness->Run());
+    const TComPtr<IPersistStream> persist = QueryAs<IPersistStream>(m_filter.Get());
+    ASSERT_TRUE(persist);
+
+    struct SRow
+    {
+        const char* name;
+        std::function<HRESULT()> call;
+    };
+    const SRow rows[] = {
+        {"GetState",
+         [&]
+         {
+             FILTER_STATE state = State_Stopped;
+             const HRESULT result = m_filter->GetState(0, &state);
+             return result == S_OK && state == State_Running ? S_OK : E_FAIL;
+         }},
+        {"Save",
+         [&]
+         {
+             IStream* stream = nullptr;
+             if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)))
+                 return E_FAIL;
+             const HRESULT result = persist->Save(stream, FALSE);
+             stream->Release();
+             return result;
+         }},
+        {"GetSizeMax",
+         [&]
+         {
+             ULARGE_INTEGER size{};
+             return persist->GetSizeMax(&size);
+         }},
+        // last: from running to paused
+        {"Pause", [&] { return m_filter->Pause(); }},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        blocking.Rearm();
+        std::future<HRESULT> push =
+            std::async(std::launch::async, [this] { return m_harness->Source().Push(FloatSample(16)); });
+        ASSERT_TRUE(blocking.WaitForHeldReceive(10000));
+        std::future<HRESULT> call = std::async(std::launch::async, row.call);
+        const bool returned = call.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        blocking.LetGo(); // lets the streaming thread go in any case
+        EXPECT_TRUE(returned) << "the call waited for the delivery held downstream";
+        EXPECT_EQ(S_OK, call.get());
+        ASSERT_EQ(std::future_status::ready, push.wait_for(std::chrono::seconds(20)));
+        EXPECT_EQ(S_OK, push.get());
+    }
+    EXPECT_EQ(4u, m_harness->Sink().SampleCount());
+    m_harness->Stop();
+    m_harness->FilterOutput()->Disconnect();
+    m_harness->Sink().InputPin()->Disconnect();
+}
+
+// Stop returns only after a buffer on its way downstream has arrived, so the
+// pins can be disconnected at once.
+TEST_F(FilterTest, StopWaitsForADeliveryOnItsWay)
+{
+    Create();
+    const CTestMediaType type = MakeFloatType(32, 2, kRate);
+    ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
+    CBlockingPin blocking(m_harness->Sink().InputPin(), m_harness->Sink().MemInputPin());
+    ASSERT_EQ(S_OK, m_harness->FilterOutput()->Connect(&blocking, type.Get()));
+    ASSERT_EQ(S_OK, m_harness->Run());
+    std::future<HRESULT> push =
+        std::async(std::launch::async, [this] { return m_harness->Source().Push(FloatSample(16)); });
+    ASSERT_TRUE(blocking.WaitForHeldReceive(10000));
+    std::future<int> stop = std::async(std::launch::async,
+                                       [&]
+                                       {
+                                           m_filter->Stop();
+                                           return blocking.ReturnedReceives();
+                                       });
+    blocking.LetGo();
+    ASSERT_EQ(std::future_status::ready, stop.wait_for(std::chrono::seconds(20)));
+    EXPECT_EQ(1, stop.get());
+    ASSERT_EQ(std::future_status::ready, push.wait_for(std::chrono::seconds(20)));
+    push.get();
+    m_harness->Stop();
+    EXPECT_EQ(S_OK, m_harness->FilterOutput()->Disconnect());
     m_harness->Sink().InputPin()->Disconnect();
 }
 
