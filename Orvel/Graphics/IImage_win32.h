@@ -24,7 +24,7 @@ public:
     // Width and height in pixels; 0 x 0 when GDI cannot describe the handle.
     virtual C2DSize GetSize() const = 0;
     // Bits per pixel; 0 when GDI cannot describe the handle.
-    virtual int32_t GetBitsPerPixel() const = 0;
+    virtual uint32_t GetBitsPerPixel() const = 0;
     virtual ~IImage() {}
 };
 
@@ -37,7 +37,7 @@ public:
     virtual ISharedImage* Clone() const = 0;
     virtual ISharedImage* Clone() = 0;
     // The number of holders of the record (0 for a holder without one).
-    virtual long GetReferenceCount() const = 0;
+    virtual uint32_t GetReferenceCount() const = 0;
 };
 
 } // namespace Orvel::Graphics
