@@ -1,7 +1,6 @@
 #include "Orvel/Graphics/DIBRasterizer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace Orvel::Graphics
@@ -18,14 +17,10 @@ constexpr int kRight = 4;
 constexpr int kLeft = 8;
 
 // Every loop of the clipper moves one end point onto a border; a line needs
-// at most four such moves per end point. Rounding of the float form could
-// bounce between two borders, so the loops are bounded.
+// at most four such moves per end point.
 constexpr int kMaxClipSteps = 16;
 
-// The smallest change of the minor coordinate that a weight byte shows.
-constexpr double kMinStep = 1.0 / 255.0;
-
-template <class T> int OutCode(T x, T y, T left, T right, T top, T bottom)
+int OutCode(int64_t x, int64_t y, int64_t left, int64_t right, int64_t top, int64_t bottom)
 {
     int code = 0;
     if (y > bottom)
@@ -46,14 +41,9 @@ int64_t CrossInt(int64_t a1, int64_t b1, int64_t a2, int64_t b2, int64_t to)
     return b1 + int64_t(numerator / TWide(a2 - a1));
 }
 
-float CrossFloat(float a1, float b1, float a2, float b2, float to)
-{
-    return b1 + (b2 - b1) * (to - a1) / (a2 - a1);
-}
-
 // Cohen-Sutherland against the inclusive bounds; false when nothing is left.
-template <class T, class TCross>
-bool ClipLine(T& x1, T& y1, T& x2, T& y2, T left, T right, T top, T bottom, TCross cross)
+bool ClipLine(int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2, int64_t left, int64_t right, int64_t top,
+              int64_t bottom)
 {
     int code1 = OutCode(x1, y1, left, right, top, bottom);
     int code2 = OutCode(x2, y2, left, right, top, bottom);
@@ -64,26 +54,26 @@ bool ClipLine(T& x1, T& y1, T& x2, T& y2, T left, T right, T top, T bottom, TCro
         if ((code1 & code2) != 0)
             return false;
         const int code = code1 != 0 ? code1 : code2;
-        T x;
-        T y;
+        int64_t x;
+        int64_t y;
         if (code & kBelow)
         {
-            x = cross(y1, x1, y2, x2, bottom);
+            x = CrossInt(y1, x1, y2, x2, bottom);
             y = bottom;
         }
         else if (code & kAbove)
         {
-            x = cross(y1, x1, y2, x2, top);
+            x = CrossInt(y1, x1, y2, x2, top);
             y = top;
         }
         else if (code & kRight)
         {
-            y = cross(x1, y1, x2, y2, right);
+            y = CrossInt(x1, y1, x2, y2, right);
             x = right;
         }
         else
         {
-            y = cross(x1, y1, x2, y2, left);
+            y = CrossInt(x1, y1, x2, y2, left);
             x = left;
         }
         if (code == code1)
@@ -100,18 +90,6 @@ bool ClipLine(T& x1, T& y1, T& x2, T& y2, T left, T right, T top, T bottom, TCro
         }
     }
     return false;
-}
-
-// The fraction of v above its truncation (v >= 0 here).
-double Frac(double v)
-{
-    return v - double(int64_t(v));
-}
-
-// The weight byte of a coverage: truncated, cut to its low 8 bits.
-uint8_t WeightByte(double weight)
-{
-    return uint8_t(int64_t(255.0 * weight) & 0xFF);
 }
 
 } // namespace
@@ -180,17 +158,6 @@ void TDIBRasterizer<TIterator>::BlendPixel(int64_t x, int64_t y, uint8_t weight)
         TIterator::Blend(pixel, m_native, weight);
 }
 
-template <class TIterator>
-void TDIBRasterizer<TIterator>::LinePixel(bool yMajor, int64_t a, int64_t b, uint8_t weight) const
-{
-    if (weight == 0)
-        return;
-    if (yMajor)
-        BlendPixel(b, a, weight);
-    else
-        BlendPixel(a, b, weight);
-}
-
 template <class TIterator> void TDIBRasterizer<TIterator>::DrawPoint(const Orvel::Core::C2DPoint& point)
 {
     if (m_bits == nullptr)
@@ -238,7 +205,7 @@ void TDIBRasterizer<TIterator>::DeviceLine(int64_t x1, int64_t y1, int64_t x2, i
     const int64_t right = int64_t(m_clip.x) + m_clip.width - 1;
     const int64_t top = m_clip.y;
     const int64_t bottom = int64_t(m_clip.y) + m_clip.height - 1;
-    if (!ClipLine<int64_t>(x1, y1, x2, y2, left, right, top, bottom, CrossInt))
+    if (!ClipLine(x1, y1, x2, y2, left, right, top, bottom))
         return;
 
     const bool yMajor = std::llabs(y2 - y1) > std::llabs(x2 - x1);
@@ -275,25 +242,8 @@ template <class TIterator> void TDIBRasterizer<TIterator>::DrawPointAA(const C2D
 {
     if (m_bits == nullptr || m_clip.IsEmpty())
         return;
-    const float x = point.x + m_originX;
-    const float y = point.y + m_originY;
-    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1.0e9f || std::fabs(y) > 1.0e9f)
-        return;
-    const int64_t ix = int64_t(x);
-    const int64_t iy = int64_t(y);
-    const float fx = x - float(ix);
-    const float fy = y - float(iy);
-    const auto inside = [this](int64_t px, int64_t py)
-    { return m_left < float(px) && float(px) < m_right && m_top < float(py) && float(py) < m_bottom; };
-    const auto weight = [](float coverage) { return uint8_t(int64_t(255.0f * coverage) & 0xFF); };
-    if (inside(ix, iy))
-        BlendPixel(ix, iy, weight(fx * fy));
-    if (inside(ix + 1, iy))
-        BlendPixel(ix + 1, iy, weight((1.0f - fx) * fy));
-    if (inside(ix, iy + 1))
-        BlendPixel(ix, iy + 1, weight(fx * (1.0f - fy)));
-    if (inside(ix + 1, iy + 1))
-        BlendPixel(ix + 1, iy + 1, weight((1.0f - fx) * (1.0f - fy)));
+    CPlotter plotter{*this};
+    PlotAAPoint(plotter, Bounds(), point.x + m_originX, point.y + m_originY);
 }
 
 template <class TIterator>
@@ -327,86 +277,8 @@ void TDIBRasterizer<TIterator>::DeviceLineAA(float x1, float y1, float x2, float
 {
     if (m_clip.IsEmpty())
         return;
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
-        return;
-    if (!ClipLine<float>(x1, y1, x2, y2, m_left, m_right, m_top, m_bottom, CrossFloat))
-        return;
-    // The clipped end points lie on or next to the clip box; anything else is
-    // a rounding failure of extreme input.
-    const float slack = 1.0f;
-    for (float v : {x1, x2})
-        if (!(v >= m_left - slack && v <= m_right + slack))
-            return;
-    for (float v : {y1, y2})
-        if (!(v >= m_top - slack && v <= m_bottom + slack))
-            return;
-
-    const bool yMajor = std::fabs(y2 - y1) > std::fabs(x2 - x1);
-    double a1 = yMajor ? y1 : x1;
-    double b1 = yMajor ? x1 : y1;
-    double a2 = yMajor ? y2 : x2;
-    double b2 = yMajor ? x2 : y2;
-    if (a1 > a2)
-    {
-        std::swap(a1, a2);
-        std::swap(b1, b2);
-    }
-    const double g = a2 == a1 ? 0.0 : (b2 - b1) / (a2 - a1);
-    const double limit = yMajor ? m_right : m_bottom;
-
-    // First end point.
-    const int64_t ia = int64_t(a1 + 0.5);
-    double intery = (double(ia) - a1) * g + b1;
-    int64_t ib = int64_t(intery);
-    const double gap = 1.0 - Frac(a1 + 0.5);
-    double f = intery - double(ib);
-    LinePixel(yMajor, ia, ib, WeightByte((1.0 - f) * gap));
-    if (double(ib + 1) <= limit)
-        LinePixel(yMajor, ia, ib + 1, WeightByte(f * gap));
-    intery += g;
-
-    // Second end point.
-    const int64_t ia2 = int64_t(a2 + 0.5);
-    const double intery2 = (double(ia2) - a2) * g + b2;
-    const int64_t ib2 = int64_t(intery2);
-    const double gap2 = Frac(a2 + 0.5);
-    const double f2 = intery2 - double(ib2);
-    LinePixel(yMajor, ia2, ib2, WeightByte((1.0 - f2) * gap2));
-    if (double(ib2 + 1) <= limit)
-        LinePixel(yMajor, ia2, ib2 + 1, WeightByte(f2 * gap2));
-
-    // Inner pixels: two weights that add up to 255 per step.
-    const auto pair = [this, yMajor](int64_t a, double b)
-    {
-        const int64_t base = int64_t(b);
-        const uint8_t w = WeightByte(b - double(base));
-        LinePixel(yMajor, a, base + 1, w);
-        LinePixel(yMajor, a, base, uint8_t(255 - w));
-    };
-    if (std::fabs(b2 - b1) >= kMinStep)
-    {
-        for (int64_t a = ia + 1; a < ia2; ++a)
-        {
-            pair(a, intery);
-            intery += g;
-        }
-    }
-    else if (std::fabs(b1 - double(int64_t(b1 + 0.5))) >= kMinStep)
-    {
-        for (int64_t a = ia + 1; a < ia2; ++a)
-            pair(a, b1);
-    }
-    else
-    {
-        const int64_t b = int64_t(b1 + 0.5);
-        for (int64_t a = ia + 1; a < ia2; ++a)
-        {
-            if (yMajor)
-                SetPixel(b, a);
-            else
-                SetPixel(a, b);
-        }
-    }
+    CPlotter plotter{*this};
+    PlotAALine(plotter, Bounds(), x1, y1, x2, y2);
 }
 
 template class TDIBRasterizer<CDIB32BGRIterator>;

@@ -4,6 +4,7 @@
 
 #include "Orvel/Core/2DPoint.h"
 #include "Orvel/Core/2DRectangle.h"
+#include "Orvel/Graphics/AntiAliasing.h"
 #include "Orvel/Graphics/DIBIterators.h"
 #include "Orvel/Graphics/GraphicsTypes.h"
 
@@ -61,9 +62,14 @@ private:
     uint8_t* PixelAt(int64_t x, int64_t y) const;
     void SetPixel(int64_t x, int64_t y) const;
     void BlendPixel(int64_t x, int64_t y, uint8_t weight) const;
-    // Blends (a, b) of a line, (b, a) when the line is y-major; nothing for
-    // a weight byte of 0.
-    void LinePixel(bool yMajor, int64_t a, int64_t b, uint8_t weight) const;
+    // What the anti-aliased plotting writes through.
+    struct CPlotter
+    {
+        const TDIBRasterizer& raster;
+        void Blend(int x, int y, uint8_t weight) const { raster.BlendPixel(x, y, weight); }
+        void Put(int x, int y) const { raster.SetPixel(x, y); }
+    };
+    CAABounds Bounds() const { return CAABounds{m_left, m_top, m_right, m_bottom}; }
     void DeviceLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
     void DeviceLineAA(float x1, float y1, float x2, float y2);
 
