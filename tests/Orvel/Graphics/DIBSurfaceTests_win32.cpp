@@ -1,5 +1,7 @@
 #include "Orvel/Graphics/DIBSurface_win32.h"
 
+#include "Orvel/Graphics/Bitmap_win32.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -370,4 +372,25 @@ TEST(DIBSurface, OffersItsBitmap)
     // section survives
     BITMAP info{};
     EXPECT_EQ(::GetObject(section.bitmap, sizeof(info), &info), int(sizeof(info)));
+}
+
+TEST(DIBSurface, BitmapSurfacesOfEveryDepthUseTheRasterizer)
+{
+    for (uint32_t bpp : {8u, 16u, 24u, 32u})
+    {
+        SCOPED_TRACE(bpp);
+        CDIBBitmap bitmap(C2DSize(8, 4), bpp);
+        ASSERT_NE(bitmap.GetBits(), nullptr);
+        std::unique_ptr<IDrawSurface> surface(bitmap.CreateDrawSurface(nullptr));
+        ASSERT_NE(surface, nullptr);
+        surface->SetForegroundColor(kWhite);
+        surface->DrawLine(C2DPoint(0, 1), C2DPoint(3, 1));
+        surface.reset();
+        // row 1 from the top is stored as row 2 of 4: the end pixel (3, 1) is set, (4, 1) is not
+        const int32_t stride = bpp == 32 ? 32 : bpp == 16 ? 16 : ((8 * int32_t(bpp) + 31) >> 3) & ~3;
+        const auto* row = static_cast<const uint8_t*>(bitmap.GetBits()) + 2 * stride;
+        const int32_t bytes = int32_t(bpp) / 8;
+        EXPECT_NE(row[3 * bytes], 0);
+        EXPECT_EQ(row[4 * bytes], 0);
+    }
 }
