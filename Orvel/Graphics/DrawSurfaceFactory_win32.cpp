@@ -2,10 +2,7 @@
 
 #include "Orvel/Graphics/BitmapSurface_win32.h"
 #include "Orvel/Graphics/DIBIterators.h"
-#if __has_include("Orvel/Graphics/DIBSurface_win32.h")
 #include "Orvel/Graphics/DIBSurface_win32.h"
-#define G2_TEMP_HAVE_DIB 1
-#endif
 
 namespace Orvel::Graphics
 {
@@ -16,7 +13,6 @@ CBitmapSurface* CreateBitmapSurfaceForDC(HDC dc)
     BITMAP info = {};
     if (!bitmap || GetObjectA(bitmap, sizeof(BITMAP), &info) == 0 || !info.bmBits)
         return nullptr;
-#ifdef G2_TEMP_HAVE_DIB
     switch (info.bmBitsPixel)
     {
     case 8:
@@ -30,9 +26,6 @@ CBitmapSurface* CreateBitmapSurfaceForDC(HDC dc)
     default:
         return new (std::nothrow) CBitmapSurface(bitmap, dc);
     }
-#else
-    return new (std::nothrow) CBitmapSurface(bitmap, dc);
-#endif
 }
 
 IDrawSurface* CreateDrawSurfaceForDC(HDC dc)

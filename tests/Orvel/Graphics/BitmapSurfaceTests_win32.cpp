@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 
 #include "Orvel/Graphics/Bitmap_win32.h"
+#include "Orvel/Graphics/DIBSurface_win32.h"
 #include "Orvel/Graphics/Offscreen_win32.h"
 #include "Orvel/Graphics/PixelAccess_win32.h"
 
@@ -81,6 +83,31 @@ TEST(CreateDrawSurfaceForDC, DIBSectionsGiveBitmapSurfacesOfTheirDepth)
         EXPECT_FALSE(IsLiveDC(memory.dc));
         EXPECT_TRUE(IsLiveGDIObject(bitmap));
         DeleteObject(bitmap);
+    }
+}
+
+TEST(CreateDrawSurfaceForDC, DirectDepthsGiveDIBSurfacesOthersBitmapSurfaces)
+{
+    struct Row
+    {
+        uint32_t depth;
+        bool (*isExpected)(IDrawSurface*);
+    };
+    using namespace Orvel::Graphics;
+    const Row rows[] = {
+        {1, [](IDrawSurface* s) { return typeid(*s) == typeid(CBitmapSurface); }},
+        {8, [](IDrawSurface* s) { return dynamic_cast<TDIBSurface<CDIB8MonoIterator>*>(s) != nullptr; }},
+        {16, [](IDrawSurface* s) { return dynamic_cast<TDIBSurface<CDIB16BGRIterator>*>(s) != nullptr; }},
+        {24, [](IDrawSurface* s) { return dynamic_cast<TDIBSurface<CDIB24BGRIterator>*>(s) != nullptr; }},
+        {32, [](IDrawSurface* s) { return dynamic_cast<TDIBSurface<CDIB32BGRIterator>*>(s) != nullptr; }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.depth);
+        CDIBBitmap bitmap(C2DSize(3, 3), row.depth);
+        std::unique_ptr<IDrawSurface> surface(bitmap.CreateDrawSurface(nullptr));
+        ASSERT_TRUE(surface);
+        EXPECT_TRUE(row.isExpected(surface.get()));
     }
 }
 
