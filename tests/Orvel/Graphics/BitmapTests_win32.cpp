@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -504,4 +505,42 @@ TEST(BitmapHelpers, LoaderRefusesEmptyPathsAndMissingFiles)
     EXPECT_EQ(nullptr, Orvel::Graphics::LoadBitmapFile(nullptr));
     EXPECT_EQ(nullptr, Orvel::Graphics::LoadBitmapFile(""));
     EXPECT_EQ(nullptr, Orvel::Graphics::LoadBitmapFile("Z:\\no\\such\\file.bmp"));
+}
+
+TEST(BitmapHelpers, LoaderOpensABMPFileAsADIBSection)
+{
+    char directory[MAX_PATH] = {};
+    char path[MAX_PATH] = {};
+    ASSERT_NE(0u, GetTempPathA(MAX_PATH, directory));
+    ASSERT_NE(0u, GetTempFileNameA(directory, "bmp", 0, path));
+    // 2 x 2, 24 bits, bottom-up rows of 8 bytes (6 of pixels, 2 of padding)
+    const uint8_t pixels[16] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER header = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(header);
+    file.bfSize = DWORD(file.bfOffBits + sizeof(pixels));
+    header.biSize = sizeof(header);
+    header.biWidth = 2;
+    header.biHeight = 2;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    std::FILE* out = std::fopen(path, "wb");
+    ASSERT_NE(nullptr, out);
+    std::fwrite(&file, sizeof(file), 1, out);
+    std::fwrite(&header, sizeof(header), 1, out);
+    std::fwrite(pixels, sizeof(pixels), 1, out);
+    std::fclose(out);
+
+    HBITMAP loaded = Orvel::Graphics::LoadBitmapFile(path);
+    DeleteFileA(path);
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_NE(nullptr, Orvel::Graphics::GetBitmapBits(loaded));
+    EXPECT_EQ(24u, Orvel::Graphics::GetBitmapBitsPerPixel(loaded));
+    EXPECT_EQ(C2DSize(2, 2), Orvel::Graphics::GetBitmapSize(loaded));
+    CBitmap bitmap(loaded);
+    // image row 0 is the second stored row: bytes B, G, R = 7, 8, 9
+    EXPECT_TRUE(SameColor(CRGBColor(9, 8, 7), GetBitmapPixel(bitmap, C2DPoint(0, 0))));
+    EXPECT_TRUE(SameColor(CRGBColor(6, 5, 4), GetBitmapPixel(bitmap, C2DPoint(1, 1))));
 }
