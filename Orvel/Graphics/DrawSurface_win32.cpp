@@ -671,7 +671,7 @@ C2DSize MeasureFormattedText(HDC dc, const IFontDescription& font, const char* t
 void ReadFontDescription(HFONT font, IFontDescription& description)
 {
     LOGFONTA logFont{};
-    if (!font || ::GetObjectA(font, sizeof(LOGFONTA), &logFont) == 0)
+    if (!font || ::GetObjectType(font) != OBJ_FONT || ::GetObjectA(font, sizeof(LOGFONTA), &logFont) == 0)
     {
         return;
     }
