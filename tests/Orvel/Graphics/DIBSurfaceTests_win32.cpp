@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -393,4 +394,26 @@ TEST(DIBSurface, BitmapSurfacesOfEveryDepthUseTheRasterizer)
         EXPECT_NE(row[3 * bytes], 0);
         EXPECT_EQ(row[4 * bytes], 0);
     }
+}
+
+TEST(DIBSurface, TextOnA32BitSurfaceKeepsAnAlphaChannel)
+{
+    CSection section(48, 24, 32);
+    ASSERT_TRUE(section.Valid());
+    auto surface = section.MakeSurface<CDIB32BGRIterator>();
+    surface->SetForegroundColor(kWhite);
+    surface->SetTransparentBackground(true);
+    surface->DrawTextAt("Hg", C2DPoint(2, 2));
+    int glyphPixels = 0;
+    for (int32_t y = 0; y < section.height; ++y)
+        for (int32_t x = 0; x < section.width; ++x)
+        {
+            const uint32_t v = section.At(x, y);
+            const uint32_t brightest = std::max({v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF});
+            if (brightest == 0)
+                continue;
+            ++glyphPixels;
+            EXPECT_GE(v >> 24, brightest) << x << "," << y;
+        }
+    EXPECT_GT(glyphPixels, 0);
 }
