@@ -62,7 +62,17 @@ IRGBPixelAccess* NewPixelAccess(const IBitmap& bitmap, void* bits)
     case 32:
         return NewDIBPixelAccess<CDIB32BGRIterator>(bits, size);
     default:
-        return new (std::nothrow) CSysBitmapPixelAccess(bitmap);
+    {
+        // A reader that cannot reach the pixels would read every pixel as
+        // white: no access at all is the honest answer.
+        CSysBitmapPixelAccess* access = new (std::nothrow) CSysBitmapPixelAccess(bitmap);
+        if (access && !access->HasSurface())
+        {
+            delete access;
+            return nullptr;
+        }
+        return access;
+    }
     }
 }
 

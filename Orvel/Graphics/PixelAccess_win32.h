@@ -34,13 +34,15 @@ protected:
 
 // Pixel access through GDI on a draw surface of its own made on the bitmap;
 // destroying it deselects the bitmap and deletes the surface's DC. Without a
-// surface (the bitmap cannot be selected) reads give white and writes do
-// nothing.
+// surface (the bitmap cannot be selected, for instance while another DC holds
+// it) HasSurface is false, reads give white and writes do nothing.
 class CSysBitmapPixelAccess : public CPixelAccess
 {
 public:
     explicit CSysBitmapPixelAccess(const IBitmap& bitmap);
     ~CSysBitmapPixelAccess() override;
+
+    bool HasSurface() const { return m_surface != nullptr; }
 
 private:
     std::unique_ptr<IDrawSurface> m_surface;

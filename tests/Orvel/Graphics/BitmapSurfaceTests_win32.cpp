@@ -241,6 +241,19 @@ TEST(SysBitmapPixelAccess, OneBitMaskReadsBlackOrWhite)
     EXPECT_TRUE(SameColor(CRGBColor(0, 0, 0), GetBitmapPixel(mask, C2DPoint(8, 1))));
 }
 
+TEST(SysBitmapPixelAccess, NoAccessWhileTheMaskIsSelectedElsewhere)
+{
+    CDIBBitmap mask(C2DSize(8, 2), 1);
+    std::memset(mask.GetBits(), 0xFF, 8);
+    std::unique_ptr<IDrawSurface> holder(mask.CreateDrawSurface(nullptr));
+    ASSERT_TRUE(holder);
+    // the mask cannot be selected into a second DC: nothing reads it
+    EXPECT_EQ(nullptr, mask.CreateRGBPixelAccess());
+    EXPECT_TRUE(SameColor(CRGBColor(0, 0, 0), GetBitmapPixel(mask, C2DPoint(1, 1))));
+    holder.reset();
+    EXPECT_TRUE(SameColor(CRGBColor(255, 255, 255), GetBitmapPixel(mask, C2DPoint(1, 1))));
+}
+
 TEST(PixelAccess, FailedReadGivesWhite)
 {
     Orvel::Graphics::CPixelAccess access(nullptr);
