@@ -417,3 +417,30 @@ TEST(DIBSurface, TextOnA32BitSurfaceKeepsAnAlphaChannel)
         }
     EXPECT_GT(glyphPixels, 0);
 }
+
+TEST(DIBSurface, RectanglesAndFillsStayWithGDI)
+{
+    CSection section(16, 10, 8);
+    ASSERT_TRUE(section.Valid());
+    auto surface = section.MakeSurface<CDIB8MonoIterator>();
+    surface->SetForegroundColor(kWhite);
+    surface->OffsetOrigin(C2DPoint(1, 2));
+    surface->DrawRectangle(C2DRectangle(0, 0, 10, 5));
+    // GDI's outline: device columns 1..10, rows 2..6, the inside untouched
+    Set outline;
+    for (int32_t x = 1; x <= 10; ++x)
+    {
+        outline.insert({x, 2});
+        outline.insert({x, 6});
+    }
+    for (int32_t y = 2; y <= 6; ++y)
+    {
+        outline.insert({1, y});
+        outline.insert({10, y});
+    }
+    EXPECT_EQ(section.Changed(0), outline);
+
+    surface->SetBackgroundColor(CRGBColor(0, 0, 0));
+    surface->FillRectangle(C2DRectangle(0, 0, 10, 5));
+    EXPECT_TRUE(section.Changed(0).empty());
+}
