@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Orvel/Graphics/BMPFileCheck.h"
 #include "Orvel/Graphics/Bitmap_win32.h"
 #include "Orvel/Graphics/IDrawSurface_win32.h"
 #include "Orvel/Graphics/Image_win32.h"
@@ -23,7 +24,7 @@ void DrawInto(IBitmap& bitmap, const IImage& image)
         surface->DrawImage(image, Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), image.GetSize());
 }
 
-template <class T, class TCacheMap> void PurgeUnused(TCacheMap& cache)
+template <class TCacheMap> void PurgeUnused(TCacheMap& cache)
 {
     std::vector<std::string> unused;
     for (const auto& entry : cache)
@@ -33,6 +34,31 @@ template <class T, class TCacheMap> void PurgeUnused(TCacheMap& cache)
         cache.erase(key);
 }
 
+// Whether the file exists, can be read and holds all the BMP data its headers
+// promise; 'reason' gets the answer's text when not.
+bool CheckBMPFile(const char* path, const char** reason)
+{
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+    {
+        *reason = "the file is missing or cannot be opened";
+        return false;
+    }
+    LARGE_INTEGER size = {};
+    uint8_t start[kBMPCheckBytes] = {};
+    DWORD read = 0;
+    const bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 &&
+                    ReadFile(file, start, DWORD(sizeof(start)), &read, nullptr);
+    CloseHandle(file);
+    if (!ok)
+    {
+        *reason = "the file cannot be read";
+        return false;
+    }
+    return IsBMPFileComplete(start, read, uint64_t(size.QuadPart), reason);
+}
+
 } // namespace
 
 CGraphicResourcesManager::~CGraphicResourcesManager()
@@ -40,11 +66,12 @@ CGraphicResourcesManager::~CGraphicResourcesManager()
     ReleaseUnused(true);
 }
 
-void CGraphicResourcesManager::ReportLoadFailure(const char* path)
+void CGraphicResourcesManager::ReportLoadFailure(const char* path, const char* reason)
 {
     std::string text = "Cannot load the image file \"";
     text += path;
-    text += "\": it is missing, unreadable or not a BMP file";
+    text += "\": ";
+    text += reason;
     if (m_log)
         m_log->LogMessage(Core::IMessageLog::eWarning, text.c_str(), 0);
     else
@@ -58,12 +85,20 @@ ISharedImage* CGraphicResourcesManager::LoadImageFile(const char* path)
 {
     if (!path || !*path)
         return nullptr;
+    // the system's loader reads pixels wherever the headers say: a file cut
+    // short never reaches it
+    const char* reason = nullptr;
+    if (!CheckBMPFile(path, &reason))
+    {
+        ReportLoadFailure(path, reason);
+        return nullptr;
+    }
     HBITMAP handle = LoadBitmapFile(path);
     if (handle)
         handle = ConvertTo32BitDIB(handle);
     if (!handle)
     {
-        ReportLoadFailure(path);
+        ReportLoadFailure(path, "it is not a BMP file the system can load");
         return nullptr;
     }
     return new CSharedImage(handle);
@@ -135,8 +170,8 @@ void CGraphicResourcesManager::ReleaseUnused(bool clearAll)
         m_images.clear();
         return;
     }
-    PurgeUnused<ISharedBitmap>(m_mouseMasks);
-    PurgeUnused<ISharedImage>(m_images);
+    PurgeUnused(m_mouseMasks);
+    PurgeUnused(m_images);
 }
 
 ISharedImage* CGraphicResourcesManager::CreateMaskedImage(const IImage& image, const IImage& mask)

@@ -41,7 +41,8 @@ public:
     void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
 
     // Loads a BMP file (a 24-bit one becomes 32-bit with opaque alpha); not
-    // cached. Null for a null or empty path or a file that cannot be loaded.
+    // cached. Null for a null or empty path, or a file that is missing, cut
+    // short or cannot be loaded (reported to the message log).
     ISharedImage* LoadImageFile(const char* path);
     // The image of a file, loaded on first request.
     ISharedImage* GetImage(const char* path);
@@ -65,7 +66,7 @@ public:
 private:
     template <class T> using TCache = std::unordered_map<std::string, std::unique_ptr<T>, CResourceKeyHash>;
 
-    void ReportLoadFailure(const char* path);
+    void ReportLoadFailure(const char* path, const char* reason);
 
     TCache<ISharedBitmap> m_mouseMasks;
     TCache<ISharedImage> m_images;

@@ -107,6 +107,11 @@ TEST_F(GraphicResourcesManagerTest, BadFilesGiveNullAndAWarning)
     // width and height of 100000 pixels with 48 bytes of pixels behind them
     hugeSize[18] = 0xA0, hugeSize[19] = 0x86, hugeSize[20] = 0x01, hugeSize[21] = 0;
     hugeSize[22] = 0xA0, hugeSize[23] = 0x86, hugeSize[24] = 0x01, hugeSize[25] = 0;
+    // a picture whose pixels end far before the headers say: the system's
+    // loader would read past the file
+    const std::vector<uint8_t> large = EncodeBMP(CPicture(200, 200, CRGBColor(1, 2, 3)), 24);
+    std::vector<uint8_t> cutPixels(large.begin(), large.begin() + 64);
+    std::vector<uint8_t> oneByteShort(valid.begin(), valid.end() - 1);
     std::vector<uint8_t> badDepth = valid;
     badDepth[28] = 7;
     const std::string text = "this is not a picture";
@@ -124,6 +129,8 @@ TEST_F(GraphicResourcesManagerTest, BadFilesGiveNullAndAWarning)
         {"png.bmp", png},
         {"cut_header.bmp", cutHeader},
         {"header_only.bmp", headerOnly},
+        {"cut_pixels.bmp", cutPixels},
+        {"one_byte_short.bmp", oneByteShort},
         {"huge.bmp", hugeSize},
         {"bad_depth.bmp", badDepth},
     };
@@ -143,6 +150,17 @@ TEST_F(GraphicResourcesManagerTest, BadFilesGiveNullAndAWarning)
     ASSERT_GT(log.GetAllMessagesCount(), 0u);
     const std::string first = log.GetEntry(0)->text.GetText();
     EXPECT_NE(std::string::npos, first.find("empty.bmp")) << first;
+    EXPECT_NE(std::string::npos, first.find("Cannot load the image file")) << first;
+}
+
+TEST_F(GraphicResourcesManagerTest, MissingFileMessageSaysSo)
+{
+    const std::string path = folder.PathOf("nowhere.bmp");
+    EXPECT_EQ(nullptr, Image(manager.LoadImageFile(path.c_str())));
+    ASSERT_EQ(1, log.GetEntryCount());
+    const std::string text = log.GetEntry(0)->text.GetText();
+    EXPECT_EQ("Cannot load the image file \"" + path + "\": the file is missing or cannot be opened", text);
+    EXPECT_EQ(uint32_t(Orvel::Core::IMessageLog::eWarning), log.GetEntry(0)->kind);
 }
 
 TEST_F(GraphicResourcesManagerTest, MissingFileIsReportedOnceAndRemembered)

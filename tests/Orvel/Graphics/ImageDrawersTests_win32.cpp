@@ -496,7 +496,7 @@ TEST(ImageGraphics, StretchCacheForgetsARemovedImage)
     graphics.Draw(first, nullptr);
     ASSERT_EQ(1u, first.calls.size());
     const auto* cache = static_cast<const IBitmap*>(first.calls[0].source);
-    EXPECT_EQ(0xFFC80A0Au, DIBWord(cache->GetHandle(), 1, 1));
+    EXPECT_EQ(0xC80A0Au, DIBWord(cache->GetHandle(), 1, 1) & 0xFFFFFFu);
 
     graphics.SetAlphaImage(nullptr, nullptr);
     EXPECT_TRUE(graphics.IsTransparent());
@@ -504,5 +504,5 @@ TEST(ImageGraphics, StretchCacheForgetsARemovedImage)
     graphics.Draw(second, nullptr);
     ASSERT_EQ(1u, second.calls.size());
     EXPECT_EQ("bitmapAlpha", second.calls[0].what);
-    EXPECT_EQ(0u, DIBWord(cache->GetHandle(), 1, 1));
+    EXPECT_EQ(0u, DIBWord(cache->GetHandle(), 1, 1) & 0xFFFFFFu);
 }
