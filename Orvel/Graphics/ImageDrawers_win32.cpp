@@ -42,6 +42,70 @@ bool IsEntryTransparent(const CImageCatalog& catalog, int32_t index)
     return element ? element->IsTransparent() : true;
 }
 
+// The 32-bit pixel words of a DIB section, row 'y' counted from the top; null
+// for anything else.
+const uint32_t* RowOf(const DIBSECTION& section, int32_t y)
+{
+    const bool topDown = section.dsBmih.biHeight < 0;
+    const int32_t row = topDown ? y : section.dsBm.bmHeight - 1 - y;
+    const auto* bits = static_cast<const uint8_t*>(section.dsBm.bmBits);
+    return reinterpret_cast<const uint32_t*>(bits + size_t(row) * size_t(section.dsBm.bmWidthBytes));
+}
+
+// Halftone stretching leaves the alpha bytes of a 32-bit picture at 0. The
+// alpha channel of the image is stretched on its own, as a grey picture, and
+// becomes the cache's alpha; colours above it are cut to it, so the cache
+// stays valid premultiplied alpha.
+void StretchAlphaInto(CDIBBitmap& cache, const IImage& image)
+{
+    DIBSECTION section = {};
+    const C2DSize imageSize = image.GetSize();
+    const C2DSize cacheSize = cache.GetSize();
+    if (GetObjectA(image.GetHandle(), sizeof(section), &section) != sizeof(section) || !section.dsBm.bmBits ||
+        section.dsBm.bmBitsPixel != 32 || imageSize.width < 1 || imageSize.height < 1 ||
+        cacheSize.width < 1 || cacheSize.height < 1)
+        return;
+    CDIBBitmap grey(imageSize, 32);
+    CDIBBitmap stretched(cacheSize, 32);
+    auto* greyBits = static_cast<uint32_t*>(grey.GetBits());
+    if (!greyBits || !stretched.GetBits())
+        return;
+    GdiFlush();
+    for (int32_t y = 0; y < imageSize.height; ++y)
+    {
+        const uint32_t* source = RowOf(section, y);
+        uint32_t* target = greyBits + size_t(imageSize.height - 1 - y) * size_t(imageSize.width);
+        for (int32_t x = 0; x < imageSize.width; ++x)
+        {
+            const uint32_t a = source[x] >> 24;
+            target[x] = 0xFF000000u | a << 16 | a << 8 | a;
+        }
+    }
+    {
+        std::unique_ptr<ISharedImage> greyImage(grey.CreateImage());
+        std::unique_ptr<IDrawSurface> surface(stretched.CreateDrawSurface(nullptr));
+        if (!greyImage || !surface)
+            return;
+        surface->DrawImageStretched(*greyImage, Core::C2DRectangle(0, 0, imageSize.width, imageSize.height),
+                                    Core::C2DRectangle(0, 0, cacheSize.width, cacheSize.height));
+    }
+    GdiFlush();
+    const auto* alphaBits = static_cast<const uint32_t*>(static_cast<const CDIBBitmap&>(stretched).GetBits());
+    auto* cacheBits = static_cast<uint32_t*>(cache.GetBits());
+    if (!cacheBits)
+        return;
+    const size_t count = size_t(cacheSize.width) * size_t(cacheSize.height);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint32_t a = (alphaBits[i] >> 8) & 0xFF;
+        const uint32_t p = cacheBits[i];
+        const uint32_t r = std::min((p >> 16) & 0xFF, a);
+        const uint32_t g = std::min((p >> 8) & 0xFF, a);
+        const uint32_t b = std::min(p & 0xFF, a);
+        cacheBits[i] = a << 24 | r << 16 | g << 8 | b;
+    }
+}
+
 } // namespace
 
 void C2DRectangleGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion*)
@@ -205,17 +269,21 @@ void CImageGraphics::RefreshStretchCache()
     // an earlier picture must not show through where the new one leaves
     // pixels untouched (or when there is none)
     m_stretchCache.Clear();
-    if (const CImageElement* element = m_catalog.GetEntry(0))
+    if (CImageElement* element = m_catalog.GetEntry(0))
     {
+        const IImage& image = element->GetImage();
         std::unique_ptr<IDrawSurface> surface(m_stretchCache.CreateDrawSurface(nullptr));
         if (surface)
         {
-            const IImage& image = element->GetImage();
             const C2DSize imageSize = image.GetSize();
             const C2DSize cacheSize = m_stretchCache.GetSize();
             surface->DrawImageStretched(image, Core::C2DRectangle(0, 0, imageSize.width, imageSize.height),
                                         Core::C2DRectangle(0, 0, cacheSize.width, cacheSize.height));
         }
+        surface.reset();
+        // the cache of an alpha-blended image is blended with its own alpha
+        if (element->IsTransparent())
+            StretchAlphaInto(m_stretchCache, image);
     }
     m_cacheStale = false;
 }

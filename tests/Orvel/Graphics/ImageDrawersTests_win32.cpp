@@ -496,7 +496,7 @@ TEST(ImageGraphics, StretchCacheForgetsARemovedImage)
     graphics.Draw(first, nullptr);
     ASSERT_EQ(1u, first.calls.size());
     const auto* cache = static_cast<const IBitmap*>(first.calls[0].source);
-    EXPECT_EQ(0xC80A0Au, DIBWord(cache->GetHandle(), 1, 1) & 0xFFFFFFu);
+    EXPECT_EQ(0xFFC80A0Au, DIBWord(cache->GetHandle(), 1, 1));
 
     graphics.SetAlphaImage(nullptr, nullptr);
     EXPECT_TRUE(graphics.IsTransparent());
@@ -505,4 +505,59 @@ TEST(ImageGraphics, StretchCacheForgetsARemovedImage)
     ASSERT_EQ(1u, second.calls.size());
     EXPECT_EQ("bitmapAlpha", second.calls[0].what);
     EXPECT_EQ(0u, DIBWord(cache->GetHandle(), 1, 1) & 0xFFFFFFu);
+}
+
+TEST(ImageGraphics, StretchedAlphaImageKeepsItsAlpha)
+{
+    // premultiplied: alpha 128 and the colour (200, 100, 50) x 128 / 255
+    auto image = MakeImage(2, 2, CRGBColor(100, 50, 25));
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 2; ++x)
+            SetDIBWord(image->GetHandle(), x, y, 0x80643219u);
+    CImageGraphics graphics;
+    graphics.SetAlphaImage(image.get(), nullptr);
+    graphics.SetMode(2);
+    graphics.SetSize(C2DSize(5, 4));
+    CRecordingSurface surface;
+    graphics.Draw(surface, nullptr);
+    ASSERT_EQ(1u, surface.calls.size());
+    EXPECT_EQ("bitmapAlpha", surface.calls[0].what);
+    const auto* cache = static_cast<const IBitmap*>(surface.calls[0].source);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 5; ++x)
+        {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            EXPECT_EQ(0x80643219u, DIBWord(cache->GetHandle(), x, y));
+        }
+}
+
+TEST(ImageGraphics, StretchedTransparencyStaysWhereItWas)
+{
+    // left column opaque red, right column fully transparent
+    auto image = MakeImage(2, 1, CRGBColor());
+    SetDIBWord(image->GetHandle(), 0, 0, 0xFFFF0000u);
+    SetDIBWord(image->GetHandle(), 1, 0, 0u);
+    CImageGraphics graphics;
+    graphics.SetAlphaImage(image.get(), nullptr);
+    graphics.SetMode(2);
+    graphics.SetSize(C2DSize(8, 2));
+    CRecordingSurface surface;
+    graphics.Draw(surface, nullptr);
+    ASSERT_EQ(1u, surface.calls.size());
+    const auto* cache = static_cast<const IBitmap*>(surface.calls[0].source);
+    for (int32_t y = 0; y < 2; ++y)
+    {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(0xFFFF0000u, DIBWord(cache->GetHandle(), 0, y));
+        EXPECT_EQ(0u, DIBWord(cache->GetHandle(), 7, y));
+        // every pixel is valid premultiplied alpha: no colour above its alpha
+        for (int32_t x = 0; x < 8; ++x)
+        {
+            const uint32_t word = DIBWord(cache->GetHandle(), x, y);
+            const uint32_t a = word >> 24;
+            EXPECT_LE((word >> 16) & 0xFF, a) << x;
+            EXPECT_LE((word >> 8) & 0xFF, a) << x;
+            EXPECT_LE(word & 0xFF, a) << x;
+        }
+    }
 }
