@@ -17,6 +17,18 @@ namespace Orvel::Graphics
 namespace
 {
 
+// x + d without overflow: huge sizes from skins end at the int range.
+int32_t SaturatedAdd(int32_t x, int32_t d)
+{
+    const int64_t sum = int64_t(x) + int64_t(d);
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int32_t(sum);
+}
+
+RECT ToRect(const Orvel::Core::C2DRectangle& r)
+{
+    return RECT{r.x, r.y, SaturatedAdd(r.x, r.width), SaturatedAdd(r.y, r.height)};
+}
+
 // GDI takes text lengths as int.
 int TextLength(const char* text)
 {
@@ -104,7 +116,9 @@ private:
     CDrawSurface& m_target;
     IBitmap& m_bitmap;
     Orvel::Core::C2DRectangle m_box;
-    Orvel::Core::C2DPoint m_device;
+    // the box's top-left corner in device pixels (wide: logical position plus origin)
+    int64_t m_deviceX = 0;
+    int64_t m_deviceY = 0;
     C2DSize m_bitmapSize;
     C2DSize m_layerSize;
     CDIBBitmap m_colourLayer;
@@ -125,10 +139,12 @@ bool CDrawSurface::CAlphaTextRenderer::Begin(const Orvel::Core::C2DRectangle& bo
         return false;
     }
     const Orvel::Core::C2DPoint origin = m_target.GetOrigin();
-    m_device = Orvel::Core::C2DPoint(box.x + origin.x, box.y + origin.y);
+    m_deviceX = int64_t(box.x) + origin.x;
+    m_deviceY = int64_t(box.y) + origin.y;
     m_bitmapSize = m_bitmap.GetSize();
-    m_layerSize = C2DSize(std::min(box.width, std::max(0, m_bitmapSize.width - m_device.x)),
-                          std::min(box.height, std::max(0, m_bitmapSize.height - m_device.y)));
+    m_layerSize = C2DSize(
+        int32_t(std::min<int64_t>(box.width, std::max<int64_t>(0, m_bitmapSize.width - m_deviceX))),
+        int32_t(std::min<int64_t>(box.height, std::max<int64_t>(0, m_bitmapSize.height - m_deviceY))));
     if (m_layerSize.width < 1 || m_layerSize.height < 1 || !m_bitmap.GetBits())
     {
         return false;
@@ -151,7 +167,7 @@ bool CDrawSurface::CAlphaTextRenderer::Begin(const Orvel::Core::C2DRectangle& bo
     m_region = ::CreateRectRgn(0, 0, 0, 0);
     if (m_region && ::GetClipRgn(targetDC, m_region) == 1)
     {
-        ::OffsetRgn(m_region, -m_device.x, -m_device.y);
+        ::OffsetRgn(m_region, int(-m_deviceX), int(-m_deviceY));
         ::SelectClipRgn(colourDC, m_region);
     }
 
@@ -208,17 +224,17 @@ void CDrawSurface::CAlphaTextRenderer::Compose()
     const size_t colourStride = size_t(m_layerSize.width) * 4;
     const size_t maskStride = size_t(((m_layerSize.width * 24 + 31) >> 3) & ~3);
     const size_t targetStride = size_t(m_bitmapSize.width) * 4;
-    for (int32_t j = std::max(0, m_device.y) - m_device.y; j < m_layerSize.height; ++j)
+    for (int64_t j = std::max<int64_t>(0, m_deviceY) - m_deviceY; j < m_layerSize.height; ++j)
     {
         const uint8_t* colourRow = colourBits + size_t(m_layerSize.height - j - 1) * colourStride;
         const uint8_t* maskRow = maskBits + size_t(m_layerSize.height - j - 1) * maskStride;
-        uint8_t* targetRow = targetBits + size_t(m_bitmapSize.height - (m_device.y + j) - 1) * targetStride;
-        for (int32_t i = std::max(0, m_device.x) - m_device.x; i < m_layerSize.width; ++i)
+        uint8_t* targetRow = targetBits + size_t(m_bitmapSize.height - (m_deviceY + j) - 1) * targetStride;
+        for (int64_t i = std::max<int64_t>(0, m_deviceX) - m_deviceX; i < m_layerSize.width; ++i)
         {
             uint32_t colour;
             std::memcpy(&colour, colourRow + size_t(i) * 4, 4);
             const uint8_t* mask = maskRow + size_t(i) * 3;
-            uint8_t* target = targetRow + size_t(m_device.x + i) * 4;
+            uint8_t* target = targetRow + size_t(m_deviceX + i) * 4;
             uint32_t targetPixel;
             std::memcpy(&targetPixel, target, 4);
             targetPixel = ComposeTextPixel(colour, MaskGrey(mask[2], mask[1], mask[0]), targetPixel);
@@ -354,7 +370,7 @@ void CDrawSurface::FillRectangle(const Orvel::Core::C2DRectangle& rectangle)
     {
         return;
     }
-    const RECT rect{rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height};
+    const RECT rect = ToRect(rectangle);
     ::FillRect(m_dc, &rect, m_brush);
 }
 
@@ -581,8 +597,8 @@ Orvel::Core::C2DRectangle CDrawSurface::GetClipRect() const
 
 void CDrawSurface::IntersectClipRect(const Orvel::Core::C2DRectangle& rectangle)
 {
-    ::IntersectClipRect(m_dc, rectangle.x, rectangle.y, rectangle.x + rectangle.width,
-                        rectangle.y + rectangle.height);
+    const RECT rect = ToRect(rectangle);
+    ::IntersectClipRect(m_dc, rect.left, rect.top, rect.right, rect.bottom);
 }
 
 void CDrawSurface::SaveState()
@@ -635,7 +651,7 @@ void DrawFormattedText(HDC dc, const IFontDescription& font, const char* text,
     const float angle = font.GetAngle();
     if (angle == 0.0f)
     {
-        RECT rect{rectangle.x, rectangle.y, rectangle.x + rectangle.width, rectangle.y + rectangle.height};
+        RECT rect = ToRect(rectangle);
         ::DrawTextA(dc, text, TextLength(text), &rect, ToDrawTextFlags(format));
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "Orvel/Graphics/AntiAliasing.h"
 
+#include <cstdint>
+
 namespace Orvel::Graphics
 {
 
@@ -21,6 +23,13 @@ bool ReadSelectedPen(HDC dc, LOGPEN& pen)
         return false;
     }
     return ::GetObjectA(selected, sizeof(LOGPEN), &pen) == int(sizeof(LOGPEN));
+}
+
+// x + d without overflow: huge sizes from skins end at the int range.
+int32_t SaturatedAdd(int32_t x, int32_t d)
+{
+    const int64_t sum = int64_t(x) + int64_t(d);
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int32_t(sum);
 }
 
 int ToStyle(UINT logStyle)
@@ -137,7 +146,7 @@ void CPen::DrawPointAA(const C2DFloatPoint& point)
 void CPen::DrawPoint(const Orvel::Core::C2DPoint& point)
 {
     ::MoveToEx(m_dc, point.x, point.y, nullptr);
-    ::LineTo(m_dc, point.x, point.y + 1);
+    ::LineTo(m_dc, point.x, SaturatedAdd(point.y, 1));
 }
 
 void CPen::DrawPointsAA(const C2DFloatPoint* points, int count)
@@ -168,8 +177,8 @@ void CPen::DrawPoints(const Orvel::Core::C2DPoint* points, int count)
 void CPen::DrawRectangle(const Orvel::Core::C2DRectangle& rectangle)
 {
     HGDIOBJ previous = ::SelectObject(m_dc, ::GetStockObject(NULL_BRUSH));
-    ::Rectangle(m_dc, rectangle.x, rectangle.y, rectangle.x + rectangle.width,
-                rectangle.y + rectangle.height);
+    ::Rectangle(m_dc, rectangle.x, rectangle.y, SaturatedAdd(rectangle.x, rectangle.width),
+                SaturatedAdd(rectangle.y, rectangle.height));
     if (previous)
     {
         ::SelectObject(m_dc, previous);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdint>
 #include <memory>
 
 #include "Orvel/Graphics/Bitmap_win32.h"
@@ -235,4 +236,14 @@ TEST(AlphaText, SurfaceMadeByTheBitmapKeepsTheAlpha)
         solid += p[i] == 0xFFFFFFFFu ? 1 : 0;
     }
     EXPECT_GT(solid, 0);
+}
+
+TEST_F(AlphaTextTest, HugeBoxesDrawNothingAndDoNotOverflow)
+{
+    Fill(0x00000000);
+    surface->SetForegroundColor(CRGBColor(255, 255, 255));
+    surface->OffsetOrigin(C2DPoint(-20, 0));
+    surface->DrawTextInRect("HH", C2DRectangle(INT32_MIN + 5, 0, 10, 10), CTextFormat());
+    surface->DrawTextInRect("HH", C2DRectangle(INT32_MAX - 5, 0, 10, 10), CTextFormat());
+    EXPECT_EQ(0, CountAll(0));
 }

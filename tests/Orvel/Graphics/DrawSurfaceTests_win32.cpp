@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "Orvel/Graphics/SurfaceTestSupport_win32.h"
@@ -578,4 +579,19 @@ TEST_F(SurfaceTest, CurrentFontDescriptionReadsTheSelectedFont)
     EXPECT_EQ(-19, d.GetHeight());
     EXPECT_STREQ("Courier New", d.GetFaceName());
     EXPECT_EQ(font.GetHandle(), ::GetCurrentObject(surface->GetDC(), OBJ_FONT));
+}
+
+TEST_F(SurfaceTest, HugeRectanglesEndAtTheIntRange)
+{
+    surface->SetBackgroundColor(kRed);
+    surface->FillRectangle(C2DRectangle(INT32_MAX - 5, 0, 100, 10));
+    EXPECT_EQ(0, target.CountNot(kWhite));
+    // from column 70 to the end of the int range: the rest of the rows
+    surface->FillRectangle(C2DRectangle(70, 0, INT32_MAX, 2));
+    EXPECT_EQ(20, target.CountNot(kWhite));
+    surface->DrawRectangle(C2DRectangle(INT32_MAX - 1, INT32_MAX - 1, 10, 10));
+    surface->IntersectClipRect(C2DRectangle(10, 10, INT32_MAX, INT32_MAX));
+    EXPECT_EQ(C2DRectangle(10, 10, 70, 50), surface->GetClipRect());
+    surface->DrawTextInRect("x", C2DRectangle(INT32_MAX - 2, 0, 50, 50), CTextFormat());
+    EXPECT_EQ(20, target.CountNot(kWhite));
 }
