@@ -9,6 +9,7 @@
 #include "Orvel/Graphics/IFont_win32.h"
 #include "Orvel/Graphics/IImage_win32.h"
 #include "Orvel/Graphics/IOffscreen_win32.h"
+#include "Orvel/Graphics/ImageGeometry.h"
 #include "Orvel/Graphics/TextPlacement.h"
 
 namespace Orvel::Graphics
@@ -237,7 +238,7 @@ void CDrawSurface::CAlphaTextRenderer::Compose()
             uint8_t* target = targetRow + size_t(m_deviceX + i) * 4;
             uint32_t targetPixel;
             std::memcpy(&targetPixel, target, 4);
-            targetPixel = ComposeTextPixel(colour, MaskGrey(mask[2], mask[1], mask[0]), targetPixel);
+            targetPixel = ComposeTextPixel(colour, uint8_t(MaskGrey(mask[2], mask[1], mask[0])), targetPixel);
             std::memcpy(target, &targetPixel, 4);
         }
     }

@@ -31,10 +31,4 @@ Orvel::Core::C2DPoint RotatedTextStart(const Orvel::Core::C2DRectangle& rectangl
 // with an alpha of at least its brightest channel and the mask's grey.
 uint32_t ComposeTextPixel(uint32_t colour, uint8_t maskGrey, uint32_t target);
 
-// The grey (r + 2g + b) / 4 of a mask pixel.
-constexpr uint8_t MaskGrey(uint8_t r, uint8_t g, uint8_t b)
-{
-    return uint8_t((unsigned(r) + 2u * unsigned(g) + unsigned(b)) >> 2);
-}
-
 } // namespace Orvel::Graphics

@@ -97,10 +97,3 @@ TEST(ComposeTextPixel, AlphaFromMaskTargetAndBrightestChannel)
         EXPECT_EQ(row.expected, ComposeTextPixel(row.colour, row.grey, row.target));
     }
 }
-
-TEST(MaskGrey, WeighsGreenTwice)
-{
-    EXPECT_EQ(20, MaskGrey(10, 20, 30));
-    EXPECT_EQ(255, MaskGrey(255, 255, 255));
-    EXPECT_EQ(63, MaskGrey(255, 0, 0));
-}
