@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace Orvel::Graphics
@@ -13,6 +14,18 @@ struct CAABounds
     float right;
     float bottom;
 };
+
+namespace Detail
+{
+
+// Pixel index of a coordinate: rounds down, so that the fractions stay in
+// [0, 1) for negative (logical) coordinates as well.
+inline int PixelOf(double v)
+{
+    return int(std::floor(v));
+}
+
+} // namespace Detail
 
 // One channel blended toward the colour c with weight byte w:
 // d + ((c - d) * w >> 8), the shift arithmetic on the signed difference.
@@ -46,8 +59,8 @@ template <class TPlotter> void PlotAAPoint(TPlotter& plotter, const CAABounds& b
     {
         return;
     }
-    const int ix = int(x);
-    const int iy = int(y);
+    const int ix = Detail::PixelOf(x);
+    const int iy = Detail::PixelOf(y);
     const float fx = x - float(ix);
     const float fy = y - float(iy);
     const auto plot = [&](int px, int py, float coverage)
@@ -157,9 +170,9 @@ void PlotAALine(TPlotter& plotter, const CAABounds& bounds, float x1, float y1, 
     const Detail::CAxisPlotter<TPlotter> out{plotter, yMajor};
 
     // first end point
-    const int ia = int(a1 + 0.5f);
+    const int ia = Detail::PixelOf(a1 + 0.5f);
     double intery = (double(ia) - double(a1)) * double(g) + double(b1);
-    int ib = int(intery);
+    int ib = Detail::PixelOf(intery);
     const double gap = 1.0 - Detail::Frac(double(a1) + 0.5);
     double f = intery - double(ib);
     out.Weighted(ia, ib, (1.0 - f) * gap);
@@ -170,9 +183,9 @@ void PlotAALine(TPlotter& plotter, const CAABounds& bounds, float x1, float y1, 
     intery += double(g);
 
     // second end point
-    const int ia2 = int(a2 + 0.5f);
+    const int ia2 = Detail::PixelOf(a2 + 0.5f);
     const double intery2 = (double(ia2) - double(a2)) * double(g) + double(b2);
-    const int ib2 = int(intery2);
+    const int ib2 = Detail::PixelOf(intery2);
     const double gap2 = Detail::Frac(double(a2) + 0.5);
     const double f2 = intery2 - double(ib2);
     out.Weighted(ia2, ib2, (1.0 - f2) * gap2);
@@ -186,16 +199,16 @@ void PlotAALine(TPlotter& plotter, const CAABounds& bounds, float x1, float y1, 
     {
         for (int a = ia + 1; a < ia2; ++a)
         {
-            const int b = int(intery);
+            const int b = Detail::PixelOf(intery);
             const uint8_t w = WeightByte(intery - double(b));
             out.Byte(a, b + 1, w);
             out.Byte(a, b, uint8_t(255 - w));
             intery += double(g);
         }
     }
-    else if (Detail::Abs(b1 - float(int(b1 + 0.5f))) >= kThreshold)
+    else if (Detail::Abs(b1 - float(Detail::PixelOf(b1 + 0.5f))) >= kThreshold)
     {
-        const int b = int(b1);
+        const int b = Detail::PixelOf(b1);
         const uint8_t w = WeightByte(double(b1) - double(b));
         for (int a = ia + 1; a < ia2; ++a)
         {
@@ -205,7 +218,7 @@ void PlotAALine(TPlotter& plotter, const CAABounds& bounds, float x1, float y1, 
     }
     else
     {
-        const int b = int(b1 + 0.5f);
+        const int b = Detail::PixelOf(b1 + 0.5f);
         for (int a = ia + 1; a < ia2; ++a)
         {
             out.Put(a, b);

@@ -250,3 +250,37 @@ TEST(ClipSegment, MovesEndPointsOntoTheBorders)
     float c1 = -5.0f, d1 = -5.0f, c2 = -1.0f, d2 = 20.0f;
     EXPECT_FALSE(ClipSegment(bounds, c1, d1, c2, d2));
 }
+
+TEST(AAPoint, NegativeCoordinatesKeepTheirFractions)
+{
+    const CAABounds bounds{-20.0f, -20.0f, 20.0f, 20.0f};
+    CRecorder r;
+    PlotAAPoint(r, bounds, -5.5f, -5.5f);
+    EXPECT_EQ(4, r.writes);
+    for (const auto& p : {std::pair{-6, -6}, {-5, -6}, {-6, -5}, {-5, -5}})
+    {
+        EXPECT_EQ(int(255 * 0.25), r.At(p.first, p.second)) << p.first << "," << p.second;
+    }
+    CRecorder whole;
+    PlotAAPoint(whole, bounds, -5.0f, -5.0f);
+    EXPECT_EQ(255, whole.At(-4, -4));
+    EXPECT_EQ(0, whole.At(-5, -5));
+}
+
+TEST(AALine, NegativeRowBetweenPixels)
+{
+    const CAABounds bounds{-20.0f, -20.0f, 20.0f, 20.0f};
+    CRecorder r;
+    PlotAALine(r, bounds, -12.0f, -10.5f, -2.0f, -10.5f);
+    for (int x = -11; x <= -3; ++x)
+    {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(128, r.At(x, -11));
+        EXPECT_EQ(127, r.At(x, -10));
+    }
+    for (const auto& [pixel, weight] : r.pixels)
+    {
+        EXPECT_GE(weight, 0);
+        EXPECT_LE(weight, 256);
+    }
+}
