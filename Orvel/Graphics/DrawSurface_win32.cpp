@@ -107,7 +107,6 @@ public:
     bool Begin(const Orvel::Core::C2DRectangle& box);
     HDC GetColourDC() const { return m_colourSurface->GetDC(); }
     HDC GetMaskDC() const { return m_maskSurface->GetDC(); }
-    const Orvel::Core::C2DRectangle& GetBox() const { return m_box; }
     // Drops the layer surfaces and writes the text into the bitmap.
     void Compose();
 
@@ -116,7 +115,6 @@ private:
 
     CDrawSurface& m_target;
     IBitmap& m_bitmap;
-    Orvel::Core::C2DRectangle m_box;
     // the box's top-left corner in device pixels (wide: logical position plus origin)
     int64_t m_deviceX = 0;
     int64_t m_deviceY = 0;
@@ -134,7 +132,6 @@ private:
 bool CDrawSurface::CAlphaTextRenderer::Begin(const Orvel::Core::C2DRectangle& box)
 {
     HDC targetDC = m_target.GetDC();
-    m_box = box;
     if (!targetDC)
     {
         return false;
