@@ -215,3 +215,38 @@ TEST(ImageDrawing, FilmStripShowsOneFrame)
     EXPECT_EQ(Word(255, 150, 0, 0), target.At(1, 0));
     EXPECT_EQ(0u, target.At(0, 1)); // below the frame nothing is drawn
 }
+
+TEST(ImageDrawing, MouseMaskFileDecidesWhereTheDrawerIsHit)
+{
+    CTempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    CPicture mouse(4, 2, CRGBColor(0, 0, 0));
+    mouse.At(1, 0) = CRGBColor(255, 255, 255);
+    mouse.At(3, 1) = CRGBColor(255, 255, 255);
+    const std::string path = folder.WriteBMP("button.bmp", CPicture(4, 2, CRGBColor(9, 9, 9)));
+    const std::string mousePath = folder.WriteBMP("button_mouse.bmp", mouse);
+    CGraphicResourcesManager manager;
+    std::unique_ptr<ISharedImage> image(manager.GetMaskedImage(path.c_str(), ""));
+    std::unique_ptr<ISharedBitmap> mask(manager.GetMonochromeBitmap(mousePath.c_str()));
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(mask);
+
+    CMultiImageDrawer drawer;
+    drawer.GetCatalog().SetCount(1);
+    drawer.GetCatalog().SetImage(0, image.get(), mask.get());
+    // the handler lets its own references go once the widget holds them
+    image.reset();
+    mask.reset();
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+        {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            EXPECT_EQ(mouse.At(x, y) == CRGBColor(255, 255, 255), drawer.HitTest(C2DPoint(x, y)));
+        }
+    EXPECT_FALSE(drawer.HitTest(C2DPoint(4, 0)));
+
+    // the drawer's holders keep the pictures through a purge
+    manager.ReleaseUnused(false);
+    EXPECT_TRUE(drawer.HitTest(C2DPoint(1, 0)));
+    EXPECT_EQ(C2DSize(4, 2), drawer.GetCatalog().GetImageSize(0));
+}
