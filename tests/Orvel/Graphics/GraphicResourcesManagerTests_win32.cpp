@@ -84,6 +84,28 @@ TEST_F(GraphicResourcesManagerTest, Keeps32BitFilesAsLoaded)
     EXPECT_EQ(0x4D010203u, DIBWord(image->GetHandle(), 1, 1));
 }
 
+TEST_F(GraphicResourcesManagerTest, PalettePicturesStayAsLoadedAndTakeAMask)
+{
+    const std::vector<CRGBColor> palette = {CRGBColor(0, 0, 0), CRGBColor(250, 10, 20),
+                                            CRGBColor(30, 240, 60)};
+    const std::string path = folder.Write("palette.bmp", EncodeBMP8(3, 1, palette, {1, 2, 1}));
+    CPicture mask(3, 1, CRGBColor(255, 255, 255));
+    mask.At(2, 0) = CRGBColor(0, 0, 0);
+    const std::string maskPath = folder.WriteBMP("palette_mask.bmp", mask);
+
+    Image image(manager.GetImage(path.c_str()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(8u, image->GetBitsPerPixel());
+    EXPECT_EQ(C2DSize(3, 1), image->GetSize());
+
+    Image masked(manager.GetMaskedImage(path.c_str(), maskPath.c_str()));
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(32u, masked->GetBitsPerPixel());
+    EXPECT_EQ(0xFFFA0A14u, DIBWord(masked->GetHandle(), 0, 0));
+    EXPECT_EQ(0xFF1EF03Cu, DIBWord(masked->GetHandle(), 1, 0));
+    EXPECT_EQ(0u, DIBWord(masked->GetHandle(), 2, 0));
+}
+
 TEST_F(GraphicResourcesManagerTest, NoPathGivesNullWithoutMessage)
 {
     EXPECT_EQ(nullptr, manager.LoadImageFile(nullptr));

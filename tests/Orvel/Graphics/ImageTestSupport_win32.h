@@ -92,6 +92,50 @@ inline std::vector<uint8_t> EncodeBMP(const CPicture& picture, uint32_t bitsPerP
     return out;
 }
 
+// The bytes of an 8-bit BMP file whose palette is 'palette' (at most 256
+// colours) and whose pixels are palette indexes, top row first.
+inline std::vector<uint8_t> EncodeBMP8(int32_t width, int32_t height,
+                                       const std::vector<Orvel::Graphics::CRGBColor>& palette,
+                                       const std::vector<uint8_t>& indexes)
+{
+    const uint32_t rowBytes = ((uint32_t(width) * 8 + 31) / 32) * 4;
+    const uint32_t tableBytes = uint32_t(palette.size()) * 4;
+    const uint32_t offset = 14 + 40 + tableBytes;
+    std::vector<uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    PutU32(out, offset + rowBytes * uint32_t(height));
+    PutU32(out, 0);
+    PutU32(out, offset);
+    PutU32(out, 40);
+    PutU32(out, uint32_t(width));
+    PutU32(out, uint32_t(height));
+    PutU16(out, 1);
+    PutU16(out, 8);
+    PutU32(out, 0);
+    PutU32(out, rowBytes * uint32_t(height));
+    PutU32(out, 2835);
+    PutU32(out, 2835);
+    PutU32(out, uint32_t(palette.size()));
+    PutU32(out, 0);
+    for (const Orvel::Graphics::CRGBColor& c : palette)
+    {
+        out.push_back(c.b);
+        out.push_back(c.g);
+        out.push_back(c.r);
+        out.push_back(0);
+    }
+    for (int32_t row = height - 1; row >= 0; --row)
+    {
+        const size_t start = out.size();
+        for (int32_t x = 0; x < width; ++x)
+            out.push_back(indexes[size_t(row) * size_t(width) + size_t(x)]);
+        while (out.size() - start < rowBytes)
+            out.push_back(0);
+    }
+    return out;
+}
+
 // A folder of its own under the temporary folder, removed with its files.
 class CTempFolder
 {
