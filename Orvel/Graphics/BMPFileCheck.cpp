@@ -74,8 +74,10 @@ bool IsBMPFileComplete(const uint8_t* start, size_t length, uint64_t fileSize, c
 
     // the colour table follows the information header (and the three colour
     // masks of a 40-byte header with bit fields)
-    uint64_t paletteEntries = coloursUsed;
-    if (bitsPerPixel <= 8 && (paletteEntries == 0 || paletteEntries > (1u << bitsPerPixel)))
+    // (as many entries as the header states, up to 256; without a count, a
+    // full table for 8 bits and fewer)
+    uint64_t paletteEntries = coloursUsed > 256 ? 256 : coloursUsed;
+    if (paletteEntries == 0 && bitsPerPixel <= 8)
         paletteEntries = 1u << bitsPerPixel;
     uint64_t tableEnd = uint64_t(kFileHeaderBytes) + headerBytes + paletteEntries * paletteEntryBytes;
     if (headerBytes == 40 && compression == 3)

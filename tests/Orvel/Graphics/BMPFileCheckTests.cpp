@@ -159,6 +159,16 @@ TEST(BMPFileCheck, CompleteFilesPass)
         bmp.pixelBytes = 20;
         rows.push_back({"8-bit run-length", bmp});
     }
+    {
+        CBMP bmp;
+        bmp.width = 3;
+        bmp.height = 2;
+        bmp.bitsPerPixel = 8;
+        bmp.coloursUsed = 3;
+        bmp.paletteEntries = 3;
+        bmp.pixelBytes = RowBytes(3, 8) * 2;
+        rows.push_back({"8-bit, short palette", bmp});
+    }
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -231,6 +241,21 @@ TEST(BMPFileCheck, BrokenFilesFailWithAReason)
         bmp.paletteEntries = 10; // 256 promised
         bmp.pixelBytes = 0;
         rows.push_back({"colour table cut", bmp.Bytes()});
+    }
+    {
+        CBMP bmp;
+        bmp.width = 3;
+        bmp.height = 2;
+        bmp.bitsPerPixel = 4;
+        bmp.coloursUsed = 200; // more than 16: the table holds what is stated
+        bmp.paletteEntries = 16;
+        bmp.pixelBytes = RowBytes(3, 4) * 2;
+        rows.push_back({"colour count above the depth's", bmp.Bytes()});
+    }
+    {
+        CBMP bmp = Complete24();
+        bmp.coloursUsed = 0xFFFFFFFFu;
+        rows.push_back({"huge colour count", bmp.Bytes()});
     }
     {
         CBMP bmp = Complete24();
