@@ -140,7 +140,10 @@ void TDIBRasterizer<TIterator>::SetDeviceState(const Orvel::Core::C2DPoint& orig
 
 template <class TIterator> uint8_t* TDIBRasterizer<TIterator>::PixelAt(int64_t x, int64_t y) const
 {
-    if (m_bits == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height)
+    // The clip box lies inside the bitmap. The pixel pairs of anti-aliased
+    // line ends can reach one row or column beyond it: they are left out.
+    if (m_bits == nullptr || x < m_clip.x || y < m_clip.y || x >= int64_t(m_clip.x) + m_clip.width ||
+        y >= int64_t(m_clip.y) + m_clip.height)
         return nullptr;
     return DIBPixelAddress<TIterator>(m_bits, m_width, m_height, int32_t(x), int32_t(y));
 }

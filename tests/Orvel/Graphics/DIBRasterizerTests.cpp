@@ -714,13 +714,48 @@ TYPED_TEST(DIBRasterizerFormat, AClipBoxKeepsEveryDrawingInside)
     }
     const auto changed = p.Changed(0);
     EXPECT_FALSE(changed.empty());
-    // An anti-aliased end point may reach one row above its clipped end.
     for (const auto& px : changed)
     {
-        EXPECT_GE(px.first, clip.x - 1);
+        EXPECT_GE(px.first, clip.x);
         EXPECT_LT(px.first, clip.x + clip.width);
-        EXPECT_GE(px.second, clip.y - 1);
+        EXPECT_GE(px.second, clip.y);
         EXPECT_LT(px.second, clip.y + clip.height);
+    }
+}
+
+TYPED_TEST(DIBRasterizerFormat, AntiAliasedLineEndsStayInsideTheClipBox)
+{
+    // Lines that start on the clip's first row (column) and move away from
+    // it: the first end point lies at a = 3.3, so the pixel pair of its end
+    // column is taken at a = 3, where the line runs 0.3 x 5 / 17 beyond the
+    // border; the pair's outer pixel lies outside the clip box.
+    struct Row
+    {
+        C2DFloatPoint from, to;
+        C2DRectangle clip;
+    };
+    const Row rows[] = {
+        {{3.3f, 10.0f}, {20.3f, 15.0f}, C2DRectangle(0, 10, 30, 15)}, // x-major, first row 10
+        {{10.0f, 3.3f}, {15.0f, 20.3f}, C2DRectangle(10, 0, 15, 30)}, // y-major, first column 10
+        {{20.3f, 15.0f}, {3.3f, 10.0f}, C2DRectangle(0, 10, 30, 15)}, // the same, drawn backwards
+        {{3.3f, 19.0f}, {20.3f, 14.0f}, C2DRectangle(0, 14, 30, 6)},  // falling, last row 19
+    };
+    for (const Row& r : rows)
+    {
+        SCOPED_TRACE(testing::Message() << r.from.x << "," << r.from.y << " - " << r.to.x << "," << r.to.y);
+        CPixels<TypeParam> p(32, 32);
+        p.raster.SetColor(kWhite);
+        p.raster.SetDeviceState(C2DPoint(0, 0), r.clip);
+        p.raster.DrawLineAA(r.from, r.to);
+        const auto changed = p.Changed(0);
+        EXPECT_FALSE(changed.empty());
+        for (const auto& px : changed)
+        {
+            EXPECT_GE(px.first, r.clip.x) << px.first << "," << px.second;
+            EXPECT_LT(px.first, r.clip.x + r.clip.width) << px.first << "," << px.second;
+            EXPECT_GE(px.second, r.clip.y) << px.first << "," << px.second;
+            EXPECT_LT(px.second, r.clip.y + r.clip.height) << px.first << "," << px.second;
+        }
     }
 }
 
