@@ -70,6 +70,12 @@ CPen::CPen(HDC dc) : m_dc(dc)
 
 CPen::~CPen()
 {
+    // A pen selected into a DC cannot be deleted: the DC, which may live on
+    // (DetachDC), gets the stock black pen instead of ours.
+    if (IsOwnPenSelected())
+    {
+        ::SelectObject(m_dc, ::GetStockObject(BLACK_PEN));
+    }
     while (!m_saved.empty())
     {
         PopPen();
@@ -250,10 +256,41 @@ void CPen::PushPen()
     m_saved.push_back(m_pen);
 }
 
+bool CPen::IsOwnPenSelected() const
+{
+    if (!m_dc)
+    {
+        return false;
+    }
+    const HGDIOBJ selected = ::GetCurrentObject(m_dc, OBJ_PEN);
+    if (!selected)
+    {
+        return false;
+    }
+    if (selected == m_pen)
+    {
+        return true;
+    }
+    for (HPEN saved : m_saved)
+    {
+        if (selected == saved)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CPen::PopPen()
 {
     if (m_saved.empty())
     {
+        // With nothing saved, an own pen that the DC still holds means that
+        // nothing was restored (a restore without a save): the pen stays.
+        if (m_pen && ::GetCurrentObject(m_dc, OBJ_PEN) == m_pen)
+        {
+            return;
+        }
         if (m_pen)
         {
             ::DeleteObject(m_pen);

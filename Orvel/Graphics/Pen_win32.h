@@ -31,7 +31,8 @@ public:
     explicit CPen(HDC dc);
     CPen(const CPen&) = delete;
     CPen& operator=(const CPen&) = delete;
-    // Pops every saved pen, then deletes its own pen.
+    // Pops every saved pen, then deletes its own pen; a DC that holds one of
+    // them gets the stock black pen first.
     virtual ~CPen();
 
     virtual void DrawLineAA(const C2DFloatPoint& from, const C2DFloatPoint& to);
@@ -67,7 +68,8 @@ public:
     // own pen (possibly null).
     void PushPen();
     // Called by the surface's RestoreState after RestoreDC, which has put the
-    // saved pen back into the DC.
+    // saved pen back into the DC. Without a saved pen, an own pen that the DC
+    // still holds (nothing was restored) is kept.
     void PopPen();
 
     // The GDI pen made last (null before the first change).
@@ -78,6 +80,8 @@ public:
 private:
     struct CPlotter;
     CPlotter MakePlotter() const;
+    // True when the DC holds the own pen or one of the saved pens.
+    bool IsOwnPenSelected() const;
 
     HPEN m_pen = nullptr;
     HDC m_dc;

@@ -560,6 +560,27 @@ TEST(DrawSurface, DetachedDCStaysValid)
     ::DeleteDC(detached);
 }
 
+TEST(DrawSurface, DetachedDCHoldsNoneOfTheSurfacesPens)
+{
+    CDibTarget target(8, 8, 24, kWhite);
+    HDC dc = target.ReleaseDC();
+    HGDIOBJ red = nullptr;
+    {
+        CDrawSurface surface(dc);
+        surface.SetForegroundColor(kRed);
+        red = ::GetCurrentObject(dc, OBJ_PEN);
+        ASSERT_NE(::GetStockObject(BLACK_PEN), red);
+        surface.DetachDC();
+    }
+    EXPECT_NE(red, ::GetCurrentObject(dc, OBJ_PEN));
+    EXPECT_EQ(0u, ::GetObjectType(red));
+    // the DC draws on with a pen of its own
+    ::MoveToEx(dc, 0, 2, nullptr);
+    ::LineTo(dc, 6, 2);
+    EXPECT_EQ(CRGBColor(0, 0, 0), target.Color(3, 2));
+    ::DeleteDC(dc);
+}
+
 TEST(DrawSurface, DestructionDeletesAMemoryDC)
 {
     CDibTarget target(8, 8, 24);
