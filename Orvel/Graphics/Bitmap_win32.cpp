@@ -1,9 +1,12 @@
 #include "Orvel/Graphics/Bitmap_win32.h"
 
+#include <cstdint>
+
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "Orvel/Graphics/BMPFileCheck.h"
 #include "Orvel/Graphics/BitmapSurface_win32.h"
 #include "Orvel/Graphics/DIBPixelAccess.h"
 #include "Orvel/Graphics/IDrawSurface_win32.h"
@@ -377,9 +380,41 @@ HBITMAP GetDIBSectionOfDC(HDC dc)
     return GetBitmapBits(bitmap) ? bitmap : nullptr;
 }
 
+bool IsLoadableBMPFile(const char* path, const char** reason)
+{
+    const char* ignored = nullptr;
+    if (!reason)
+        reason = &ignored;
+    if (!path || !*path)
+    {
+        *reason = "no file name";
+        return false;
+    }
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+    {
+        *reason = "the file is missing or cannot be opened";
+        return false;
+    }
+    LARGE_INTEGER size = {};
+    uint8_t start[kBMPCheckBytes] = {};
+    DWORD read = 0;
+    const bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 &&
+                    ReadFile(file, start, DWORD(sizeof(start)), &read, nullptr);
+    CloseHandle(file);
+    if (!ok)
+    {
+        *reason = "the file cannot be read";
+        return false;
+    }
+    return IsBMPFileComplete(start, read, uint64_t(size.QuadPart), reason);
+}
+
 HBITMAP LoadBitmapFile(const char* path)
 {
-    if (!path || !*path)
+    // the system's loader reads pixels wherever the headers say
+    if (!IsLoadableBMPFile(path, nullptr))
         return nullptr;
     return static_cast<HBITMAP>(LoadImageA(nullptr, path, IMAGE_BITMAP, 0, 0,
                                            LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE));

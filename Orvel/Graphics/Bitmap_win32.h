@@ -125,8 +125,12 @@ uint32_t GetBitmapBitsPerPixel(HBITMAP handle);
 C2DSize GetBitmapSize(HBITMAP handle);
 // The bitmap selected into the DC when it has pixel memory, else null.
 HBITMAP GetDIBSectionOfDC(HDC dc);
+// Whether the file exists, can be read and holds all the BMP data its headers
+// promise; 'reason' (may be null) gets a short text when not.
+bool IsLoadableBMPFile(const char* path, const char** reason);
 // Loads a BMP file as a DIB section; null for a null or empty path or when the
-// file cannot be loaded.
+// file cannot be loaded. A file that holds less than its headers promise is
+// refused before the system's loader reads it.
 HBITMAP LoadBitmapFile(const char* path);
 
 } // namespace Orvel::Graphics

@@ -507,6 +507,40 @@ TEST(BitmapHelpers, LoaderRefusesEmptyPathsAndMissingFiles)
     EXPECT_EQ(nullptr, Orvel::Graphics::LoadBitmapFile("Z:\\no\\such\\file.bmp"));
 }
 
+TEST(BitmapHelpers, LoaderRefusesAFileWithLessPixelDataThanItsHeadersPromise)
+{
+    char directory[MAX_PATH] = {};
+    char path[MAX_PATH] = {};
+    ASSERT_NE(0u, GetTempPathA(MAX_PATH, directory));
+    ASSERT_NE(0u, GetTempFileNameA(directory, "bmp", 0, path));
+    // 200 x 200, 24 bits: 200 rows of 600 bytes promised, 100 bytes there
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER header = {};
+    const uint8_t pixels[100] = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(header);
+    file.bfSize = DWORD(file.bfOffBits + 200 * 600);
+    header.biSize = sizeof(header);
+    header.biWidth = 200;
+    header.biHeight = 200;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    std::FILE* out = std::fopen(path, "wb");
+    ASSERT_NE(nullptr, out);
+    std::fwrite(&file, sizeof(file), 1, out);
+    std::fwrite(&header, sizeof(header), 1, out);
+    std::fwrite(pixels, sizeof(pixels), 1, out);
+    std::fclose(out);
+
+    const char* reason = nullptr;
+    EXPECT_FALSE(Orvel::Graphics::IsLoadableBMPFile(path, &reason));
+    EXPECT_NE(nullptr, reason);
+    EXPECT_EQ(nullptr, Orvel::Graphics::LoadBitmapFile(path));
+    DeleteFileA(path);
+    EXPECT_FALSE(Orvel::Graphics::IsLoadableBMPFile(path, nullptr));
+}
+
 TEST(BitmapHelpers, LoaderOpensABMPFileAsADIBSection)
 {
     char directory[MAX_PATH] = {};
