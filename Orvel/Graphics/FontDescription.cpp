@@ -14,6 +14,21 @@ bool AreEqual(const IFontDescription& a, const IFontDescription& b)
            a.IsItalic() == b.IsItalic();
 }
 
+bool CFontDescriptionEqual::operator()(const CFontDescription& a, const CFontDescription& b) const
+{
+    const float x = a.GetAngle();
+    const float y = b.GetAngle();
+    if (x != x && y != y)
+    {
+        CFontDescription c(b);
+        c.SetAngle(0.0f);
+        CFontDescription d(a);
+        d.SetAngle(0.0f);
+        return AreEqual(c, d);
+    }
+    return AreEqual(a, b);
+}
+
 uint32_t HashOf(const IFontDescription& description)
 {
     uint32_t h = 0;

@@ -115,9 +115,11 @@ struct CFontDescriptionHash
     size_t operator()(const CFontDescription& d) const { return HashOf(d); }
 };
 
+// As AreEqual, except that two NaN angles make the same key: a description
+// with a NaN angle finds its own entry again.
 struct CFontDescriptionEqual
 {
-    bool operator()(const CFontDescription& a, const CFontDescription& b) const { return AreEqual(a, b); }
+    bool operator()(const CFontDescription& a, const CFontDescription& b) const;
 };
 
 } // namespace Orvel::Graphics

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "Orvel/Core/Command.h"
@@ -187,4 +188,25 @@ TEST(FontDescriptionHash, OverTheFaceNameBytes)
     other.SetFaceName("a\xFF");
     other.SetHeight(-20);
     EXPECT_EQ(HashOf(d), HashOf(other));
+}
+
+TEST(FontDescriptionKey, NaNAnglesMakeTheSameKey)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Orvel::Graphics::CFontDescriptionEqual sameKey;
+    CFontDescription a;
+    CFontDescription b;
+    a.SetAngle(nan);
+    b.SetAngle(nan);
+    // the description's own equality keeps float ==
+    EXPECT_FALSE(AreEqual(a, b));
+    EXPECT_TRUE(sameKey(a, b));
+    EXPECT_TRUE(sameKey(a, a));
+    // the other fields still count
+    b.SetHeight(-12);
+    EXPECT_FALSE(sameKey(a, b));
+    CFontDescription c;
+    EXPECT_FALSE(sameKey(a, c));
+    EXPECT_FALSE(sameKey(c, a));
+    EXPECT_TRUE(sameKey(c, CFontDescription()));
 }

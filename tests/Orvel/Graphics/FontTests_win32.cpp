@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -376,6 +377,29 @@ TEST_F(FontManager, AcquireAndReleaseDirectly)
     // an unknown description does nothing
     manager.Release(d);
     EXPECT_EQ(0u, manager.GetEntryCount());
+}
+
+TEST_F(FontManager, NaNAngleIsGivenBack)
+{
+    // a NaN angle never compares equal, yet the font released must be the one acquired
+    CFontDescription d;
+    d.SetFaceName("Arial");
+    d.SetAngle(std::numeric_limits<float>::quiet_NaN());
+    auto a = std::make_unique<CSharedFont>(&manager, d);
+    auto b = std::make_unique<CSharedFont>(&manager, d);
+    HFONT handle = a->GetHandle();
+    ASSERT_TRUE(IsLiveFont(handle));
+    EXPECT_EQ(handle, b->GetHandle());
+    EXPECT_EQ(1u, manager.GetEntryCount());
+    EXPECT_EQ(2u, manager.GetUserCount(d));
+    // setting NaN again counts as a change: the font gives its handle back and takes it again
+    a->SetAngle(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(handle, a->GetHandle());
+    EXPECT_EQ(2u, manager.GetUserCount(d));
+    a.reset();
+    b.reset();
+    EXPECT_EQ(0u, manager.GetEntryCount());
+    EXPECT_FALSE(IsLiveFont(handle));
 }
 
 TEST(SharedFont, WithoutManagerHasNoHandle)
