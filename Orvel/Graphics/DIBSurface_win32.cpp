@@ -25,6 +25,9 @@ template <class TIterator> bool TDIBSurface<TIterator>::Synchronise()
     clip.x = int32_t(int64_t(clip.x) + origin.x);
     clip.y = int32_t(int64_t(clip.y) + origin.y);
     m_raster.SetDeviceState(origin, clip);
+    // GDI may still hold drawing of this DC in its batch: it lands before the
+    // raster writes the pixel memory directly
+    ::GdiFlush();
     return true;
 }
 
