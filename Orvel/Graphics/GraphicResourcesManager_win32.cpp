@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "Orvel/Graphics/BMPFileCheck.h"
 #include "Orvel/Graphics/Bitmap_win32.h"
 #include "Orvel/Graphics/IDrawSurface_win32.h"
 #include "Orvel/Graphics/Image_win32.h"
@@ -32,31 +31,6 @@ template <class TCacheMap> void PurgeUnused(TCacheMap& cache)
             unused.push_back(entry.first);
     for (const std::string& key : unused)
         cache.erase(key);
-}
-
-// Whether the file exists, can be read and holds all the BMP data its headers
-// promise; 'reason' gets the answer's text when not.
-bool CheckBMPFile(const char* path, const char** reason)
-{
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-    {
-        *reason = "the file is missing or cannot be opened";
-        return false;
-    }
-    LARGE_INTEGER size = {};
-    uint8_t start[kBMPCheckBytes] = {};
-    DWORD read = 0;
-    const bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 &&
-                    ReadFile(file, start, DWORD(sizeof(start)), &read, nullptr);
-    CloseHandle(file);
-    if (!ok)
-    {
-        *reason = "the file cannot be read";
-        return false;
-    }
-    return IsBMPFileComplete(start, read, uint64_t(size.QuadPart), reason);
 }
 
 } // namespace
@@ -88,7 +62,7 @@ ISharedImage* CGraphicResourcesManager::LoadImageFile(const char* path)
     // the system's loader reads pixels wherever the headers say: a file cut
     // short never reaches it
     const char* reason = nullptr;
-    if (!CheckBMPFile(path, &reason))
+    if (!IsLoadableBMPFile(path, &reason))
     {
         ReportLoadFailure(path, reason);
         return nullptr;
