@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Orvel/Graphics/DrawSurface_win32.h"
+#include "Orvel/Graphics/GraphicsTypes.h"
 #include "Orvel/Graphics/FontManager_win32.h"
 
 namespace Orvel::Graphics
@@ -10,19 +11,6 @@ namespace Orvel::Graphics
 
 namespace
 {
-
-// Truncation toward zero, defined for every float (NaN gives 0, values
-// beyond the int32 range saturate).
-LONG TruncateToLong(float x)
-{
-    if (!(x == x))
-        return 0;
-    if (x >= 2147483647.0f)
-        return 2147483647;
-    if (x <= -2147483648.0f)
-        return -2147483647 - 1;
-    return static_cast<LONG>(x);
-}
 
 BYTE ToLogFontQuality(int32_t quality)
 {
@@ -48,7 +36,7 @@ HFONT CreateFontFromDescription(const IFontDescription& description)
     font.lfHeight = description.GetHeight();
     font.lfWidth = description.GetWidth();
     const float tenths = description.GetAngle() * 10.0f + 0.5f;
-    font.lfEscapement = TruncateToLong(tenths);
+    font.lfEscapement = LONG(TruncateToInt32(tenths));
     font.lfOrientation = font.lfEscapement;
     font.lfWeight = description.GetWeight();
     font.lfItalic = description.IsItalic() ? 1 : 0;

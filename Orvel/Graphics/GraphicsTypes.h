@@ -76,4 +76,17 @@ public:
     Orvel::Core::Align::EHAlign horizontal;
 };
 
+// Truncation toward zero that stays defined for every float: NaN gives 0 and
+// values beyond the int32 range saturate.
+inline int32_t TruncateToInt32(float x)
+{
+    if (!(x == x))
+        return 0;
+    if (x >= 2147483647.0f)
+        return INT32_MAX;
+    if (x <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(x);
+}
+
 } // namespace Orvel::Graphics

@@ -8,23 +8,10 @@ namespace Orvel::Graphics
 namespace
 {
 
-// Truncation toward zero that stays defined for every float: NaN gives 0 and
-// values beyond the int32 range saturate.
-int32_t Truncate(float x)
-{
-    if (!(x == x))
-        return 0;
-    if (x >= 2147483647.0f)
-        return INT32_MAX;
-    if (x <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int32_t>(x);
-}
-
 // The low byte of the truncated channel.
 uint8_t ToByte(float x)
 {
-    return static_cast<uint8_t>(static_cast<uint32_t>(Truncate(x)) & 0xFFu);
+    return static_cast<uint8_t>(static_cast<uint32_t>(TruncateToInt32(x)) & 0xFFu);
 }
 
 CHSVColor Interpolate(const CHSVColor& from, const CHSVColor& to, float t)
@@ -43,7 +30,7 @@ bool SectorChannels(float h, float s, float v, float* rgb)
         return false;
     const float p = (1.0f - s) * v;
     const float d = v - p;
-    switch (Truncate(h) & 0xFF)
+    switch (TruncateToInt32(h) & 0xFF)
     {
     case 0:
         rgb[0] = v;

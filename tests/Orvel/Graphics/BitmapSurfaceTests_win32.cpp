@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Orvel/Graphics/ColorAssertions.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -28,14 +30,7 @@ using Orvel::Graphics::IRGBPixelAccess;
 namespace
 {
 
-::testing::AssertionResult SameColor(const CRGBColor& expected, const CRGBColor& actual)
-{
-    if (expected == actual)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "expected (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
-           << ") got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ")";
-}
+using Orvel::Graphics::Testing::SameColor;
 
 bool IsLiveGDIObject(HGDIOBJ handle)
 {

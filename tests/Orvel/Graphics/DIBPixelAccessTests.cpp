@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Orvel/Graphics/ColorAssertions.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -17,14 +19,7 @@ using Orvel::Graphics::TDIBPixelAccess;
 namespace
 {
 
-::testing::AssertionResult SameColor(const CRGBColor& expected, const CRGBColor& actual)
-{
-    if (expected == actual)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "expected (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
-           << ") got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ")";
-}
+using Orvel::Graphics::Testing::SameColor;
 
 // Pixel memory of a bottom-up DIB: rowBytes per row, rows padded as GDI pads them.
 struct CMemory

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Orvel/Graphics/ColorAssertions.h"
+
 #include <cmath>
 
 using Orvel::Graphics::CHSVColor;
@@ -11,14 +13,7 @@ using Orvel::Graphics::CRGBColor;
 namespace
 {
 
-::testing::AssertionResult SameColor(const CRGBColor& expected, const CRGBColor& actual)
-{
-    if (expected == actual)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "expected (" << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
-           << ") got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ")";
-}
+using Orvel::Graphics::Testing::SameColor;
 
 } // namespace
 
