@@ -1,4 +1,5 @@
 #include "Orvel/DataModel/Objects/Action.h"
+#include "Orvel/Graphics/2DGraphicsBase.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +49,15 @@ private:
     bool* destroyed;
 };
 
-class CIcon : public Orvel::Graphics::I2DGraphics
+class CIcon : public Orvel::Graphics::C2DGraphicsBase
 {
 public:
     explicit CIcon(bool* destroyed) : destroyed(destroyed) {}
     ~CIcon() override { *destroyed = true; }
+
+    void Draw(Orvel::Graphics::IDrawSurface&, const Orvel::Graphics::ISimple2DRegion*) override {}
+    bool HitTest(const Orvel::Core::C2DPoint&) override { return false; }
+    bool IsTransparent() override { return true; }
 
 private:
     bool* destroyed;

@@ -1,0 +1,339 @@
+#include "Orvel/Graphics/BitmapSurface_win32.h"
+
+#include <gtest/gtest.h>
+
+#include "Orvel/Graphics/ColorAssertions.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <typeinfo>
+
+#include "Orvel/Graphics/Bitmap_win32.h"
+#include "Orvel/Graphics/DIBSurface_win32.h"
+#include "Orvel/Graphics/Offscreen_win32.h"
+#include "Orvel/Graphics/PixelAccess_win32.h"
+
+using Orvel::Core::C2DPoint;
+using Orvel::Core::C2DRectangle;
+using Orvel::Graphics::C2DSize;
+using Orvel::Graphics::CBitmapSurface;
+using Orvel::Graphics::CDDBOffscreen;
+using Orvel::Graphics::CDIBBitmap;
+using Orvel::Graphics::COffscreen;
+using Orvel::Graphics::CRGBColor;
+using Orvel::Graphics::CSysBitmapPixelAccess;
+using Orvel::Graphics::IBitmap;
+using Orvel::Graphics::IDrawSurface;
+using Orvel::Graphics::IRGBPixelAccess;
+
+namespace
+{
+
+using Orvel::Graphics::Testing::SameColor;
+
+bool IsLiveGDIObject(HGDIOBJ handle)
+{
+    return GetObjectType(handle) != 0;
+}
+
+// A memory DC holding a bitmap; the test takes the DC back out of the surface
+// (or the surface deletes it).
+struct CMemoryDC
+{
+    explicit CMemoryDC(HBITMAP bitmap) : dc(CreateCompatibleDC(nullptr))
+    {
+        original = SelectObject(dc, bitmap);
+    }
+    HDC dc;
+    HGDIOBJ original;
+};
+
+// A window-less hook that sees whether a DC is still valid.
+bool IsLiveDC(HDC dc)
+{
+    return GetObjectType(dc) == OBJ_MEMDC;
+}
+
+} // namespace
+
+// ---- the surface factory
+
+TEST(CreateDrawSurfaceForDC, DIBSectionsGiveBitmapSurfacesOfTheirDepth)
+{
+    for (uint32_t depth : {1u, 8u, 16u, 24u, 32u})
+    {
+        SCOPED_TRACE(depth);
+        HBITMAP bitmap = Orvel::Graphics::CreateDIBSectionBitmap(C2DSize(6, 4), depth);
+        CMemoryDC memory(bitmap);
+        std::unique_ptr<IDrawSurface> surface(Orvel::Graphics::CreateDrawSurfaceForDC(memory.dc));
+        ASSERT_TRUE(surface);
+        EXPECT_NE(nullptr, dynamic_cast<CBitmapSurface*>(surface.get()));
+        EXPECT_EQ(memory.dc, surface->GetDC());
+        ASSERT_NE(nullptr, surface->GetBitmap());
+        EXPECT_EQ(bitmap, surface->GetBitmap()->GetHandle());
+        EXPECT_EQ(depth, surface->GetBitmap()->GetBitsPerPixel());
+        EXPECT_EQ(C2DSize(6, 4), static_cast<const IDrawSurface&>(*surface).GetBitmap()->GetSize());
+        surface.reset();
+        EXPECT_FALSE(IsLiveDC(memory.dc));
+        EXPECT_TRUE(IsLiveGDIObject(bitmap));
+        DeleteObject(bitmap);
+    }
+}
+
+TEST(CreateDrawSurfaceForDC, DirectDepthsGiveDIBSurfacesOthersBitmapSurfaces)
+{
+    struct Row
+    {
+        uint32_t depth;
+        bool (*isExpected)(IDrawSurface*);
+    };
+    using namespace Orvel::Graphics;
+    const Row rows[] = {
+        {1, [](IDrawSurface* s) { return typeid(*s) == typeid(CBitmapSurface); }},
+        {8, [](IDrawSurface* s) { return dynamic_cast<TDIBSurface<CDIB8MonoIterator>*>(s) != nullptr; }},
+        {16, [](IDrawSurface* s) { return dynamic_cast<TDIBSurface<CDIB16BGRIterator>*>(s) != nullptr; }},
+        {24, [](IDrawSurface* s) { return dynamic_cast<TDIBSurface<CDIB24BGRIterator>*>(s) != nullptr; }},
+        {32, [](IDrawSurface* s) { return dynamic_cast<TDIBSurface<CDIB32BGRIterator>*>(s) != nullptr; }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.depth);
+        CDIBBitmap bitmap(C2DSize(3, 3), row.depth);
+        std::unique_ptr<IDrawSurface> surface(bitmap.CreateDrawSurface(nullptr));
+        ASSERT_TRUE(surface);
+        EXPECT_TRUE(row.isExpected(surface.get()));
+    }
+}
+
+TEST(CreateDrawSurfaceForDC, DeviceDependentBitmapGivesNull)
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 4);
+    ReleaseDC(nullptr, screen);
+    CMemoryDC memory(bitmap);
+    EXPECT_EQ(nullptr, Orvel::Graphics::CreateDrawSurfaceForDC(memory.dc));
+    SelectObject(memory.dc, memory.original);
+    DeleteDC(memory.dc);
+    DeleteObject(bitmap);
+}
+
+TEST(CreateDrawSurfaceForDC, MemoryDCWithoutBitmapGivesNull)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(nullptr, Orvel::Graphics::CreateDrawSurfaceForDC(dc));
+    EXPECT_EQ(nullptr, Orvel::Graphics::CreateDrawSurfaceForDC(nullptr));
+    DeleteDC(dc);
+}
+
+TEST(BitmapSurface, DestructionSelectsThePreviousBitmapBack)
+{
+    HBITMAP bitmap = Orvel::Graphics::CreateDIBSectionBitmap(C2DSize(4, 4), 32);
+    CMemoryDC memory(bitmap);
+    CBitmapSurface* surface = Orvel::Graphics::CreateBitmapSurfaceForDC(memory.dc);
+    ASSERT_NE(nullptr, surface);
+    surface->SetPreviousBitmap(memory.original);
+    // take the DC back so that it survives the surface
+    HDC dc = surface->DetachDC();
+    EXPECT_EQ(memory.dc, dc);
+    delete surface;
+    EXPECT_TRUE(IsLiveDC(dc));
+    EXPECT_EQ(bitmap, GetCurrentObject(dc, OBJ_BITMAP));
+
+    CBitmapSurface* second = Orvel::Graphics::CreateBitmapSurfaceForDC(dc);
+    ASSERT_NE(nullptr, second);
+    second->SetPreviousBitmap(memory.original);
+    EXPECT_EQ(memory.original, second->GetPreviousBitmap());
+    delete second;
+    // the bitmap was deselected before the DC went: it can be selected again
+    HDC other = CreateCompatibleDC(nullptr);
+    EXPECT_NE(nullptr, SelectObject(other, bitmap));
+    DeleteDC(other);
+    EXPECT_TRUE(IsLiveGDIObject(bitmap));
+    DeleteObject(bitmap);
+}
+
+TEST(BitmapSurface, DrawsIntoTheBitmap)
+{
+    HBITMAP bitmap = Orvel::Graphics::CreateDIBSectionBitmap(C2DSize(8, 8), 1);
+    CMemoryDC memory(bitmap);
+    {
+        CBitmapSurface surface(bitmap, memory.dc);
+        surface.SetPreviousBitmap(memory.original);
+        surface.SetBackgroundColor(CRGBColor(255, 255, 255));
+        surface.FillRectangle(C2DRectangle(0, 0, 4, 8));
+    }
+    EXPECT_TRUE(IsLiveGDIObject(bitmap));
+    // 1 bit per pixel, rows of 4 bytes, bottom-up: the first byte of each row
+    // holds columns 0 to 7, the left half white
+    GdiFlush();
+    const uint8_t* bytes = static_cast<const uint8_t*>(Orvel::Graphics::GetBitmapBits(bitmap));
+    ASSERT_NE(nullptr, bytes);
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(0xF0, bytes[row * 4]) << row;
+    DeleteObject(bitmap);
+}
+
+// ---- a bitmap's own draw surface
+
+TEST(DIBBitmap, DrawSurfaceDrawsIntoTheSection)
+{
+    CDIBBitmap bitmap(C2DSize(8, 8), 32);
+    std::unique_ptr<IDrawSurface> surface(bitmap.CreateDrawSurface(nullptr));
+    ASSERT_TRUE(surface);
+    ASSERT_NE(nullptr, surface->GetBitmap());
+    EXPECT_EQ(bitmap.GetHandle(), surface->GetBitmap()->GetHandle());
+    surface->SetBackgroundColor(CRGBColor(10, 20, 30));
+    surface->FillRectangle(C2DRectangle(2, 3, 1, 1));
+    surface.reset();
+    GdiFlush();
+    EXPECT_TRUE(SameColor(CRGBColor(10, 20, 30), GetBitmapPixel(bitmap, C2DPoint(2, 3))));
+    EXPECT_TRUE(SameColor(CRGBColor(0, 0, 0), GetBitmapPixel(bitmap, C2DPoint(3, 3))));
+    // the surface gave the bitmap back: a second surface can select it
+    std::unique_ptr<IDrawSurface> again(bitmap.CreateDrawSurface(nullptr));
+    EXPECT_TRUE(again);
+}
+
+TEST(DIBBitmap, DrawSurfaceWithAReferenceSurface)
+{
+    CDIBBitmap reference(C2DSize(2, 2), 32);
+    std::unique_ptr<IDrawSurface> referenceSurface(reference.CreateDrawSurface(nullptr));
+    ASSERT_TRUE(referenceSurface);
+    CDIBBitmap bitmap(C2DSize(4, 4), 24);
+    std::unique_ptr<IDrawSurface> surface(
+        static_cast<const CDIBBitmap&>(bitmap).CreateDrawSurface(referenceSurface.get()));
+    ASSERT_TRUE(surface);
+    EXPECT_NE(referenceSurface->GetDC(), surface->GetDC());
+    EXPECT_EQ(24u, surface->GetBitmap()->GetBitsPerPixel());
+}
+
+TEST(DIBBitmap, NoSurfaceWhileTheBitmapIsSelectedElsewhere)
+{
+    CDIBBitmap bitmap(C2DSize(4, 4), 32);
+    std::unique_ptr<IDrawSurface> first(bitmap.CreateDrawSurface(nullptr));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(nullptr, bitmap.CreateDrawSurface(nullptr));
+}
+
+// ---- pixel access through GDI
+
+TEST(SysBitmapPixelAccess, OneBitMaskReadsBlackOrWhite)
+{
+    CDIBBitmap mask(C2DSize(8, 2), 1);
+    // pixel (1, 0) lies in the last stored row: bit 6 of its first byte
+    static_cast<uint8_t*>(mask.GetBits())[4] = 0x40;
+    std::unique_ptr<IRGBPixelAccess> access(mask.CreateRGBPixelAccess());
+    ASSERT_TRUE(access);
+    EXPECT_NE(nullptr, dynamic_cast<CSysBitmapPixelAccess*>(access.get()));
+    EXPECT_TRUE(SameColor(CRGBColor(255, 255, 255), access->GetPixel(C2DPoint(1, 0))));
+    EXPECT_TRUE(SameColor(CRGBColor(0, 0, 0), access->GetPixel(C2DPoint(0, 0))));
+    EXPECT_TRUE(SameColor(CRGBColor(0, 0, 0), access->GetPixel(C2DPoint(1, 1))));
+    access->SetPixel(C2DPoint(7, 1), CRGBColor(255, 255, 255));
+    access.reset();
+    GdiFlush();
+    EXPECT_EQ(0x01, static_cast<const uint8_t*>(mask.GetBits())[0]);
+    EXPECT_TRUE(SameColor(CRGBColor(255, 255, 255), GetBitmapPixel(mask, C2DPoint(7, 1))));
+    EXPECT_TRUE(SameColor(CRGBColor(0, 0, 0), GetBitmapPixel(mask, C2DPoint(8, 1))));
+}
+
+TEST(SysBitmapPixelAccess, NoAccessWhileTheMaskIsSelectedElsewhere)
+{
+    CDIBBitmap mask(C2DSize(8, 2), 1);
+    std::memset(mask.GetBits(), 0xFF, 8);
+    std::unique_ptr<IDrawSurface> holder(mask.CreateDrawSurface(nullptr));
+    ASSERT_TRUE(holder);
+    // the mask cannot be selected into a second DC: nothing reads it
+    EXPECT_EQ(nullptr, mask.CreateRGBPixelAccess());
+    EXPECT_TRUE(SameColor(CRGBColor(0, 0, 0), GetBitmapPixel(mask, C2DPoint(1, 1))));
+    holder.reset();
+    EXPECT_TRUE(SameColor(CRGBColor(255, 255, 255), GetBitmapPixel(mask, C2DPoint(1, 1))));
+}
+
+TEST(PixelAccess, FailedReadGivesWhite)
+{
+    Orvel::Graphics::CPixelAccess access(nullptr);
+    EXPECT_TRUE(SameColor(CRGBColor(255, 255, 255), access.GetPixel(C2DPoint(0, 0))));
+    access.SetPixel(C2DPoint(0, 0), CRGBColor(1, 2, 3));
+}
+
+TEST(PixelAccess, ReadsAndWritesTheDC)
+{
+    HBITMAP bitmap = Orvel::Graphics::CreateDIBSectionBitmap(C2DSize(4, 4), 24);
+    CMemoryDC memory(bitmap);
+    Orvel::Graphics::CPixelAccess access(memory.dc);
+    access.SetPixel(C2DPoint(2, 1), CRGBColor(200, 100, 50));
+    EXPECT_EQ(RGB(200, 100, 50), GetPixel(memory.dc, 2, 1));
+    EXPECT_TRUE(SameColor(CRGBColor(200, 100, 50), access.GetPixel(C2DPoint(2, 1))));
+    SelectObject(memory.dc, memory.original);
+    DeleteDC(memory.dc);
+    DeleteObject(bitmap);
+}
+
+// ---- off-screens
+
+TEST(DDBOffscreen, ZeroSizeHasNoBitmap)
+{
+    const C2DSize sizes[] = {C2DSize(0, 10), C2DSize(10, 0), C2DSize(0, 0)};
+    for (const C2DSize& size : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        CDDBOffscreen offscreen(size, nullptr);
+        EXPECT_EQ(nullptr, offscreen.GetHandle());
+        EXPECT_EQ(C2DSize(0, 0), offscreen.GetSize());
+        EXPECT_EQ(nullptr, offscreen.CreateDrawSurface(nullptr));
+    }
+}
+
+TEST(DDBOffscreen, SurfaceDrawsIntoTheBitmap)
+{
+    CDDBOffscreen offscreen(C2DSize(6, 5), nullptr);
+    ASSERT_NE(nullptr, offscreen.GetHandle());
+    EXPECT_EQ(C2DSize(6, 5), offscreen.GetSize());
+    HBITMAP handle = offscreen.GetHandle();
+    {
+        std::unique_ptr<IDrawSurface> surface(offscreen.CreateDrawSurface(nullptr));
+        ASSERT_TRUE(surface);
+        EXPECT_EQ(handle, GetCurrentObject(surface->GetDC(), OBJ_BITMAP));
+        surface->SetBackgroundColor(CRGBColor(255, 0, 0));
+        surface->FillRectangle(C2DRectangle(0, 0, 6, 5));
+    }
+    EXPECT_TRUE(IsLiveGDIObject(handle));
+    // copy into a section to read it back
+    CDIBBitmap copy(C2DSize(6, 5), 32);
+    std::unique_ptr<IDrawSurface> target(copy.CreateDrawSurface(nullptr));
+    target->DrawOffscreen(offscreen, C2DPoint(0, 0));
+    target.reset();
+    GdiFlush();
+    EXPECT_TRUE(SameColor(CRGBColor(255, 0, 0), GetBitmapPixel(copy, C2DPoint(5, 4))));
+}
+
+TEST(DDBOffscreen, CompatibleWithTheReferenceSurface)
+{
+    CDIBBitmap reference(C2DSize(2, 2), 32);
+    std::unique_ptr<IDrawSurface> referenceSurface(reference.CreateDrawSurface(nullptr));
+    CDDBOffscreen offscreen(C2DSize(3, 3), referenceSurface.get());
+    ASSERT_NE(nullptr, offscreen.GetHandle());
+    // a bitmap compatible with a memory DC takes the depth of its bitmap
+    EXPECT_EQ(32u, Orvel::Graphics::GetBitmapBitsPerPixel(offscreen.GetHandle()));
+    std::unique_ptr<IDrawSurface> surface(
+        static_cast<const CDDBOffscreen&>(offscreen).CreateDrawSurface(referenceSurface.get()));
+    EXPECT_TRUE(surface);
+}
+
+TEST(Offscreen, AttachOwnsAndReplacesTheBitmap)
+{
+    HBITMAP first = Orvel::Graphics::CreateDIBSectionBitmap(C2DSize(2, 2), 32);
+    HBITMAP second = Orvel::Graphics::CreateDIBSectionBitmap(C2DSize(3, 4), 32);
+    {
+        COffscreen offscreen;
+        EXPECT_EQ(nullptr, offscreen.GetHandle());
+        EXPECT_EQ(C2DSize(0, 0), offscreen.GetSize());
+        EXPECT_EQ(nullptr, offscreen.CreateDrawSurface(nullptr));
+        offscreen.Attach(first);
+        EXPECT_EQ(first, static_cast<const COffscreen&>(offscreen).GetHandle());
+        offscreen.Attach(second);
+        EXPECT_FALSE(IsLiveGDIObject(first));
+        EXPECT_EQ(C2DSize(3, 4), offscreen.GetSize());
+    }
+    EXPECT_FALSE(IsLiveGDIObject(second));
+}
