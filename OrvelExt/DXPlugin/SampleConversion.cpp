@@ -1,8 +1,9 @@
 #include "OrvelExt/DXPlugin/SampleConversion.h"
 
+#include "Orvel/Audio/DSP/ParamsVariations.h"
+
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace OrvelExt::DXPlugin
 {
@@ -44,13 +45,6 @@ inline uint8_t ToUInt8(float& x)
 {
     x = Clip(x);
     return uint8_t(int(double(x) * 127.0) + 128);
-}
-
-// A step below the smallest normal float would be a subnormal that the block
-// adds per sample: it becomes 0.
-inline float FlushSubnormal(float x)
-{
-    return std::fabs(x) < std::numeric_limits<float>::min() ? 0.0f : x;
 }
 
 } // namespace
@@ -169,8 +163,8 @@ SParamPush ComputeParamPush(const SEnvelopeState& state, float lastPushed, int f
         push.curvature = 0.0f;
         push.ramp = true;
     }
-    push.slope = FlushSubnormal(push.slope);
-    push.curvature = FlushSubnormal(push.curvature);
+    push.slope = Orvel::Audio::DSP::FlushSubnormalIncrement(push.slope);
+    push.curvature = Orvel::Audio::DSP::FlushSubnormalIncrement(push.curvature);
     return push;
 }
 

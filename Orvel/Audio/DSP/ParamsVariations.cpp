@@ -1,22 +1,7 @@
 #include "Orvel/Audio/DSP/ParamsVariations.h"
 
-#include <cfloat>
-#include <cmath>
-
 namespace Orvel::Audio::DSP
 {
-
-namespace
-{
-
-// An increment below the smallest normal float becomes 0, so that halving
-// never hands the block a subnormal to add per sample.
-float FlushTiny(float x)
-{
-    return std::fabs(x) < FLT_MIN ? 0.0f : x;
-}
-
-} // namespace
 
 CParamsVariations::CParamsVariations(int entryCount, int paramCount)
 {
@@ -161,16 +146,16 @@ void CDynamicParamsVariations::HalveStep()
         const int count = first.GetCount() < second.GetCount() ? first.GetCount() : second.GetCount();
         for (int i = 0; i < count; ++i)
         {
-            const float quarter = FlushTiny(second.GetValue(i) * 0.25f);
+            const float quarter = FlushSubnormalIncrement(second.GetValue(i) * 0.25f);
             second.SetValue(i, quarter);
-            first.SetValue(i, FlushTiny((first.GetValue(i) + quarter) * 0.5f));
+            first.SetValue(i, FlushSubnormalIncrement((first.GetValue(i) + quarter) * 0.5f));
         }
     }
     else if (n == 2)
     {
         CDynamicParamsValues& first = m_entries[1];
         for (int i = 0; i < first.GetCount(); ++i)
-            first.SetValue(i, FlushTiny(first.GetValue(i) * 0.5f));
+            first.SetValue(i, FlushSubnormalIncrement(first.GetValue(i) * 0.5f));
     }
 }
 

@@ -5,9 +5,17 @@
 #include "Orvel/Core/DynamicVector.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Orvel::Audio::DSP
 {
+
+// An increment below the smallest normal float becomes 0: a block adds its
+// increments per sample, and a subnormal one would circulate there.
+inline float FlushSubnormalIncrement(float x)
+{
+    return std::fabs(x) < std::numeric_limits<float>::min() ? 0.0f : x;
+}
 
 // The parameter data of one processing block as forward differences of every
 // parameter's trajectory: entry 0 the values from the first sample on, entry 1 the
