@@ -1,4 +1,5 @@
 #include <cmath>
+#include <type_traits>
 
 #include "Orvel/Audio/Plugin/AudioPluginInternals.h"
 #include "Orvel/Core/AutoLock.h"
@@ -154,68 +155,53 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
     // another thread would otherwise copy the global list over it); a list
     // that follows the global one takes it again afterwards, in case the
     // global list changed meanwhile. The switch notifies after the lock.
-    settings->CopyInputCCSettingsTo(midiController.GetInputCCSettings());
+    auto readList = [&](CPluginSwitch& follows, bool followsGlobal, const char* listName, auto&& elements,
+                        auto&& copyGlobal)
+    {
+        using TVector = std::remove_reference_t<decltype(elements())>;
+        copyGlobal();
+        bool changed = false;
+        {
+            Core::CAutoLock hold(switchesLock);
+            changed = follows.Store(followsGlobal);
+            if (!followsGlobal)
+            {
+                Serialization::TVectorDeSerializer<TVector> reader(elements(), kSettingItem);
+                stream.ReadObject(listName, reader);
+            }
+        }
+        if (followsGlobal)
+            copyGlobal();
+        if (changed)
+            follows.NotifyChanged();
+    };
+
     bool inputDefault = true;
     stream.ReadBool("MIDIInputDefault", inputDefault);
-    bool inputChanged = false;
-    {
-        Core::CAutoLock hold(switchesLock);
-        inputChanged = midiInputDefault.Store(inputDefault);
-        if (!inputDefault)
-        {
-            Serialization::TVectorDeSerializer<TMIDICCVector> reader(
-                midiController.GetInputCCSettingsList().GetElements(), kSettingItem);
-            stream.ReadObject("MIDIInputSettings", reader);
-        }
-    }
-    if (inputDefault)
-        settings->CopyInputCCSettingsTo(midiController.GetInputCCSettings());
-    if (inputChanged)
-        midiInputDefault.NotifyChanged();
+    readList(
+        midiInputDefault, inputDefault, "MIDIInputSettings",
+        [&]() -> TMIDICCVector& { return midiController.GetInputCCSettingsList().GetElements(); },
+        [&] { settings->CopyInputCCSettingsTo(midiController.GetInputCCSettings()); });
 
-    settings->CopyOutputCCSettingsTo(midiController.GetOutputCCSettings());
     bool outputDefault = true;
     stream.ReadBool("MIDIOutputDefault", outputDefault);
-    bool outputChanged = false;
-    {
-        Core::CAutoLock hold(switchesLock);
-        outputChanged = midiOutputDefault.Store(outputDefault);
-        if (!outputDefault)
-        {
-            Serialization::TVectorDeSerializer<TMIDICCVector> reader(
-                midiController.GetOutputCCSettingsList().GetElements(), kSettingItem);
-            stream.ReadObject("MIDIOutputSettings", reader);
-        }
-    }
-    if (outputDefault)
-        settings->CopyOutputCCSettingsTo(midiController.GetOutputCCSettings());
-    if (outputChanged)
-        midiOutputDefault.NotifyChanged();
+    readList(
+        midiOutputDefault, outputDefault, "MIDIOutputSettings",
+        [&]() -> TMIDICCVector& { return midiController.GetOutputCCSettingsList().GetElements(); },
+        [&] { settings->CopyOutputCCSettingsTo(midiController.GetOutputCCSettings()); });
 
     if (editor)
         ReadObjectOrDefaults(stream, "GUI", *editor);
     ReadObjectOrDefaults(stream, "model", model);
 
-    settings->CopyAutomationSettingsTo(midiController.GetAutomationSettings());
     // older states have no automation switch: they follow the global list
     bool automationDefault = true;
     if (version >= kStateVersion)
         stream.ReadBool("AutomationOutputDefault", automationDefault);
-    bool automationChanged = false;
-    {
-        Core::CAutoLock hold(switchesLock);
-        automationChanged = automationOutputDefault.Store(automationDefault);
-        if (!automationDefault)
-        {
-            Serialization::TVectorDeSerializer<TAutomationVector> reader(
-                midiController.GetAutomationSettingsList().GetElements(), kSettingItem);
-            stream.ReadObject("AutomationOutputSettings", reader);
-        }
-    }
-    if (automationDefault)
-        settings->CopyAutomationSettingsTo(midiController.GetAutomationSettings());
-    if (automationChanged)
-        automationOutputDefault.NotifyChanged();
+    readList(
+        automationOutputDefault, automationDefault, "AutomationOutputSettings",
+        [&]() -> TAutomationVector& { return midiController.GetAutomationSettingsList().GetElements(); },
+        [&] { settings->CopyAutomationSettingsTo(midiController.GetAutomationSettings()); });
     return true;
 }
 
