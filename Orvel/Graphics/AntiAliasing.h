@@ -50,8 +50,10 @@ bool ClipSegment(const CAABounds& bounds, float& x1, float& y1, float& x2, float
 //   void Put(int x, int y);                    // write the plain colour
 
 // An anti-aliased point at (x, y): four pixels, each only when strictly inside
-// the bounds, each blended (also with weight 0). A point at whole coordinates
-// (x, y) colours pixel (x + 1, y + 1) fully. NaN or huge coordinates plot nothing.
+// the bounds, each blended (also with weight 0). Pixel (ix, iy) takes
+// (1 - fx)(1 - fy), its right neighbour fx(1 - fy), the one below (1 - fx)fy and
+// the diagonal one fx fy, so a point at whole coordinates colours its own pixel
+// fully and the other three with weight 0. NaN or huge coordinates plot nothing.
 template <class TPlotter> void PlotAAPoint(TPlotter& plotter, const CAABounds& bounds, float x, float y)
 {
     // far outside any bounds, or NaN: nothing to plot (and no float-to-int overflow)
@@ -71,10 +73,10 @@ template <class TPlotter> void PlotAAPoint(TPlotter& plotter, const CAABounds& b
             plotter.Blend(px, py, uint8_t(int(255.0f * coverage) & 0xFF));
         }
     };
-    plot(ix, iy, fx * fy);
-    plot(ix + 1, iy, (1.0f - fx) * fy);
-    plot(ix, iy + 1, fx * (1.0f - fy));
-    plot(ix + 1, iy + 1, (1.0f - fx) * (1.0f - fy));
+    plot(ix, iy, (1.0f - fx) * (1.0f - fy));
+    plot(ix + 1, iy, fx * (1.0f - fy));
+    plot(ix, iy + 1, (1.0f - fx) * fy);
+    plot(ix + 1, iy + 1, fx * fy);
 }
 
 namespace Detail

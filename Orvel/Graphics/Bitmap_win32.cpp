@@ -127,6 +127,9 @@ void CBitmap::ReleaseRecord()
 
 void CBitmap::Attach(HBITMAP handle)
 {
+    // Attaching the handle already held keeps it (releasing first would delete it).
+    if (handle && handle == GetHandle())
+        return;
     ReleaseRecord();
     m_record = new (std::nothrow) CSharedGDIHandle(handle);
     // The bitmap was given away: without a record nobody would delete it.

@@ -86,6 +86,97 @@ private:
     HGDIOBJ m_previous = nullptr;
 };
 
+// Whether every pixel of the area of a 32-bit DIB section has alpha 255.
+// Sources of another depth, or without readable bits, have no alpha channel:
+// opaque.
+bool IsOpaqueSource(HBITMAP source, const Orvel::Core::C2DRectangle& from)
+{
+    DIBSECTION section{};
+    if (::GetObjectA(source, sizeof(section), &section) != sizeof(section))
+    {
+        return BitsPerPixelOf(source) != 32;
+    }
+    if (section.dsBm.bmBitsPixel != 32)
+    {
+        return true;
+    }
+    if (!section.dsBm.bmBits)
+    {
+        return false;
+    }
+    const int64_t width = section.dsBm.bmWidth;
+    const int64_t height = section.dsBm.bmHeight;
+    const int64_t x0 = std::max<int64_t>(0, std::min<int64_t>(from.x, int64_t(from.x) + from.width));
+    const int64_t x1 = std::min<int64_t>(width, std::max<int64_t>(from.x, int64_t(from.x) + from.width));
+    const int64_t y0 = std::max<int64_t>(0, std::min<int64_t>(from.y, int64_t(from.y) + from.height));
+    const int64_t y1 = std::min<int64_t>(height, std::max<int64_t>(from.y, int64_t(from.y) + from.height));
+    const bool bottomUp = section.dsBmih.biHeight > 0;
+    ::GdiFlush();
+    for (int64_t y = y0; y < y1; ++y)
+    {
+        const auto* row = static_cast<const uint8_t*>(section.dsBm.bmBits) +
+                          size_t(bottomUp ? height - 1 - y : y) * size_t(section.dsBm.bmWidthBytes);
+        for (int64_t x = x0; x < x1; ++x)
+        {
+            if (row[size_t(x) * 4 + 3] != 0xFF)
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// HALFTONE stretching, and copying from a source below 32 bits, write alpha 0
+// into a 32-bit target: after an opaque source is drawn, the pixels it covered
+// (inside the clip box) are made opaque again.
+void MakeAreaOpaque(HDC dc, const Orvel::Core::C2DRectangle& to)
+{
+    DIBSECTION section{};
+    HGDIOBJ target = ::GetCurrentObject(dc, OBJ_BITMAP);
+    if (!target || ::GetObjectA(target, sizeof(section), &section) != sizeof(section) ||
+        section.dsBm.bmBitsPixel != 32 || !section.dsBm.bmBits)
+    {
+        return;
+    }
+    RECT area = ToRect(to);
+    if (area.left > area.right)
+    {
+        std::swap(area.left, area.right);
+    }
+    if (area.top > area.bottom)
+    {
+        std::swap(area.top, area.bottom);
+    }
+    RECT clip{};
+    if (::GetClipBox(dc, &clip) == ERROR || !::IntersectRect(&area, &area, &clip))
+    {
+        return;
+    }
+    POINT corners[2] = {{area.left, area.top}, {area.right, area.bottom}};
+    if (!::LPtoDP(dc, corners, 2))
+    {
+        return;
+    }
+    const int64_t width = section.dsBm.bmWidth;
+    const int64_t height = section.dsBm.bmHeight;
+    const int64_t x0 = std::max<int64_t>(0, std::min(corners[0].x, corners[1].x));
+    const int64_t x1 = std::min<int64_t>(width, std::max(corners[0].x, corners[1].x));
+    const int64_t y0 = std::max<int64_t>(0, std::min(corners[0].y, corners[1].y));
+    const int64_t y1 = std::min<int64_t>(height, std::max(corners[0].y, corners[1].y));
+    const bool bottomUp = section.dsBmih.biHeight > 0;
+    ::GdiFlush();
+    for (int64_t y = y0; y < y1; ++y)
+    {
+        auto* row = static_cast<uint8_t*>(section.dsBm.bmBits) +
+                    size_t(bottomUp ? height - 1 - y : y) * size_t(section.dsBm.bmWidthBytes);
+        for (int64_t x = x0; x < x1; ++x)
+        {
+            row[size_t(x) * 4 + 3] = 0xFF;
+        }
+    }
+}
+
 } // namespace
 
 // Draws text on a 32-bit bitmap so that its alpha channel stays usable: the
@@ -382,7 +473,13 @@ void CDrawSurface::BlitCopy(HBITMAP source, const Orvel::Core::C2DPoint& from,
     CSourceDC sourceDC(m_dc, source);
     if (sourceDC.Get())
     {
-        ::BitBlt(m_dc, to.x, to.y, size.width, size.height, sourceDC.Get(), from.x, from.y, SRCCOPY);
+        // a source without alpha channel copied onto a 32-bit target leaves
+        // alpha 0 there: the copy of an opaque picture is made opaque
+        if (::BitBlt(m_dc, to.x, to.y, size.width, size.height, sourceDC.Get(), from.x, from.y, SRCCOPY) &&
+            BitsPerPixelOf(source) != 32)
+        {
+            MakeAreaOpaque(m_dc, Orvel::Core::C2DRectangle(to.x, to.y, size.width, size.height));
+        }
     }
 }
 
@@ -417,11 +514,15 @@ void CDrawSurface::BlitStretched(HBITMAP source, const Orvel::Core::C2DRectangle
     if (sourceDC.Get())
     {
         const int previousMode = ::SetStretchBltMode(m_dc, HALFTONE);
-        ::StretchBlt(m_dc, to.x, to.y, to.width, to.height, sourceDC.Get(), from.x, from.y, from.width,
-                     from.height, SRCCOPY);
+        const BOOL stretched = ::StretchBlt(m_dc, to.x, to.y, to.width, to.height, sourceDC.Get(), from.x,
+                                            from.y, from.width, from.height, SRCCOPY);
         if (previousMode != 0)
         {
             ::SetStretchBltMode(m_dc, previousMode);
+        }
+        if (stretched && IsOpaqueSource(source, from))
+        {
+            MakeAreaOpaque(m_dc, to);
         }
     }
 }

@@ -56,8 +56,10 @@ uint32_t CFontManager::GetUserCount(const IFontDescription& description) const
 
 CFontManager& CFontManager::Instance()
 {
-    static CFontManager instance;
-    return instance;
+    // Never destroyed: shared fonts in static storage may give their fonts
+    // back after the statics of this file are gone.
+    static CFontManager* const instance = new CFontManager;
+    return *instance;
 }
 
 IFont* CFontManager::GetDefaultFont()

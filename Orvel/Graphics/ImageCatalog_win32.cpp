@@ -45,7 +45,7 @@ void CAlphaImageElement::DrawPart(IDrawSurface& surface, const Core::C2DRectangl
 CImageCatalog::CImageCatalog(int32_t count)
 {
     if (count > 0)
-        m_entries.resize(size_t(count));
+        m_entries.resize(size_t(std::min(count, kMaxCount)));
 }
 
 CImageCatalog::~CImageCatalog() {}
@@ -115,7 +115,7 @@ bool CImageCatalog::HitTest(int32_t index, const Core::C2DPoint& point, float th
 
 void CDynamicImageCatalog::SetCount(int32_t count)
 {
-    m_entries.resize(size_t(count < 0 ? 0 : count));
+    m_entries.resize(size_t(std::clamp(count, int32_t(0), kMaxCount)));
 }
 
 } // namespace Orvel::Graphics

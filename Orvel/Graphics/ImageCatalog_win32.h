@@ -91,7 +91,10 @@ private:
 class CImageCatalog
 {
 public:
-    // 'count' empty entries (none for a count below 1).
+    // The most entries a catalog holds (far more frames than any film strip).
+    static constexpr int32_t kMaxCount = 1 << 16;
+
+    // 'count' empty entries (none for a count below 1, at most kMaxCount).
     explicit CImageCatalog(int32_t count);
     CImageCatalog(const CImageCatalog&) = delete;
     CImageCatalog& operator=(const CImageCatalog&) = delete;
@@ -134,7 +137,7 @@ public:
     CDynamicImageCatalog() : CImageCatalog(0) {}
 
     // Keeps the entries below 'count', deletes the others; new entries are
-    // empty. A count below 0 is taken as 0.
+    // empty. A count below 0 is taken as 0, one above kMaxCount as kMaxCount.
     void SetCount(int32_t count);
 };
 

@@ -106,6 +106,19 @@ void StretchAlphaInto(CDIBBitmap& cache, const IImage& image)
     }
 }
 
+// Alpha 255 on every pixel of a 32-bit cache.
+void MakeOpaque(CDIBBitmap& cache)
+{
+    auto* bits = static_cast<uint32_t*>(cache.GetBits());
+    const C2DSize size = cache.GetSize();
+    if (!bits || size.width < 1 || size.height < 1)
+        return;
+    GdiFlush();
+    const size_t count = size_t(size.width) * size_t(size.height);
+    for (size_t i = 0; i < count; ++i)
+        bits[i] |= 0xFF000000u;
+}
+
 } // namespace
 
 void C2DRectangleGraphics::Draw(IDrawSurface& surface, const ISimple2DRegion*)
@@ -281,9 +294,12 @@ void CImageGraphics::RefreshStretchCache()
                                         Core::C2DRectangle(0, 0, cacheSize.width, cacheSize.height));
         }
         surface.reset();
-        // the cache of an alpha-blended image is blended with its own alpha
+        // the cache of an alpha-blended image is blended with its own alpha;
+        // that of a copied image is opaque, as its plain copy is
         if (element->IsTransparent())
             StretchAlphaInto(m_stretchCache, image);
+        else
+            MakeOpaque(m_stretchCache);
     }
     m_cacheStale = false;
 }

@@ -65,6 +65,9 @@ void COffscreen::ReleaseRecord()
 
 void COffscreen::Attach(HBITMAP handle)
 {
+    // Attaching the handle already held keeps it (releasing first would delete it).
+    if (handle && handle == GetHandle())
+        return;
     ReleaseRecord();
     m_record = new (std::nothrow) CSharedGDIHandle(handle);
     if (!m_record && handle)

@@ -56,13 +56,13 @@ TEST(BlendChannel, MovesTowardTheColourWithAnArithmeticShift)
     }
 }
 
-TEST(AAPoint, WholeCoordinatesColourTheNextPixelFully)
+TEST(AAPoint, WholeCoordinatesColourTheirOwnPixelFully)
 {
     CRecorder r;
     PlotAAPoint(r, kWide, 10.0f, 10.0f);
     EXPECT_EQ(4, r.writes);
-    EXPECT_EQ(255, r.At(11, 11));
-    EXPECT_EQ(0, r.At(10, 10));
+    EXPECT_EQ(255, r.At(10, 10));
+    EXPECT_EQ(0, r.At(11, 11));
     EXPECT_EQ(0, r.At(11, 10));
     EXPECT_EQ(0, r.At(10, 11));
 }
@@ -84,10 +84,15 @@ TEST(AAPoint, CoverageTable)
     PlotAAPoint(r, kWide, 20.25f, 30.75f);
     const float fx = 0.25f;
     const float fy = 0.75f;
-    EXPECT_EQ(int(255.0f * (fx * fy)), r.At(20, 30));
-    EXPECT_EQ(int(255.0f * ((1 - fx) * fy)), r.At(21, 30));
-    EXPECT_EQ(int(255.0f * (fx * (1 - fy))), r.At(20, 31));
-    EXPECT_EQ(int(255.0f * ((1 - fx) * (1 - fy))), r.At(21, 31));
+    // each pixel weighs the share of the point that falls on it
+    EXPECT_EQ(int(255.0f * ((1 - fx) * (1 - fy))), r.At(20, 30));
+    EXPECT_EQ(int(255.0f * (fx * (1 - fy))), r.At(21, 30));
+    EXPECT_EQ(int(255.0f * ((1 - fx) * fy)), r.At(20, 31));
+    EXPECT_EQ(int(255.0f * (fx * fy)), r.At(21, 31));
+    EXPECT_EQ(47, r.At(20, 30));
+    EXPECT_EQ(15, r.At(21, 30));
+    EXPECT_EQ(143, r.At(20, 31));
+    EXPECT_EQ(47, r.At(21, 31));
 }
 
 TEST(AAPoint, OutermostRowsAndColumnsAreNeverWritten)
@@ -263,8 +268,8 @@ TEST(AAPoint, NegativeCoordinatesKeepTheirFractions)
     }
     CRecorder whole;
     PlotAAPoint(whole, bounds, -5.0f, -5.0f);
-    EXPECT_EQ(255, whole.At(-4, -4));
-    EXPECT_EQ(0, whole.At(-5, -5));
+    EXPECT_EQ(255, whole.At(-5, -5));
+    EXPECT_EQ(0, whole.At(-4, -4));
 }
 
 TEST(AALine, NegativeRowBetweenPixels)

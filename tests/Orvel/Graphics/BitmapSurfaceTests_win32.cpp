@@ -106,6 +106,96 @@ TEST(CreateDrawSurfaceForDC, DirectDepthsGiveDIBSurfacesOthersBitmapSurfaces)
     }
 }
 
+namespace
+{
+
+// A DIB section of a layout of the caller's choice: height < 0 is top-down;
+// masks (16 and 32 bits) make it BI_BITFIELDS; the 8-bit palette is a red ramp
+// unless grey is asked for.
+HBITMAP CreateSection(int32_t width, int32_t height, uint16_t depth, const DWORD* masks, bool greyPalette)
+{
+    struct
+    {
+        BITMAPINFOHEADER header;
+        RGBQUAD colors[256];
+    } info = {};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = width;
+    info.header.biHeight = height;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = depth;
+    info.header.biCompression = masks ? BI_BITFIELDS : BI_RGB;
+    if (masks)
+    {
+        std::memcpy(info.colors, masks, 3 * sizeof(DWORD));
+    }
+    else if (depth == 8)
+    {
+        info.header.biClrUsed = 256;
+        for (int i = 0; i < 256; ++i)
+        {
+            info.colors[i].rgbRed = BYTE(i);
+            info.colors[i].rgbGreen = BYTE(greyPalette ? i : 0);
+            info.colors[i].rgbBlue = BYTE(greyPalette ? i : 0);
+        }
+    }
+    void* bits = nullptr;
+    return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+} // namespace
+
+TEST(CreateDrawSurfaceForDC, LayoutsTheRasterizerDoesNotReadAreDrawnByGDI)
+{
+    using namespace Orvel::Graphics;
+    const DWORD x1r5g5b5[3] = {0x7C00, 0x03E0, 0x001F};
+    const DWORD r5g6b5[3] = {0xF800, 0x07E0, 0x001F};
+    const DWORD x8r8g8b8[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+    struct Row
+    {
+        const char* name;
+        int32_t height;
+        uint16_t depth;
+        const DWORD* masks;
+        bool grey;
+        bool rasterized;
+    };
+    const Row rows[] = {
+        {"32 bits bottom-up", 8, 32, nullptr, false, true},
+        {"32 bits bit fields", 8, 32, x8r8g8b8, false, true},
+        {"32 bits top-down", -8, 32, nullptr, false, false},
+        {"24 bits top-down", -8, 24, nullptr, false, false},
+        {"16 bits 5-5-5", 8, 16, x1r5g5b5, false, true},
+        {"16 bits 5-6-5", 8, 16, r5g6b5, false, false},
+        {"8 bits grey ramp", 8, 8, nullptr, true, true},
+        {"8 bits colour palette", 8, 8, nullptr, false, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        HBITMAP bitmap = CreateSection(8, row.height, row.depth, row.masks, row.grey);
+        ASSERT_NE(nullptr, bitmap);
+        CMemoryDC memory(bitmap);
+        std::unique_ptr<IDrawSurface> surface(CreateDrawSurfaceForDC(memory.dc));
+        ASSERT_TRUE(surface);
+        const bool isDIBSurface = dynamic_cast<TDIBSurface<CDIB8MonoIterator>*>(surface.get()) ||
+                                  dynamic_cast<TDIBSurface<CDIB16BGRIterator>*>(surface.get()) ||
+                                  dynamic_cast<TDIBSurface<CDIB24BGRIterator>*>(surface.get()) ||
+                                  dynamic_cast<TDIBSurface<CDIB32BGRIterator>*>(surface.get());
+        EXPECT_EQ(row.rasterized, isDIBSurface);
+        // drawn either way, on the row and in the colour GDI reads back
+        surface->SetForegroundColor(CRGBColor(255, 255, 255));
+        surface->DrawLine(C2DPoint(0, 1), C2DPoint(8, 1));
+        GdiFlush();
+        const COLORREF top = GetPixel(memory.dc, 3, 1);
+        const COLORREF below = GetPixel(memory.dc, 3, 6);
+        EXPECT_EQ(GetRValue(top), 255);
+        EXPECT_EQ(GetRValue(below), 0);
+        surface.reset();
+        DeleteObject(bitmap);
+    }
+}
+
 TEST(CreateDrawSurfaceForDC, DeviceDependentBitmapGivesNull)
 {
     HDC screen = GetDC(nullptr);
@@ -333,6 +423,11 @@ TEST(Offscreen, AttachOwnsAndReplacesTheBitmap)
         EXPECT_EQ(first, static_cast<const COffscreen&>(offscreen).GetHandle());
         offscreen.Attach(second);
         EXPECT_FALSE(IsLiveGDIObject(first));
+        EXPECT_EQ(C2DSize(3, 4), offscreen.GetSize());
+        // the handle already held is kept, not deleted
+        offscreen.Attach(second);
+        EXPECT_TRUE(IsLiveGDIObject(second));
+        EXPECT_EQ(second, static_cast<const COffscreen&>(offscreen).GetHandle());
         EXPECT_EQ(C2DSize(3, 4), offscreen.GetSize());
     }
     EXPECT_FALSE(IsLiveGDIObject(second));

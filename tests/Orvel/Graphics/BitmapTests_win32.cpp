@@ -390,6 +390,21 @@ TEST(SharedBitmap, AttachReleasesTheOldRecord)
     EXPECT_TRUE(IsLiveGDIObject(second));
 }
 
+TEST(SharedBitmap, AttachingTheHeldHandleKeepsIt)
+{
+    CSharedBitmap bitmap;
+    HBITMAP handle = Orvel::Graphics::CreateDIBSectionBitmap(C2DSize(2, 2), 24);
+    bitmap.Attach(handle);
+    ISharedBitmap* clone = bitmap.Clone();
+    bitmap.Attach(handle);
+    EXPECT_TRUE(IsLiveGDIObject(handle));
+    EXPECT_EQ(handle, bitmap.GetHandle());
+    EXPECT_EQ(2u, bitmap.GetReferenceCount());
+    EXPECT_EQ(C2DSize(2, 2), bitmap.GetSize());
+    delete clone;
+    EXPECT_TRUE(IsLiveGDIObject(handle));
+}
+
 TEST(SharedBitmap, ImageSharesTheRecord)
 {
     CDIBBitmap bitmap(C2DSize(2, 2), 32);

@@ -372,40 +372,39 @@ TEST(DIBRasterizer, ExtremeCoordinatesAreClippedWithoutOverflow)
 
 // --- anti-aliased points --------------------------------------------------------
 
-TEST(DIBRasterizer, AntiAliasedPointAtWholeCoordinatesCoversTheNextPixel)
+TEST(DIBRasterizer, AntiAliasedPointAtWholeCoordinatesCoversItsOwnPixel)
 {
     CPixels<CDIB32BGRIterator> p(20, 20, 0x40);
     p.raster.SetColor(CRGBColor(200, 100, 50));
     p.raster.DrawPointAA(C2DFloatPoint(10.0f, 10.0f));
-    // (11, 11): weight byte 255; the other three get weight 0, which only
+    // (10, 10): weight byte 255; the other three get weight 0, which only
     // clears their alpha.
     const uint32_t full = uint32_t(255) << 24 | uint32_t(Mix(0x40, 200, 255)) << 16 |
                           uint32_t(Mix(0x40, 100, 255)) << 8 | uint32_t(Mix(0x40, 50, 255));
-    EXPECT_EQ(p.At(11, 11), full);
-    EXPECT_EQ(p.At(10, 10), 0x00404040u);
+    EXPECT_EQ(p.At(10, 10), full);
     EXPECT_EQ(p.At(11, 10), 0x00404040u);
     EXPECT_EQ(p.At(10, 11), 0x00404040u);
+    EXPECT_EQ(p.At(11, 11), 0x00404040u);
     EXPECT_EQ(p.Changed(0x40404040u), (Set{{10, 10}, {11, 10}, {10, 11}, {11, 11}}));
 }
 
 TEST(DIBRasterizer, AntiAliasedPointSpreadsOverFourPixels)
 {
+    // weights of (ix, iy), (ix + 1, iy), (ix, iy + 1), (ix + 1, iy + 1):
+    // (1 - fx)(1 - fy), fx (1 - fy), (1 - fx) fy, fx fy, as weight bytes
+    const auto w = [](double c) { return int(255.0 * c); };
     struct Row
     {
         float x, y;
-        // weights of (ix, iy), (ix + 1, iy), (ix, iy + 1), (ix + 1, iy + 1)
         int w[4];
     };
     const Row rows[] = {
         {10.5f, 10.5f, {63, 63, 63, 63}},
-        {10.25f,
-         10.5f,
-         {int(255.0f * (0.25f * 0.5f)), int(255.0f * (0.75f * 0.5f)), int(255.0f * (0.25f * 0.5f)),
-          int(255.0f * (0.75f * 0.5f))}},
-        {10.75f,
-         10.25f,
-         {int(255.0f * (0.75f * 0.25f)), int(255.0f * (0.25f * 0.25f)), int(255.0f * (0.75f * 0.75f)),
-          int(255.0f * (0.25f * 0.75f))}},
+        {10.25f, 10.75f, {w(0.75 * 0.25), w(0.25 * 0.25), w(0.75 * 0.75), w(0.25 * 0.75)}},
+        {10.25f, 10.5f, {w(0.75 * 0.5), w(0.25 * 0.5), w(0.75 * 0.5), w(0.25 * 0.5)}},
+        {10.75f, 10.25f, {w(0.25 * 0.75), w(0.75 * 0.75), w(0.25 * 0.25), w(0.75 * 0.25)}},
+        {10.0f, 10.5f, {w(0.5), 0, w(0.5), 0}},
+        {10.5f, 10.0f, {w(0.5), w(0.5), 0, 0}},
     };
     for (const Row& r : rows)
     {
@@ -423,13 +422,28 @@ TEST(DIBRasterizer, AntiAliasedPointSpreadsOverFourPixels)
     }
 }
 
+TEST(DIBRasterizer, AntiAliasedPointMovesSmoothlyAcrossAPixelBorder)
+{
+    // from x = 10.9 to 11.0 the point's weight moves by a tenth of a pixel,
+    // never by two pixels
+    CPixels<CDIB8MonoIterator> before(20, 20);
+    before.raster.SetColor(kWhite);
+    before.raster.DrawPointAA(C2DFloatPoint(10.9f, 5.0f));
+    CPixels<CDIB8MonoIterator> after(20, 20);
+    after.raster.SetColor(kWhite);
+    after.raster.DrawPointAA(C2DFloatPoint(11.0f, 5.0f));
+    EXPECT_GT(before.At(11, 5), before.At(10, 5));
+    EXPECT_EQ(after.At(11, 5), GreyOverBlack(255));
+    EXPECT_EQ(after.Changed(0), (Set{{11, 5}}));
+}
+
 TEST(DIBRasterizer, AntiAliasedPointTakesTheOrigin)
 {
     CPixels<CDIB8MonoIterator> p(20, 20);
     p.raster.SetColor(kWhite);
     p.raster.SetDeviceState(C2DPoint(3, -2), C2DRectangle(0, 0, 20, 20));
     p.raster.DrawPointAA(C2DFloatPoint(4.0f, 9.0f));
-    EXPECT_EQ(p.Changed(0), (Set{{8, 8}}));
+    EXPECT_EQ(p.Changed(0), (Set{{7, 7}}));
 }
 
 TEST(DIBRasterizer, AntiAliasedPointLeavesTheOuterClipRowsAndColumns)
@@ -441,13 +455,13 @@ TEST(DIBRasterizer, AntiAliasedPointLeavesTheOuterClipRowsAndColumns)
         bool written;
     };
     const Row rows[] = {
-        {1.0f, 5.0f, false},  // pixel (2, 6): first column
-        {2.0f, 5.0f, true},   // (3, 6)
-        {10.0f, 5.0f, false}, // (11, 6): last column
-        {9.0f, 5.0f, true},   // (10, 6)
-        {5.0f, 2.0f, false},  // (6, 3): first row
-        {5.0f, 9.0f, false},  // (6, 10): last row
-        {5.0f, 8.0f, true},   // (6, 9)
+        {2.0f, 6.0f, false},  // pixel (2, 6): first column
+        {3.0f, 6.0f, true},   // (3, 6)
+        {11.0f, 6.0f, false}, // (11, 6): last column
+        {10.0f, 6.0f, true},  // (10, 6)
+        {6.0f, 3.0f, false},  // (6, 3): first row
+        {6.0f, 10.0f, false}, // (6, 10): last row
+        {6.0f, 9.0f, true},   // (6, 9)
     };
     for (const Row& r : rows)
     {
@@ -456,8 +470,8 @@ TEST(DIBRasterizer, AntiAliasedPointLeavesTheOuterClipRowsAndColumns)
         p.raster.SetColor(kWhite);
         p.raster.SetDeviceState(C2DPoint(0, 0), C2DRectangle(2, 3, 10, 8));
         p.raster.DrawPointAA(C2DFloatPoint(r.x, r.y));
-        const int32_t px = int32_t(r.x) + 1;
-        const int32_t py = int32_t(r.y) + 1;
+        const int32_t px = int32_t(r.x);
+        const int32_t py = int32_t(r.y);
         EXPECT_EQ(p.At(px, py), r.written ? GreyOverBlack(255) : 0u);
     }
 }
@@ -468,7 +482,7 @@ TEST(DIBRasterizer, AntiAliasedPointsDrawEveryPoint)
     p.raster.SetColor(kWhite);
     const C2DFloatPoint points[] = {{1.0f, 1.0f}, {5.0f, 7.0f}};
     p.raster.DrawPointsAA(points, 2);
-    EXPECT_EQ(p.Changed(0), (Set{{2, 2}, {6, 8}}));
+    EXPECT_EQ(p.Changed(0), (Set{{1, 1}, {5, 7}}));
     p.raster.DrawPointsAA(nullptr, 2);
     EXPECT_EQ(p.Changed(0).size(), 2u);
 }

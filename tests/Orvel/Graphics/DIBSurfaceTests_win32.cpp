@@ -200,8 +200,8 @@ TEST(DIBSurface, OriginAndClipApplyInDevicePixels)
     EXPECT_EQ(section.Changed(0), expected);
 
     // Anti-aliased points stay off the outermost clip rows and columns.
-    surface->DrawPointAA(C2DFloatPoint(-1.0f, 0.0f)); // device (4, 4): first column
-    surface->DrawPointAA(C2DFloatPoint(0.0f, 1.0f));  // device (5, 5)
+    surface->DrawPointAA(C2DFloatPoint(0.0f, 1.0f)); // device (4, 4): first column
+    surface->DrawPointAA(C2DFloatPoint(1.0f, 2.0f)); // device (5, 5)
     expected.insert({5, 5});
     EXPECT_EQ(section.Changed(0), expected);
 }
@@ -214,10 +214,10 @@ TEST(DIBSurface, AntiAliasedDrawingLeavesItsCoverageInAlpha)
     auto surface = section.MakeSurface<CDIB32BGRIterator>();
     surface->SetForegroundColor(CRGBColor(200, 100, 50));
     surface->DrawPointAA(C2DFloatPoint(10.0f, 10.0f));
-    EXPECT_EQ(section.At(11, 11) >> 24, 255u);
-    EXPECT_EQ(section.At(11, 11) & 0xFFFFFF,
+    EXPECT_EQ(section.At(10, 10) >> 24, 255u);
+    EXPECT_EQ(section.At(10, 10) & 0xFFFFFF,
               uint32_t(Mix(0x40, 200, 255) << 16 | Mix(0x40, 100, 255) << 8 | Mix(0x40, 50, 255)));
-    for (const auto& p : {std::pair{10, 10}, std::pair{11, 10}, std::pair{10, 11}})
+    for (const auto& p : {std::pair{11, 10}, std::pair{10, 11}, std::pair{11, 11}})
         EXPECT_EQ(section.At(p.first, p.second), 0x00404040u) << p.first << "," << p.second;
 
     surface->DrawPointAA(C2DFloatPoint(4.5f, 4.5f));

@@ -152,7 +152,7 @@ TEST_F(SurfaceTest, LinesPointsAndRectangles)
     EXPECT_EQ(4 + 26, target.CountNot(kWhite));
     EXPECT_EQ(0, target.CountNot(kWhite, 21, 21, 8, 3));
     surface->DrawPointAA(C2DFloatPoint(40.0f, 40.0f));
-    EXPECT_EQ(kRed, target.Color(41, 41));
+    EXPECT_EQ(kRed, target.Color(40, 40));
 }
 
 TEST_F(SurfaceTest, PenStyleDashesGDILines)
@@ -295,6 +295,63 @@ TEST_F(SurfaceTest, StretchedBlitRestoresTheStretchMode)
     EXPECT_EQ(COLORONCOLOR, ::GetStretchBltMode(surface->GetDC()));
     EXPECT_EQ(64, target.CountNot(kWhite));
     EXPECT_EQ(kRed, target.Color(13, 13));
+}
+
+TEST(DrawSurface, StretchedOpaqueSourcesStayOpaqueOnA32BitTarget)
+{
+    struct Row
+    {
+        const char* name;
+        int bits;
+        uint32_t fill; // 0xAARRGGBB of the source
+    };
+    const Row rows[] = {
+        {"24-bit source", 24, 0x00FF0000},
+        {"32-bit source, alpha 255", 32, 0xFFFF0000},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CDibTarget source(2, 2, row.bits, row.fill);
+        HBITMAP handle = source.GetBitmap();
+        ::DeleteDC(source.ReleaseDC());
+        CFakeImage image(handle);
+        CDibTarget target(32, 32, 32, 0x00000000);
+        CDrawSurface surface(target.ReleaseDC());
+        // the plain copy leaves the picture opaque, and so does the stretched one
+        surface.DrawImage(image, C2DPoint(0, 0), C2DPoint(0, 0), C2DSize(2, 2));
+        EXPECT_EQ(0xFFFF0000u, target.Raw(1, 1));
+        EXPECT_EQ(0u, target.Raw(2, 2));
+        surface.DrawImageStretched(image, C2DRectangle(0, 0, 2, 2), C2DRectangle(10, 10, 8, 8));
+        surface.DrawBitmapStretched(CFakeBitmap(handle), C2DRectangle(0, 0, 2, 2), C2DRectangle(20, 4, 4, 4));
+        for (int y = 10; y < 18; ++y)
+            for (int x = 10; x < 18; ++x)
+                ASSERT_EQ(0xFFFF0000u, target.Raw(x, y)) << x << "," << y;
+        EXPECT_EQ(0xFFFF0000u, target.Raw(21, 5));
+        // outside the stretched areas nothing changed
+        EXPECT_EQ(0u, target.Raw(9, 10));
+        EXPECT_EQ(0u, target.Raw(18, 17));
+        EXPECT_EQ(0u, target.Raw(24, 4));
+    }
+}
+
+TEST(DrawSurface, StretchedOpaqueSourceMakesOnlyTheClippedAreaOpaque)
+{
+    CDibTarget source(2, 2, 24, 0x0000FF00);
+    HBITMAP handle = source.GetBitmap();
+    ::DeleteDC(source.ReleaseDC());
+    CFakeImage image(handle);
+    CDibTarget target(32, 32, 32, 0x00000000);
+    CDrawSurface surface(target.ReleaseDC());
+    surface.OffsetOrigin(C2DPoint(4, 2));
+    surface.IntersectClipRect(C2DRectangle(0, 0, 6, 6)); // device (4, 2) .. (9, 7)
+    surface.DrawImageStretched(image, C2DRectangle(0, 0, 2, 2), C2DRectangle(2, 2, 10, 10));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const bool inside = x >= 6 && x < 10 && y >= 4 && y < 8;
+            ASSERT_EQ(inside ? 0xFF00FF00u : 0u, target.Raw(x, y)) << x << "," << y;
+        }
 }
 
 TEST_F(SurfaceTest, AlphaFrom24BitsUsesOnlyTheOpacity)

@@ -261,3 +261,19 @@ TEST(ImageCatalog, DynamicCountKeepsTheEntriesBelow)
     EXPECT_EQ(0, catalog.GetCount());
     EXPECT_EQ(1u, a->GetReferenceCount());
 }
+
+TEST(ImageCatalog, HugeCountsStopAtTheBound)
+{
+    for (int32_t count : {INT32_MAX, CImageCatalog::kMaxCount + 1})
+    {
+        SCOPED_TRACE(count);
+        CImageCatalog fixed(count);
+        EXPECT_EQ(CImageCatalog::kMaxCount, fixed.GetCount());
+        CDynamicImageCatalog dynamic;
+        dynamic.SetCount(count);
+        EXPECT_EQ(CImageCatalog::kMaxCount, dynamic.GetCount());
+        EXPECT_EQ(nullptr, dynamic.GetEntry(CImageCatalog::kMaxCount - 1));
+    }
+    CImageCatalog exact(CImageCatalog::kMaxCount);
+    EXPECT_EQ(CImageCatalog::kMaxCount, exact.GetCount());
+}

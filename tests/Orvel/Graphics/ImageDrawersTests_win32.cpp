@@ -459,13 +459,13 @@ TEST(ImageGraphics, StretchDrawsTheCacheByCopyOrBlend)
     const auto* cache = static_cast<const IBitmap*>(opaque.calls[0].source);
     EXPECT_EQ(C2DSize(8, 6), cache->GetSize());
     EXPECT_EQ(32u, cache->GetBitsPerPixel());
-    // the stretched copy of a one-colour picture is that colour everywhere
+    // the stretched copy of a one-colour picture is that colour everywhere,
+    // and opaque as the picture is
     for (int32_t y = 0; y < 6; ++y)
         for (int32_t x = 0; x < 8; ++x)
         {
             SCOPED_TRACE(testing::Message() << x << "," << y);
-            const uint32_t word = DIBWord(cache->GetHandle(), x, y);
-            EXPECT_EQ(0x285078u, word & 0xFFFFFFu);
+            EXPECT_EQ(0xFF285078u, DIBWord(cache->GetHandle(), x, y));
         }
 
     graphics.SetAlphaImage(image.get(), nullptr);
