@@ -52,9 +52,11 @@ public:
 // or above MaxStateBytes, a chunk cut short and a text without its NUL, and
 // change nothing then.
 //
-// Save, Load, the size estimate (which writes the state as Save does) and the
-// DXi/MFX calls take the filter lock; the preset calls and the editor's faces
-// do not.
+// Save, Load, the size estimate (which writes the state as Save does), the
+// preset calls and the DXi/MFX calls take the filter lock, so that two host
+// threads never write the plug-in core at once; the editor's faces do not.
+// What a Load, a preset or MIDI input tells the host's automation callback
+// reaches it after the lock is released (CFilterLockHold).
 class CDXPlugHostFaces : public DirectShow::CPersistStream,
                          public DirectShow::IStaticFilterPreset,
                          public DirectShow::IMfxSoftSynth,
@@ -78,7 +80,7 @@ public:
     // terminator. E_INVALIDARG for an index outside the bank or a length below
     // 1, E_POINTER for a null buffer.
     HRESULT STDMETHODCALLTYPE GetPresetName(LONG index, LPWSTR buffer, LONG length) override;
-    // Applies the preset and takes an undo snapshot.
+    // Applies the preset and takes an undo snapshot, under the filter lock.
     HRESULT STDMETHODCALLTYPE SelectPreset(LONG index) override;
 
     // IDXCustomData: plain pointers, no reference.

@@ -1,5 +1,6 @@
 #include "OrvelExt/DXPlugin/DXPlugHostFaces_win32.h"
 
+#include "OrvelExt/DXPlugin/DXPlugProcessor.h"
 #include "OrvelExt/DXPlugin/MediaParams.h"
 #include "OrvelExt/DXPlugin/MfxDataQueue_win32.h"
 
@@ -208,7 +209,9 @@ HRESULT STDMETHODCALLTYPE CDXPlugHostFaces::OnInput(LONG, DirectShow::IMfxDataQu
 {
     if (!queue)
         return E_POINTER;
-    CAutoLock lock(&owner.GetFilterLock());
+    // the captures and values of the control changes reach the host after
+    // the lock is released
+    CFilterLockHold lock(owner.GetFilterLock(), owner.GetAutomation());
     int count = 0;
     HRESULT result = queue->GetCount(&count);
     if (FAILED(result))
