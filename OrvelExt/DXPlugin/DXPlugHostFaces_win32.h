@@ -5,7 +5,9 @@
 #include "OrvelExt/DirectShow/HostInterfaces.h"
 #include "OrvelExt/DirectShow/PersistStream.h"
 
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace Orvel::Audio::Plugin
 {
@@ -119,8 +121,14 @@ public:
 
     // Sends a control change for output parameter outputIndex (host index
     // hostIndex) at value, when a sink is held and the parameter's MIDI output
-    // is enabled. Called under the filter lock.
+    // is enabled. Called under the filter lock; while the calling thread
+    // defers its host calls (CFilterLockHold), the event is kept for
+    // SendKeptControlChanges instead.
     void SendControlChange(int outputIndex, int hostIndex, float value);
+    // Sends the kept control changes to the sink held now; called by the
+    // streaming thread after a buffer, without the filter lock. Nothing is
+    // allocated while the kept list has room.
+    void SendKeptControlChanges();
     // Hands the waiting control changes due in the next frames frames to the
     // MIDI input; late ones are dropped. Called under the filter lock before
     // each buffer.
@@ -150,6 +158,10 @@ private:
     DirectShow::IMfxTimeConverter* timeConverter = nullptr;
     SHostTimeline timeline;
     CPendingControlChanges pending;
+    // control changes kept under the filter lock, and those being sent
+    std::vector<DirectShow::MfxEvent> keptEvents;
+    std::vector<DirectShow::MfxEvent> sentEvents;
+    std::atomic<bool> eventsKept{false};
 };
 
 } // namespace OrvelExt::DXPlugin

@@ -52,7 +52,12 @@ bool StateText(Orvel::Audio::Plugin::CAudioPluginInternalsBase& core, std::uniqu
 
 } // namespace
 
-CDXPlugHostFaces::CDXPlugHostFaces(IDXPlugHostFacesOwner& owner) : owner(owner) {}
+CDXPlugHostFaces::CDXPlugHostFaces(IDXPlugHostFacesOwner& owner) : owner(owner)
+{
+    // room for the control changes of a few outputs per buffer
+    keptEvents.reserve(16);
+    sentEvents.reserve(16);
+}
 
 CDXPlugHostFaces::~CDXPlugHostFaces()
 {

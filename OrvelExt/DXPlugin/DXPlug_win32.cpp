@@ -387,6 +387,8 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample* sample)
 
     IMediaSample* ready = nullptr;
     HRESULT result = ProcessSample(sample, delivery, inputFormat, outputFormat, inPlace, frames, &ready);
+    // the control changes of the published outputs, without the filter lock
+    SendKeptControlChanges();
     if (ready == nullptr)
         return result;
     // downstream may hold the sample for long (a paused renderer): the filter

@@ -43,7 +43,8 @@ namespace OrvelExt::DXPlugin
 // Flushing reaches downstream before it waits for the filter lock. The host's
 // automation callback is never called with the filter lock held: what it is
 // to be told (published outputs, captures of the stream's start and stop,
-// MIDI input) is kept and told after the lock is released. The output pin's
+// MIDI input) is kept and told after the lock is released, and so are the
+// control changes for the host's MIDI event sink. The output pin's
 // QueryInterface takes no filter lock.
 class CDXPlug : public CDXPlugProcessor,
                 public DirectShow::CBaseFilter,

@@ -476,6 +476,11 @@ bool CMediaParams::DeferHostCalls()
     return true;
 }
 
+bool CMediaParams::DefersHostCalls() const
+{
+    return deferringThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
 void CMediaParams::StopDeferringHostCalls()
 {
     if (deferringThread.load(std::memory_order_relaxed) == std::this_thread::get_id())

@@ -120,6 +120,8 @@ public:
     // filter lock held. False when this thread defers already (nothing
     // changes then: the outermost deferral delivers).
     bool DeferHostCalls();
+    // True when the calling thread defers its host calls.
+    bool DefersHostCalls() const;
     // The calling thread's host calls go to the host at once again; called
     // before the filter lock is released.
     void StopDeferringHostCalls();

@@ -145,8 +145,9 @@ IStream* StreamOf(const std::vector<char>& bytes)
 // threads and waits for it there, as a callback that sends a message to its
 // GUI thread does; that thread meanwhile saves the project (IPersistStream
 // Save, which takes the filter lock). A call whose hand-over has not
-// returned within the limit is counted as timed out.
-class CHandingOverCallback : public IMediaParamsUICallback
+// returned within the limit is counted as timed out. It is the host's MIDI
+// event sink too, which does the same.
+class CHandingOverCallback : public IMediaParamsUICallback, public IMfxEventSink
 {
 public:
     explicit CHandingOverCallback(IPersistStream* persist) : persist(persist) {}
@@ -164,6 +165,12 @@ public:
             AddRef();
             return S_OK;
         }
+        if (iid == IID_IMfxEventSink)
+        {
+            *out = static_cast<IMfxEventSink*>(this);
+            AddRef();
+            return S_OK;
+        }
         *out = nullptr;
         return E_NOINTERFACE;
     }
@@ -172,9 +179,10 @@ public:
     HRESULT STDMETHODCALLTYPE ParamsBeginCapture(DWORD*, DWORD, MP_DATA*) override { return HandOver('b'); }
     HRESULT STDMETHODCALLTYPE ParamsChanged(DWORD*, DWORD, MP_DATA*) override { return HandOver('c'); }
     HRESULT STDMETHODCALLTYPE ParamsEndCapture(DWORD*, DWORD, MP_DATA*) override { return HandOver('e'); }
+    HRESULT STDMETHODCALLTYPE OnEvent(IMfxInputPort*, const MfxEvent&) override { return HandOver('m'); }
 
     // The kinds of the calls ('b' begin capture, 'c' changed, 'e' end
-    // capture), and of those that timed out.
+    // capture, 'm' MIDI event), and of those that timed out.
     std::string Calls()
     {
         std::lock_guard<std::mutex> hold(lock);
@@ -471,12 +479,12 @@ namespace OrvelExt::DXPlugin::Testing
 namespace
 {
 
-// Every path on which the filter tells the host's automation callback
-// something while it holds its lock: the stream's start (a capture begins for
-// an output whose automation output is on), the published outputs, the
-// stream's stop (captures end), MIDI input (capture and value), a state load
-// and a preset. The host's callback hands each call to another thread that
-// saves the project: none of them waits.
+// Every path on which the filter tells the host something while it holds its
+// lock: the stream's start (a capture begins for an output whose automation
+// output is on), the published outputs (and their control changes to the
+// host's MIDI event sink), the stream's stop (captures end), MIDI input
+// (capture and value) and a state load. The host hands each call to another
+// thread that saves the project: none of them waits.
 TEST_F(FilterHostFaces, TheAutomationCallbackIsToldWithoutTheFilterLock)
 {
     struct SRow
@@ -489,6 +497,15 @@ TEST_F(FilterHostFaces, TheAutomationCallbackIsToldWithoutTheFilterLock)
     Create(true);
     MapB();
     m_plug->GetCore().GetMIDIController().GetAutomationSettings().GetAt(0)->SetEnabled(true);
+    Orvel::Audio::Plugin::IMIDICCSetting* output =
+        m_plug->GetCore().GetMIDIController().GetOutputCCSettings().GetAt(0);
+    output->SetChannel(0);
+    output->SetNumber(33);
+    output->SetMin(0.0f);
+    output->SetMax(1.0f);
+    output->SetEnabled(true);
+    TComPtr<IMfxInputPort> port = QueryAs<IMfxInputPort>(m_filter.Get(), IID_IMfxInputPort);
+    ASSERT_TRUE(port);
     TComPtr<IPersistStream> persist = QueryAs<IPersistStream>(m_filter.Get());
     TComPtr<IMediaParams> params = QueryAs<IMediaParams>(m_filter.Get());
     ASSERT_TRUE(persist && params);
@@ -503,7 +520,7 @@ TEST_F(FilterHostFaces, TheAutomationCallbackIsToldWithoutTheFilterLock)
         ASSERT_EQ(S_OK, params->SetParam(2, -3.0f));
     }
     const SRow rows[] = {
-        {"stream: start, published outputs, stop", "bce",
+        {"stream: start, published outputs, stop", "bcem",
          [this]
          {
              Stream();
@@ -541,8 +558,10 @@ TEST_F(FilterHostFaces, TheAutomationCallbackIsToldWithoutTheFilterLock)
             QueryAs<IMediaParamsSetUICallback>(m_filter.Get(), __uuidof(IMediaParamsSetUICallback));
         ASSERT_TRUE(set);
         ASSERT_EQ(S_OK, set->SetUICallback(&host));
+        ASSERT_EQ(S_OK, port->SetEventSink(&host));
         row.run();
         ASSERT_EQ(S_OK, set->SetUICallback(nullptr));
+        ASSERT_EQ(S_OK, port->SetEventSink(nullptr));
         host.WaitForHandOvers();
         const std::string calls = host.Calls();
         for (const char* kind = row.kinds; *kind; ++kind)
