@@ -5,7 +5,9 @@
 #include "OrvelExt/DirectShow/HostInterfaces.h"
 #include "OrvelExt/DirectShow/PersistStream.h"
 
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace Orvel::Audio::Plugin
 {
@@ -52,9 +54,11 @@ public:
 // or above MaxStateBytes, a chunk cut short and a text without its NUL, and
 // change nothing then.
 //
-// Save, Load, the size estimate (which writes the state as Save does) and the
-// DXi/MFX calls take the filter lock; the preset calls and the editor's faces
-// do not.
+// Save, Load, the size estimate (which writes the state as Save does), the
+// preset calls and the DXi/MFX calls take the filter lock, so that two host
+// threads never write the plug-in core at once; the editor's faces do not.
+// What a Load, a preset or MIDI input tells the host's automation callback
+// reaches it after the lock is released (CFilterLockHold).
 class CDXPlugHostFaces : public DirectShow::CPersistStream,
                          public DirectShow::IStaticFilterPreset,
                          public DirectShow::IMfxSoftSynth,
@@ -78,7 +82,7 @@ public:
     // terminator. E_INVALIDARG for an index outside the bank or a length below
     // 1, E_POINTER for a null buffer.
     HRESULT STDMETHODCALLTYPE GetPresetName(LONG index, LPWSTR buffer, LONG length) override;
-    // Applies the preset and takes an undo snapshot.
+    // Applies the preset and takes an undo snapshot, under the filter lock.
     HRESULT STDMETHODCALLTYPE SelectPreset(LONG index) override;
 
     // IDXCustomData: plain pointers, no reference.
@@ -117,8 +121,14 @@ public:
 
     // Sends a control change for output parameter outputIndex (host index
     // hostIndex) at value, when a sink is held and the parameter's MIDI output
-    // is enabled. Called under the filter lock.
+    // is enabled. Called under the filter lock; while the calling thread
+    // defers its host calls (CFilterLockHold), the event is kept for
+    // SendKeptControlChanges instead.
     void SendControlChange(int outputIndex, int hostIndex, float value);
+    // Sends the kept control changes to the sink held now; called by the
+    // streaming thread after a buffer, without the filter lock. Nothing is
+    // allocated while the kept list has room.
+    void SendKeptControlChanges();
     // Hands the waiting control changes due in the next frames frames to the
     // MIDI input; late ones are dropped. Called under the filter lock before
     // each buffer.
@@ -148,6 +158,10 @@ private:
     DirectShow::IMfxTimeConverter* timeConverter = nullptr;
     SHostTimeline timeline;
     CPendingControlChanges pending;
+    // control changes kept under the filter lock, and those being sent
+    std::vector<DirectShow::MfxEvent> keptEvents;
+    std::vector<DirectShow::MfxEvent> sentEvents;
+    std::atomic<bool> eventsKept{false};
 };
 
 } // namespace OrvelExt::DXPlugin

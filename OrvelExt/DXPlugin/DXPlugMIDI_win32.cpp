@@ -1,9 +1,13 @@
 #include "OrvelExt/DXPlugin/DXPlugHostFaces_win32.h"
 
+#include "OrvelExt/DXPlugin/DXPlugProcessor.h"
 #include "OrvelExt/DXPlugin/MediaParams.h"
 #include "OrvelExt/DXPlugin/MfxDataQueue_win32.h"
 
 #include "Orvel/Audio/Plugin/AudioPluginInternals.h"
+
+#include <new>
+#include <utility>
 
 namespace OrvelExt::DXPlugin
 {
@@ -208,7 +212,9 @@ HRESULT STDMETHODCALLTYPE CDXPlugHostFaces::OnInput(LONG, DirectShow::IMfxDataQu
 {
     if (!queue)
         return E_POINTER;
-    CAutoLock lock(&owner.GetFilterLock());
+    // the captures and values of the control changes reach the host after
+    // the lock is released
+    CFilterLockHold lock(owner.GetFilterLock(), owner.GetAutomation());
     int count = 0;
     HRESULT result = queue->GetCount(&count);
     if (FAILED(result))
@@ -285,7 +291,46 @@ void CDXPlugHostFaces::SendControlChange(int outputIndex, int, float value)
     event.type = DirectShow::MfxEventControlChange;
     event.controller = output.controller;
     event.value = output.value;
+    CMediaParams* automation = owner.GetAutomation();
+    if (automation && automation->DefersHostCalls())
+    {
+        // the sink may wait for a thread that waits for the filter lock: the
+        // event is sent once the lock is released
+        try
+        {
+            keptEvents.push_back(event);
+            eventsKept.store(true);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // no memory for it: the event is not sent
+        }
+        return;
+    }
     eventSink->OnEvent(owner.GetInputPortFace(), event);
+}
+
+void CDXPlugHostFaces::SendKeptControlChanges()
+{
+    if (!eventsKept.load())
+        return;
+    DirectShow::IMfxEventSink* sink = nullptr;
+    {
+        CAutoLock lock(&owner.GetFilterLock());
+        // both lists keep their room
+        std::swap(keptEvents, sentEvents);
+        eventsKept.store(false);
+        sink = eventSink;
+        if (sink)
+            sink->AddRef();
+    }
+    if (sink)
+    {
+        for (const DirectShow::MfxEvent& event : sentEvents)
+            sink->OnEvent(owner.GetInputPortFace(), event);
+        sink->Release();
+    }
+    sentEvents.clear();
 }
 
 } // namespace OrvelExt::DXPlugin

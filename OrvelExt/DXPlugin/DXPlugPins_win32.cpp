@@ -161,7 +161,9 @@ HRESULT STDMETHODCALLTYPE CDXPlugOutputPin::NonDelegatingQueryInterface(REFIID i
     {
         *out = nullptr;
         {
-            CAutoLock lock(m_pLock);
+            // not the filter lock: NewSegment and EndFlush hold that one while
+            // downstream runs, and downstream may ask for seeking meanwhile
+            CAutoLock lock(&m_positionLock);
             if (m_position == nullptr)
             {
                 const HRESULT result =

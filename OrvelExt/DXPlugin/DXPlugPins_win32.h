@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrvelExt/DirectShow/BasePin.h"
+#include "OrvelExt/DirectShow/CriticalSection.h"
 
 #include <windows.h>
 #include <dshow.h>
@@ -55,7 +56,7 @@ public:
     ~CDXPlugOutputPin() override;
 
     // IMediaPosition and IMediaSeeking through a pass-through object created
-    // on first use; everything else as the base pin.
+    // on first use; everything else as the base pin. Takes no filter lock.
     HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID iid, void** out) override;
 
     HRESULT CheckMediaType(const DirectShow::CMediaType* type) override;
@@ -67,6 +68,8 @@ public:
 
 private:
     CDXPlug* m_plug;
+    // guards the creation of the pass-through object
+    DirectShow::CCritSec m_positionLock;
     IUnknown* m_position = nullptr;
     bool m_checking = false;
 };

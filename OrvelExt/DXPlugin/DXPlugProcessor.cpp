@@ -75,6 +75,23 @@ CDXPlugProcessor::~CDXPlugProcessor()
     SetMediaParams(nullptr);
 }
 
+CFilterLockHold::CFilterLockHold(CCritSec& filterLock, CMediaParams* params)
+    : lock(filterLock), automation(params)
+{
+    lock.Lock();
+    if (automation)
+        deferring = automation->DeferHostCalls();
+}
+
+CFilterLockHold::~CFilterLockHold()
+{
+    if (deferring)
+        automation->StopDeferringHostCalls();
+    lock.Unlock();
+    if (deferring)
+        automation->DeliverHostCalls();
+}
+
 HRESULT CDXPlugProcessor::Start()
 {
     return S_OK;

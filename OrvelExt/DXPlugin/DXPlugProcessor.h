@@ -27,6 +27,28 @@
 namespace OrvelExt::DXPlugin
 {
 
+// Holds the filter lock for its scope. What the automation object would tell
+// the host's callback on this thread meanwhile (values changed, captures
+// begun and ended: output publishing, MIDI input, state and preset loads,
+// the start and stop of the stream) reaches the host after the lock is
+// released, so that a host whose callback waits for another of its threads
+// never waits for a thread that waits for this lock. A hold nested in
+// another on the same thread leaves the delivery to the outermost.
+class CFilterLockHold
+{
+public:
+    // automation may be null (nothing is deferred then).
+    CFilterLockHold(CCritSec& lock, CMediaParams* automation);
+    ~CFilterLockHold();
+    CFilterLockHold(const CFilterLockHold&) = delete;
+    CFilterLockHold& operator=(const CFilterLockHold&) = delete;
+
+private:
+    CCritSec& lock;
+    CMediaParams* automation;
+    bool deferring = false;
+};
+
 // The filter's audio engine: owns the plug-in core (block, editor, bypass,
 // parameters), converts the host's interleaved samples to the block's float
 // streams and back, pushes the automation values into the block with

@@ -188,6 +188,11 @@ HRESULT STDMETHODCALLTYPE CDXPlugPropPage::SetObjects(ULONG count, IUnknown** ob
 {
     if (count > 0 && objects == nullptr)
         return E_POINTER;
+    // the editor and the timer go with the filter they belong to, also when
+    // the host disconnects before it deactivates the page
+    DestroyTimerWindow();
+    if (editor != nullptr && editor->IsOpen())
+        editor->Close();
     DetachEditor();
     automation.reset();
     automationCallback.reset();

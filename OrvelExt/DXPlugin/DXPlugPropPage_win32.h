@@ -56,6 +56,9 @@ public:
     HRESULT STDMETHODCALLTYPE Activate(HWND parent, LPCRECT rect, BOOL modal) override;
     HRESULT STDMETHODCALLTYPE Deactivate() override;
     HRESULT STDMETHODCALLTYPE GetPageInfo(PROPPAGEINFO* info) override;
+    // Disconnects from the filter held (its editor window is closed and the
+    // timer window destroyed, as Deactivate does), then connects to the first
+    // object that answers the automation.
     HRESULT STDMETHODCALLTYPE SetObjects(ULONG count, IUnknown** objects) override;
     HRESULT STDMETHODCALLTYPE Show(UINT command) override;
     HRESULT STDMETHODCALLTYPE Move(LPCRECT rect) override;

@@ -1,4 +1,5 @@
 #include "OrvelExt/DXPlugin/DXPlugHostFaces_win32.h"
+#include "OrvelExt/DXPlugin/DXPlugProcessor.h"
 
 #include "Orvel/Audio/Plugin/AudioPluginInternals.h"
 #include "Orvel/Serialization/XmlDataObject.h"
@@ -51,7 +52,12 @@ bool StateText(Orvel::Audio::Plugin::CAudioPluginInternalsBase& core, std::uniqu
 
 } // namespace
 
-CDXPlugHostFaces::CDXPlugHostFaces(IDXPlugHostFacesOwner& owner) : owner(owner) {}
+CDXPlugHostFaces::CDXPlugHostFaces(IDXPlugHostFacesOwner& owner) : owner(owner)
+{
+    // room for the control changes of a few outputs per buffer
+    keptEvents.reserve(16);
+    sentEvents.reserve(16);
+}
 
 CDXPlugHostFaces::~CDXPlugHostFaces()
 {
@@ -108,7 +114,8 @@ HRESULT CDXPlugHostFaces::ReadState(IStream* stream)
 
 HRESULT CDXPlugHostFaces::ReadFromStream(IStream* stream)
 {
-    CAutoLock lock(&owner.GetFilterLock());
+    // the values loaded reach the host after the lock is released
+    CFilterLockHold lock(owner.GetFilterLock(), owner.GetAutomation());
     const HRESULT result = ReadState(stream);
     owner.GetPluginCore().GetHistory().TakeSnapshot();
     return result;
@@ -133,6 +140,7 @@ HRESULT STDMETHODCALLTYPE CDXPlugHostFaces::GetPresetCount(LONG* count)
 {
     if (!count)
         return E_INVALIDARG;
+    CAutoLock lock(&owner.GetFilterLock());
     Orvel::Audio::Plugin::TPluginPresets* presets = owner.GetPluginCore().GetPresets();
     *count = presets ? LONG(presets->GetCount()) : 0;
     return S_OK;
@@ -140,6 +148,7 @@ HRESULT STDMETHODCALLTYPE CDXPlugHostFaces::GetPresetCount(LONG* count)
 
 HRESULT STDMETHODCALLTYPE CDXPlugHostFaces::GetPresetName(LONG index, LPWSTR buffer, LONG length)
 {
+    CAutoLock lock(&owner.GetFilterLock());
     Orvel::Audio::Plugin::TPluginPresets* presets = owner.GetPluginCore().GetPresets();
     if (!presets || index < 0 || index >= LONG(presets->GetCount()))
         return E_INVALIDARG;
@@ -169,6 +178,9 @@ HRESULT STDMETHODCALLTYPE CDXPlugHostFaces::GetPresetName(LONG index, LPWSTR buf
 
 HRESULT STDMETHODCALLTYPE CDXPlugHostFaces::SelectPreset(LONG index)
 {
+    // one writer of the core at a time: presets, state loads and streaming;
+    // the values applied reach the host after the lock is released
+    CFilterLockHold lock(owner.GetFilterLock(), owner.GetAutomation());
     Orvel::Audio::Plugin::CAudioPluginInternalsBase& core = owner.GetPluginCore();
     Orvel::Audio::Plugin::TPluginPresets* presets = core.GetPresets();
     if (!presets || index < 0 || index >= LONG(presets->GetCount()))

@@ -387,6 +387,8 @@ HRESULT CDXPlug::ReceiveSample(IMediaSample* sample)
 
     IMediaSample* ready = nullptr;
     HRESULT result = ProcessSample(sample, delivery, inputFormat, outputFormat, inPlace, frames, &ready);
+    // the control changes of the published outputs, without the filter lock
+    SendKeptControlChanges();
     if (ready == nullptr)
         return result;
     // downstream may hold the sample for long (a paused renderer): the filter
@@ -401,7 +403,9 @@ HRESULT CDXPlug::ProcessSample(IMediaSample* sample, IMediaSample* delivery, con
                                IMediaSample** ready)
 {
     *ready = nullptr;
-    CAutoLock lock(FilterLock());
+    // what the buffer tells the host's automation (published outputs, MIDI
+    // input) reaches it after the lock is released
+    CFilterLockHold lock(*FilterLock(), GetMediaParams());
     // the stream may have stopped, flushed or changed its formats meanwhile
     HRESULT result = m_input.StreamingState();
     if (result == S_OK && !(AreIdenticalFormats(inputFormat, GetInputFormat()) &&
@@ -580,7 +584,7 @@ HRESULT CDXPlug::PlayTailAndEnd(bool mayWait)
 
         int32_t frames = 0;
         {
-            CAutoLock lock(FilterLock());
+            CFilterLockHold lock(*FilterLock(), GetMediaParams());
             if (IsStopped() || m_input.IsFlushing())
             {
                 buffer->Release();
@@ -653,7 +657,8 @@ HRESULT STDMETHODCALLTYPE CDXPlug::Stop()
 {
     HRESULT result = S_OK;
     {
-        CAutoLock lock(FilterLock());
+        // the captures ended here reach the host after the lock is released
+        CFilterLockHold lock(*FilterLock(), GetMediaParams());
         if (m_State != State_Stopped)
         {
             result = CBaseFilter::Stop();
@@ -673,7 +678,8 @@ HRESULT STDMETHODCALLTYPE CDXPlug::Stop()
 
 HRESULT STDMETHODCALLTYPE CDXPlug::Pause()
 {
-    CAutoLock lock(FilterLock());
+    // the captures begun here reach the host after the lock is released
+    CFilterLockHold lock(*FilterLock(), GetMediaParams());
     HRESULT result = S_OK;
     if (m_State != State_Paused)
     {

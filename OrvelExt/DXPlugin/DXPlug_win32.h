@@ -40,7 +40,12 @@ namespace OrvelExt::DXPlugin
 // or the state chunk waiting. The streaming lock spans a buffer's whole way,
 // delivery included; Stop waits for it after the pins went inactive, so no
 // delivery is under way when Stop returns. Lock order: streaming, then filter.
-// Flushing reaches downstream before it waits for the filter lock.
+// Flushing reaches downstream before it waits for the filter lock. The host's
+// automation callback is never called with the filter lock held: what it is
+// to be told (published outputs, captures of the stream's start and stop,
+// MIDI input) is kept and told after the lock is released, and so are the
+// control changes for the host's MIDI event sink. The output pin's
+// QueryInterface takes no filter lock.
 class CDXPlug : public CDXPlugProcessor,
                 public DirectShow::CBaseFilter,
                 public ISpecifyPropertyPages,

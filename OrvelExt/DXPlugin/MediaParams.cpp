@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace OrvelExt::DXPlugin
 {
@@ -122,6 +123,18 @@ HRESULT CMediaParams::Create(IUnknown* outer, IMediaParamsOwner* owner, const IC
         object->envelopes[k].SetInfo(table[k]);
     for (uint32_t k = 0; k < object->count; ++k)
         object->SetParamValue(k, table[k].info.mpdNeutralValue);
+    // room for what a buffer and a stop tell the host: one call per parameter
+    // and per output, and the captures of MIDI input
+    try
+    {
+        object->keptCalls.Reserve(2 * size_t(object->count));
+        object->deliveredCalls.Reserve(2 * size_t(object->count));
+    }
+    catch (const std::bad_alloc&)
+    {
+        object->Release();
+        return E_OUTOFMEMORY;
+    }
 
     *result = object;
     return S_OK;
@@ -357,12 +370,7 @@ HRESULT CMediaParams::ParamsChanged(DWORD* indices, DWORD listCount, MP_DATA* va
     owner->RefreshParams();
     if (hr != S_OK)
         return hr;
-    if (IMediaParamsUICallback* host = AcquireHostCallback())
-    {
-        hr = host->ParamsChanged(indices, listCount, values);
-        host->Release();
-    }
-    return hr;
+    return TellHost(EHostCall::Changed, indices, listCount, values);
 }
 
 HRESULT CMediaParams::ParamsEndCapture(DWORD* indices, DWORD listCount, MP_DATA* values)
@@ -388,13 +396,139 @@ HRESULT CMediaParams::ChangeCaptures(DWORD* indices, DWORD listCount, MP_DATA* v
     }
     if (hr != S_OK)
         return hr;
-    if (IMediaParamsUICallback* host = AcquireHostCallback())
+    return TellHost(begin ? EHostCall::BeginCapture : EHostCall::EndCapture, indices, listCount, values);
+}
+
+// ---- host calls ------------------------------------------------------------------------
+
+void CMediaParams::SHostCalls::Clear()
+{
+    calls.clear();
+    indices.clear();
+    values.clear();
+}
+
+void CMediaParams::SHostCalls::Reserve(size_t entries)
+{
+    calls.reserve(entries);
+    indices.reserve(entries);
+    values.reserve(entries);
+}
+
+HRESULT CMediaParams::CallHost(IMediaParamsUICallback* host, EHostCall kind, DWORD* indices, DWORD listCount,
+                               MP_DATA* values)
+{
+    switch (kind)
     {
-        hr = begin ? host->ParamsBeginCapture(indices, listCount, values)
-                   : host->ParamsEndCapture(indices, listCount, values);
-        host->Release();
+    case EHostCall::BeginCapture:
+        return host->ParamsBeginCapture(indices, listCount, values);
+    case EHostCall::Changed:
+        return host->ParamsChanged(indices, listCount, values);
+    case EHostCall::EndCapture:
+        return host->ParamsEndCapture(indices, listCount, values);
     }
-    return hr;
+    return S_OK;
+}
+
+HRESULT CMediaParams::TellHost(EHostCall kind, DWORD* indices, DWORD listCount, MP_DATA* values)
+{
+    if (deferringThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
+    {
+        IMediaParamsUICallback* host = AcquireHostCallback();
+        if (!host)
+            return S_OK;
+        const HRESULT hr = CallHost(host, kind, indices, listCount, values);
+        host->Release();
+        return hr;
+    }
+    {
+        // without a host nothing is kept
+        Orvel::Core::CAutoLock hold(callbackLock);
+        if (!hostCallback)
+            return S_OK;
+    }
+    Orvel::Core::CAutoLock hold(hostCallsLock);
+    const size_t first = keptCalls.indices.size();
+    try
+    {
+        for (DWORD i = 0; i < listCount; ++i)
+        {
+            keptCalls.indices.push_back(indices[i]);
+            keptCalls.values.push_back(values ? values[i] : 0.0f);
+        }
+        keptCalls.calls.push_back(SHostCall{kind, values != nullptr, uint32_t(first), uint32_t(listCount)});
+    }
+    catch (const std::bad_alloc&)
+    {
+        // no memory for it: the call is not told
+        keptCalls.indices.resize(first);
+        keptCalls.values.resize(first);
+    }
+    return S_OK;
+}
+
+bool CMediaParams::DeferHostCalls()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    if (deferringThread.load(std::memory_order_relaxed) == self)
+        return false;
+    deferringThread.store(self, std::memory_order_relaxed);
+    return true;
+}
+
+bool CMediaParams::DefersHostCalls() const
+{
+    return deferringThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+void CMediaParams::StopDeferringHostCalls()
+{
+    if (deferringThread.load(std::memory_order_relaxed) == std::this_thread::get_id())
+        deferringThread.store(std::thread::id(), std::memory_order_relaxed);
+}
+
+void CMediaParams::DeliverHostCalls()
+{
+    {
+        Orvel::Core::CAutoLock hold(hostCallsLock);
+        // the thread that delivers already takes these too
+        if (delivering || keptCalls.calls.empty())
+            return;
+        delivering = true;
+    }
+    for (;;)
+    {
+        {
+            Orvel::Core::CAutoLock hold(hostCallsLock);
+            if (keptCalls.calls.empty())
+            {
+                delivering = false;
+                return;
+            }
+            // both lists keep their room
+            std::swap(keptCalls.calls, deliveredCalls.calls);
+            std::swap(keptCalls.indices, deliveredCalls.indices);
+            std::swap(keptCalls.values, deliveredCalls.values);
+        }
+        if (IMediaParamsUICallback* host = AcquireHostCallback())
+        {
+            for (const SHostCall& call : deliveredCalls.calls)
+            {
+                DWORD* indices = call.count > 0 ? deliveredCalls.indices.data() + call.first : nullptr;
+                MP_DATA* values =
+                    call.count > 0 && call.hasValues ? deliveredCalls.values.data() + call.first : nullptr;
+                CallHost(host, call.kind, indices, call.count, values);
+            }
+            host->Release();
+        }
+        deliveredCalls.Clear();
+    }
+}
+
+size_t CMediaParams::GetKeptHostCallCount() const
+{
+    Orvel::Core::CAutoLock hold(hostCallsLock);
+    return keptCalls.calls.size();
 }
 
 // ---- streaming --------------------------------------------------------------------

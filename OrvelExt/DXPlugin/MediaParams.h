@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace OrvelExt::DXPlugin
 {
@@ -86,7 +88,8 @@ public:
 
     // IMediaParamsUICallback: what the editor, MIDI and the processor call.
     // Each forwards the same call to the host's callback when all indices
-    // were valid.
+    // were valid: at once, or, on a thread that defers its host calls (below),
+    // when that thread delivers them (the result is then S_OK).
     HRESULT ORVEL_COM_CALL ParamsBeginCapture(DWORD* indices, DWORD count, MP_DATA* values) override;
     HRESULT ORVEL_COM_CALL ParamsChanged(DWORD* indices, DWORD count, MP_DATA* values) override;
     HRESULT ORVEL_COM_CALL ParamsEndCapture(DWORD* indices, DWORD count, MP_DATA* values) override;
@@ -107,6 +110,29 @@ public:
     bool SetSampleRate(uint32_t rate);
     uint32_t GetSampleRate() const { return sampleRate.load(std::memory_order_relaxed); }
 
+    // Host calls of a thread that holds the filter lock. The host's callback
+    // may hand its call to another thread and wait for it, and that thread may
+    // wait for the filter lock (a host that saves its project on its GUI
+    // thread): what the callback face would tell the host on the deferring
+    // thread is kept, in order, and told after the lock is released.
+    //
+    // Starts deferring the calling thread's host calls; called with the
+    // filter lock held. False when this thread defers already (nothing
+    // changes then: the outermost deferral delivers).
+    bool DeferHostCalls();
+    // True when the calling thread defers its host calls.
+    bool DefersHostCalls() const;
+    // The calling thread's host calls go to the host at once again; called
+    // before the filter lock is released.
+    void StopDeferringHostCalls();
+    // Tells the host what was kept, in the order of the calls, on the calling
+    // thread; called without the filter lock. While another thread delivers,
+    // that thread delivers these too. Nothing is allocated while the kept
+    // lists have room.
+    void DeliverHostCalls();
+    // Host calls kept and not yet delivered.
+    size_t GetKeptHostCallCount() const;
+
     // Evaluates every envelope at stream position 'position' (frames) and
     // notifies the owner of every parameter whose effective value changed.
     HRESULT ApplyAutomation(int64_t position);
@@ -117,8 +143,36 @@ public:
     HRESULT GatherChangeTimes(int64_t first, int64_t end, CChangeTimes& times) const;
 
 private:
+    enum class EHostCall : uint8_t
+    {
+        BeginCapture,
+        Changed,
+        EndCapture
+    };
+    // One kept call: its entries in the index and value lists.
+    struct SHostCall
+    {
+        EHostCall kind;
+        bool hasValues;
+        uint32_t first;
+        uint32_t count;
+    };
+    struct SHostCalls
+    {
+        std::vector<SHostCall> calls;
+        std::vector<DWORD> indices;
+        std::vector<MP_DATA> values;
+        void Clear();
+        void Reserve(size_t entries);
+    };
+
     CMediaParams(IUnknown* outer, IMediaParamsOwner* owner);
     ~CMediaParams();
+
+    // The call to the host, at once or kept for the deferring thread.
+    HRESULT TellHost(EHostCall kind, DWORD* indices, DWORD listCount, MP_DATA* values);
+    static HRESULT CallHost(IMediaParamsUICallback* host, EHostCall kind, DWORD* indices, DWORD listCount,
+                            MP_DATA* values);
 
     // The host callback with a reference added, or null.
     // Begins (or ends) the captures of the listed envelopes, then tells the host.
@@ -136,6 +190,14 @@ private:
     std::atomic<uint32_t> sampleRate{44100};
     uint32_t count = 0;
     uint32_t inputCount = 0;
+    // the thread that defers its host calls, if any
+    std::atomic<std::thread::id> deferringThread{};
+    // guards the kept calls and the delivering flag
+    mutable Orvel::System::CCriticalSection hostCallsLock;
+    SHostCalls keptCalls;
+    // what the delivering thread tells the host, outside the lock
+    SHostCalls deliveredCalls;
+    bool delivering = false;
 };
 
 } // namespace OrvelExt::DXPlugin

@@ -57,10 +57,20 @@ HRESULT STDMETHODCALLTYPE CPersistStream::Load(IStream* stream)
         [&]() -> HRESULT
         {
             WCHAR text[kVersionChars] = {};
+            // a stream may hand the bytes out in parts: read until all are
+            // there or the stream ends
+            auto* bytes = reinterpret_cast<unsigned char*>(text);
             ULONG read = 0;
-            const HRESULT hr = stream->Read(text, kVersionTextSize, &read);
-            if (FAILED(hr))
-                return hr;
+            while (read < kVersionTextSize)
+            {
+                ULONG got = 0;
+                const HRESULT hr = stream->Read(bytes + read, kVersionTextSize - read, &got);
+                if (FAILED(hr))
+                    return hr;
+                if (got == 0 || got > kVersionTextSize - read)
+                    break;
+                read += got;
+            }
             if (read != kVersionTextSize)
                 return STG_E_READFAULT;
             DWORD version = 0;

@@ -26,8 +26,9 @@ public:
 
     // S_OK when the state changed since the last Save that cleared the flag, else S_FALSE.
     HRESULT STDMETHODCALLTYPE IsDirty() override;
-    // E_POINTER for a null stream; a version text that is cut or not in its
-    // written form fails without calling ReadFromStream.
+    // E_POINTER for a null stream. The version text is read in as many reads as
+    // the stream needs; a text that the stream ends within (STG_E_READFAULT) or
+    // that is not in its written form fails without calling ReadFromStream.
     HRESULT STDMETHODCALLTYPE Load(IStream* stream) override;
     // E_POINTER for a null stream; clearDirty resets the dirty flag after a successful save.
     HRESULT STDMETHODCALLTYPE Save(IStream* stream, BOOL clearDirty) override;

@@ -4,6 +4,8 @@
 
 #include "MediaParamsTestSupport.h"
 
+#include "OrvelExt/DXPlugin/DXPlugProcessor.h"
+
 #include "Orvel/DataModel/Objects/ParamInfo.h"
 
 #include <atomic>
@@ -503,6 +505,111 @@ TEST_F(MediaParamsCallbackTest, ReplacingTheHostCallback)
     EXPECT_EQ(0, second.references.load());
     ASSERT_EQ(S_OK, params->ParamsChanged(&index, 1, &value));
     EXPECT_EQ(1u, second.calls.size());
+}
+
+// While a thread defers its host calls (it holds the filter lock), what it
+// tells the host is kept and told in order when it delivers; the values are
+// set at once, and another thread's calls meanwhile reach the host directly.
+TEST_F(MediaParamsCallbackTest, DeferredHostCallsAreToldInOrderWhenDelivered)
+{
+    ASSERT_TRUE(params->DeferHostCalls());
+    // nested: the outermost deferral delivers
+    EXPECT_FALSE(params->DeferHostCalls());
+    DWORD indices[2] = {2, 3};
+    MP_DATA values[2] = {4.0f, 12.0f};
+    ASSERT_EQ(S_OK, params->ParamsBeginCapture(&indices[1], 1, &values[1]));
+    ASSERT_EQ(S_OK, params->ParamsChanged(indices, 2, values));
+    ASSERT_EQ(S_OK, params->ParamsEndCapture(&indices[1], 1, nullptr));
+    EXPECT_EQ(4.0f, Get(2));
+    EXPECT_EQ(12.0f, Get(3));
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(3u, params->GetKeptHostCallCount());
+
+    std::thread other(
+        [this]
+        {
+            DWORD index = 1;
+            MP_DATA value = 2.0f;
+            EXPECT_EQ(S_OK, params->ParamsChanged(&index, 1, &value));
+        });
+    other.join();
+    ASSERT_EQ(1u, host.calls.size());
+    EXPECT_EQ(std::vector<DWORD>{1}, host.calls[0].indices);
+
+    params->StopDeferringHostCalls();
+    params->DeliverHostCalls();
+    ASSERT_EQ(4u, host.calls.size());
+    EXPECT_EQ('b', host.calls[1].kind);
+    EXPECT_EQ(std::vector<DWORD>{3}, host.calls[1].indices);
+    EXPECT_EQ(std::vector<MP_DATA>{12.0f}, host.calls[1].values);
+    EXPECT_EQ('c', host.calls[2].kind);
+    EXPECT_EQ((std::vector<DWORD>{2, 3}), host.calls[2].indices);
+    EXPECT_EQ((std::vector<MP_DATA>{4.0f, 12.0f}), host.calls[2].values);
+    EXPECT_EQ('e', host.calls[3].kind);
+    EXPECT_EQ(std::vector<DWORD>{3}, host.calls[3].indices);
+    EXPECT_TRUE(host.calls[3].values.empty());
+    EXPECT_EQ(0u, params->GetKeptHostCallCount());
+    // told at once again
+    ASSERT_EQ(S_OK, params->ParamsChanged(indices, 1, values));
+    EXPECT_EQ(5u, host.calls.size());
+    // nothing left to deliver
+    params->DeliverHostCalls();
+    EXPECT_EQ(5u, host.calls.size());
+}
+
+TEST_F(MediaParamsTest, WithoutAHostCallbackNothingIsKept)
+{
+    ASSERT_TRUE(params->DeferHostCalls());
+    DWORD index = 3;
+    MP_DATA value = 1.0f;
+    ASSERT_EQ(S_OK, params->ParamsChanged(&index, 1, &value));
+    EXPECT_EQ(0u, params->GetKeptHostCallCount());
+    EXPECT_EQ(1.0f, Get(3));
+    params->StopDeferringHostCalls();
+    params->DeliverHostCalls();
+}
+
+// The filter lock's hold: the host hears of what happened under the lock
+// only after the lock is free again (another thread can take it then).
+TEST_F(MediaParamsCallbackTest, AFilterLockHoldTellsTheHostAfterReleasingTheLock)
+{
+    CCritSec filterLock;
+    class CLockProbe : public CFakeHostCallback
+    {
+    public:
+        explicit CLockProbe(CCritSec& lock) : lock(lock) {}
+        HRESULT ORVEL_COM_CALL ParamsChanged(DWORD* indices, DWORD count, MP_DATA* values) override
+        {
+            std::thread other(
+                [this]
+                {
+                    lock.Lock();
+                    lock.Unlock();
+                    lockWasFree = true;
+                });
+            other.join();
+            return CFakeHostCallback::ParamsChanged(indices, count, values);
+        }
+        CCritSec& lock;
+        bool lockWasFree = false;
+    } probe(filterLock);
+    ASSERT_EQ(S_OK, params->SetUICallback(&probe));
+    {
+        CFilterLockHold outer(filterLock, params);
+        {
+            CFilterLockHold inner(filterLock, params);
+            DWORD index = 3;
+            MP_DATA value = 6.0f;
+            ASSERT_EQ(S_OK, params->ParamsChanged(&index, 1, &value));
+        }
+        // the inner hold leaves the delivery to the outer one
+        EXPECT_TRUE(probe.calls.empty());
+    }
+    ASSERT_EQ(1u, probe.calls.size());
+    EXPECT_TRUE(probe.lockWasFree);
+    EXPECT_EQ(std::vector<MP_DATA>{6.0f}, probe.calls[0].values);
+    ASSERT_EQ(S_OK, params->SetUICallback(nullptr));
+    EXPECT_EQ(0, probe.references.load());
 }
 
 // The streaming thread evaluates while a host thread adds, flushes and sets.

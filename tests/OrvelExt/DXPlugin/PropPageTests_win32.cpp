@@ -303,6 +303,32 @@ TEST_F(PropPage, DeactivateClosesTheEditorAndDestroysTheTimerWindow)
     EXPECT_NE(parent.FindTimerWindow(), nullptr);
 }
 
+// Hosts tear a page down in either order: SetObjects with no objects before
+// Deactivate closes the editor and ends the timer as well.
+TEST_F(PropPage, DisconnectingBeforeDeactivateClosesTheEditorAndEndsTheTimer)
+{
+    PROP_PAGE_REQUIRE_WINDOWS();
+    Connect();
+    RECT rect = Rect(0, 0, 100, 100);
+    ASSERT_EQ(page->Activate(parent.window, &rect, FALSE), S_OK);
+    HWND timer = parent.FindTimerWindow();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_EQ(page->SetObjects(0, nullptr), S_OK);
+    EXPECT_EQ(editor.closeCount, 1);
+    EXPECT_FALSE(editor.open);
+    EXPECT_FALSE(IsWindow(timer));
+    EXPECT_EQ(parent.FindTimerWindow(), nullptr);
+    const int idle = editor.idleCount;
+    EXPECT_FALSE(PumpUntil([&] { return editor.idleCount != idle; }, 3 * CDXPlugPropPage::TimerPeriod));
+    // nothing is left for Deactivate, which has no editor now
+    EXPECT_EQ(page->Deactivate(), E_FAIL);
+    EXPECT_EQ(editor.closeCount, 1);
+    // connected and active again
+    Connect();
+    ASSERT_EQ(page->Activate(parent.window, &rect, FALSE), S_OK);
+    EXPECT_NE(parent.FindTimerWindow(), nullptr);
+}
+
 TEST_F(PropPage, DestroyingAnActivePageLeavesNoTimerWindow)
 {
     PROP_PAGE_REQUIRE_WINDOWS();
@@ -539,6 +565,19 @@ TEST_F(PropPageWithPlaceholderEditor, TheEditorWindowLivesInThePageWhileActive)
     ASSERT_EQ(page->Show(SW_HIDE), S_OK);
     EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE, 0);
     ASSERT_EQ(page->Deactivate(), S_OK);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(editor.IsOpen());
+    EXPECT_EQ(parent.FindTimerWindow(), nullptr);
+}
+
+TEST_F(PropPageWithPlaceholderEditor, DisconnectingBeforeDeactivateClosesTheEditorWindow)
+{
+    PROP_PAGE_REQUIRE_WINDOWS();
+    RECT rect = {0, 0, 640, 400};
+    ASSERT_EQ(page->Activate(parent.window, &rect, FALSE), S_OK);
+    HWND window = static_cast<HWND>(editor.GetWindowHandle());
+    ASSERT_TRUE(IsWindow(window));
+    ASSERT_EQ(page->SetObjects(0, nullptr), S_OK);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(editor.IsOpen());
     EXPECT_EQ(parent.FindTimerWindow(), nullptr);

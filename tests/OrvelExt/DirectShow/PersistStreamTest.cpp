@@ -87,6 +87,71 @@ private:
     }
 };
 
+// A stream over another that hands out at most a few bytes per Read, as a
+// stream may; every other call goes to the stream below.
+class CTricklingStream : public IStream
+{
+public:
+    CTricklingStream(IStream* stream, ULONG perRead) : m_stream(stream), m_perRead(perRead) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ISequentialStream) ||
+            IsEqualIID(iid, IID_IStream))
+        {
+            *out = static_cast<IStream*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG size, ULONG* read) override
+    {
+        ++reads;
+        return m_stream->Read(buffer, size < m_perRead ? size : m_perRead, read);
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void* buffer, ULONG size, ULONG* written) override
+    {
+        return m_stream->Write(buffer, size, written);
+    }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override
+    {
+        return m_stream->Seek(move, origin, position);
+    }
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER size) override { return m_stream->SetSize(size); }
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream* target, ULARGE_INTEGER size, ULARGE_INTEGER* read,
+                                     ULARGE_INTEGER* written) override
+    {
+        return m_stream->CopyTo(target, size, read, written);
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD flags) override { return m_stream->Commit(flags); }
+    HRESULT STDMETHODCALLTYPE Revert() override { return m_stream->Revert(); }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER size, DWORD type) override
+    {
+        return m_stream->LockRegion(offset, size, type);
+    }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER size, DWORD type) override
+    {
+        return m_stream->UnlockRegion(offset, size, type);
+    }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* stat, DWORD flags) override
+    {
+        return m_stream->Stat(stat, flags);
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IStream** clone) override { return m_stream->Clone(clone); }
+
+    int reads = 0;
+
+private:
+    IStream* m_stream;
+    ULONG m_perRead;
+};
+
 class PersistStreamTest : public ::testing::Test
 {
 protected:
@@ -204,6 +269,34 @@ TEST_F(PersistStreamTest, ShortReadIsAReadFault)
 {
     Replace(TextBytes(L"0000000"));
     EXPECT_EQ(STG_E_READFAULT, m_state.Load(m_stream));
+}
+
+// A stream that hands out fewer bytes than asked for is read until the
+// version text is complete; one that ends within it is a read fault.
+TEST_F(PersistStreamTest, TheVersionTextIsReadInAsManyPartsAsTheStreamGives)
+{
+    const ULONG perRead[] = {1, 5, 23};
+    for (const ULONG part : perRead)
+    {
+        SCOPED_TRACE(part);
+        Replace({});
+        m_state.version = 42;
+        ASSERT_EQ(S_OK, m_state.Save(m_stream, FALSE));
+        Rewind();
+        CTricklingStream trickling(m_stream, part);
+        CTestState other;
+        EXPECT_EQ(S_OK, other.Load(&trickling));
+        EXPECT_EQ(42u, other.GetFileVersion());
+        EXPECT_EQ(1, other.reads);
+        EXPECT_GE(trickling.reads, int((24 + part - 1) / part));
+
+        const std::vector<unsigned char> text = TextBytes(L"00000000042 ");
+        Replace(std::vector<unsigned char>(text.begin(), text.begin() + 20));
+        CTricklingStream cut(m_stream, part);
+        CTestState third;
+        EXPECT_EQ(STG_E_READFAULT, third.Load(&cut));
+        EXPECT_EQ(0, third.reads);
+    }
 }
 
 TEST_F(PersistStreamTest, SizeMaxIsNeverBelowWhatSaveWrites)

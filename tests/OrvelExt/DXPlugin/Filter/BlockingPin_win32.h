@@ -3,12 +3,16 @@
 // A downstream input pin that stands in front of the test host sink's pin:
 // every call goes on to the sink's pin, except that Receive waits (holding up
 // the caller, as a full renderer does) until BeginFlush arrives or the test
-// lets it go. Lives on the test's stack; references are not counted.
+// lets it go, and that NewSegment and EndFlush first run the test's hook (what
+// a renderer does meanwhile on its other threads). Lives on the test's stack;
+// references are not counted.
 
 #include <windows.h>
 #include <dshow.h>
 
 #include <atomic>
+#include <functional>
+#include <utility>
 
 namespace OrvelExt::DXPlugin::Testing
 {
@@ -43,6 +47,8 @@ public:
         ResetEvent(m_release);
     }
     bool SawBeginFlush() const { return m_flushed.load(); }
+    // Runs at the start of every NewSegment and EndFlush; set while no call runs.
+    void SetStreamCallHook(std::function<void()> hook) { m_hook = std::move(hook); }
     // Receive calls that have returned.
     int ReturnedReceives() const { return m_returned.load(); }
 
@@ -103,9 +109,16 @@ public:
         SetEvent(m_release);
         return m_pin->BeginFlush();
     }
-    HRESULT STDMETHODCALLTYPE EndFlush() override { return m_pin->EndFlush(); }
+    HRESULT STDMETHODCALLTYPE EndFlush() override
+    {
+        if (m_hook)
+            m_hook();
+        return m_pin->EndFlush();
+    }
     HRESULT STDMETHODCALLTYPE NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override
     {
+        if (m_hook)
+            m_hook();
         return m_pin->NewSegment(start, stop, rate);
     }
 
@@ -151,6 +164,7 @@ private:
     HANDLE m_release;
     std::atomic<bool> m_flushed{false};
     std::atomic<int> m_returned{0};
+    std::function<void()> m_hook;
 };
 
 } // namespace OrvelExt::DXPlugin::Testing

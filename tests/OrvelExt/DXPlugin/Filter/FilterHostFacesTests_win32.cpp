@@ -5,11 +5,20 @@
 #include "OrvelExt/TestHost/MediaTypes.h"
 #include "OrvelExt/TestHost/TransformHarness.h"
 
+#include "PluginsFilters/StereoTonvar.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace OrvelExt::DXPlugin::Testing
@@ -118,6 +127,131 @@ public:
     }
     std::vector<MfxEvent> events;
 };
+
+// A stream holding bytes, at its start.
+IStream* StreamOf(const std::vector<char>& bytes)
+{
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)))
+        return nullptr;
+    ULONG written = 0;
+    stream->Write(bytes.data(), ULONG(bytes.size()), &written);
+    LARGE_INTEGER zero{};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    return stream;
+}
+
+// A host's automation callback that hands every call to another of its
+// threads and waits for it there, as a callback that sends a message to its
+// GUI thread does; that thread meanwhile saves the project (IPersistStream
+// Save, which takes the filter lock). A call whose hand-over has not
+// returned within the limit is counted as timed out. It is the host's MIDI
+// event sink too, which does the same.
+class CHandingOverCallback : public IMediaParamsUICallback, public IMfxEventSink
+{
+public:
+    explicit CHandingOverCallback(IPersistStream* persist) : persist(persist) {}
+    ~CHandingOverCallback() { WaitForHandOvers(); }
+    CHandingOverCallback(const CHandingOverCallback&) = delete;
+    CHandingOverCallback& operator=(const CHandingOverCallback&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        if (iid == IID_IUnknown || iid == kIID_IMediaParamsUICallback)
+        {
+            *out = static_cast<IMediaParamsUICallback*>(this);
+            AddRef();
+            return S_OK;
+        }
+        if (iid == IID_IMfxEventSink)
+        {
+            *out = static_cast<IMfxEventSink*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++references); }
+    ULONG STDMETHODCALLTYPE Release() override { return ULONG(--references); }
+    HRESULT STDMETHODCALLTYPE ParamsBeginCapture(DWORD*, DWORD, MP_DATA*) override { return HandOver('b'); }
+    HRESULT STDMETHODCALLTYPE ParamsChanged(DWORD*, DWORD, MP_DATA*) override { return HandOver('c'); }
+    HRESULT STDMETHODCALLTYPE ParamsEndCapture(DWORD*, DWORD, MP_DATA*) override { return HandOver('e'); }
+    HRESULT STDMETHODCALLTYPE OnEvent(IMfxInputPort*, const MfxEvent&) override { return HandOver('m'); }
+
+    // The kinds of the calls ('b' begin capture, 'c' changed, 'e' end
+    // capture, 'm' MIDI event), and of those that timed out.
+    std::string Calls()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return calls;
+    }
+    std::string TimedOut()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return timedOut;
+    }
+    // Waits for the hand-overs still running (they need the filter lock).
+    void WaitForHandOvers()
+    {
+        std::vector<std::future<HRESULT>> running;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            running.swap(handOvers);
+        }
+        for (std::future<HRESULT>& handOver : running)
+            handOver.wait();
+    }
+
+    std::atomic<int> references{1};
+
+private:
+    HRESULT HandOver(char kind)
+    {
+        std::future<HRESULT> save = std::async(std::launch::async,
+                                               [this]
+                                               {
+                                                   IStream* stream = nullptr;
+                                                   if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)))
+                                                       return E_FAIL;
+                                                   const HRESULT result = persist->Save(stream, FALSE);
+                                                   stream->Release();
+                                                   return result;
+                                               });
+        const bool returned = save.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+        std::lock_guard<std::mutex> hold(lock);
+        calls += kind;
+        if (!returned)
+            timedOut += kind;
+        // kept: a hand-over that waits for the filter lock outlives the call
+        handOvers.push_back(std::move(save));
+        return S_OK;
+    }
+
+    IPersistStream* persist;
+    std::mutex lock;
+    std::string calls;
+    std::string timedOut;
+    std::vector<std::future<HRESULT>> handOvers;
+};
+
+// A filter over the product's equalizer (its built-in presets).
+TComPtr<IBaseFilter> CreateEqualizerFilter(CNoFilesConfig& config, CDXPlug** plug)
+{
+    Orvel::Audio::DSP::IFilter* block = new PluginsFilters::CWideningTonvar();
+    block->Initialize(44100.0, nullptr, true);
+    HRESULT result = S_OK;
+    CDXPlug* filter = new CDXPlug(nullptr, &result, &kTestFilterSetup, kTestPageClassID, block, nullptr, 20.0,
+                                  nullptr, &config);
+    IBaseFilter* face = nullptr;
+    filter->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&face));
+    if (plug)
+        *plug = filter;
+    TComPtr<IBaseFilter> adopted = TComPtr<IBaseFilter>::Adopt(face);
+    return result == S_OK ? adopted : TComPtr<IBaseFilter>();
+}
 
 class FilterHostFaces : public ::testing::Test
 {
@@ -335,6 +469,189 @@ TEST_F(FilterHostFaces, PublishedOutputsSendControlChanges)
     }
     ASSERT_EQ(S_OK, port->SetEventSink(nullptr));
     EXPECT_EQ(sink.references, 1);
+}
+
+} // namespace
+} // namespace OrvelExt::DXPlugin::Testing
+
+namespace OrvelExt::DXPlugin::Testing
+{
+namespace
+{
+
+// Every path on which the filter tells the host something while it holds its
+// lock: the stream's start (a capture begins for an output whose automation
+// output is on), the published outputs (and their control changes to the
+// host's MIDI event sink), the stream's stop (captures end), MIDI input
+// (capture and value) and a state load. The host hands each call to another
+// thread that saves the project: none of them waits.
+TEST_F(FilterHostFaces, TheAutomationCallbackIsToldWithoutTheFilterLock)
+{
+    struct SRow
+    {
+        const char* name;
+        // what the calls must include
+        const char* kinds;
+        std::function<void()> run;
+    };
+    Create(true);
+    MapB();
+    m_plug->GetCore().GetMIDIController().GetAutomationSettings().GetAt(0)->SetEnabled(true);
+    Orvel::Audio::Plugin::IMIDICCSetting* output =
+        m_plug->GetCore().GetMIDIController().GetOutputCCSettings().GetAt(0);
+    output->SetChannel(0);
+    output->SetNumber(33);
+    output->SetMin(0.0f);
+    output->SetMax(1.0f);
+    output->SetEnabled(true);
+    TComPtr<IMfxInputPort> port = QueryAs<IMfxInputPort>(m_filter.Get(), IID_IMfxInputPort);
+    ASSERT_TRUE(port);
+    TComPtr<IPersistStream> persist = QueryAs<IPersistStream>(m_filter.Get());
+    TComPtr<IMediaParams> params = QueryAs<IMediaParams>(m_filter.Get());
+    ASSERT_TRUE(persist && params);
+    std::vector<char> state;
+    {
+        ASSERT_EQ(S_OK, params->SetParam(2, 3.0f));
+        IStream* stream = nullptr;
+        ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+        ASSERT_EQ(S_OK, persist->Save(stream, FALSE));
+        state = StreamBytes(stream);
+        stream->Release();
+        ASSERT_EQ(S_OK, params->SetParam(2, -3.0f));
+    }
+    const SRow rows[] = {
+        {"stream: start, published outputs, stop", "bcem",
+         [this]
+         {
+             Stream();
+             // the outputs are published 20 times a second (every 2205 frames)
+             for (int i = 0; i < 10; ++i)
+                 ASSERT_EQ(S_OK, m_harness->Source().Push(FloatSample(512)));
+             ASSERT_EQ(S_OK, m_harness->Stop());
+         }},
+        {"MIDI input", "bc",
+         [this]
+         {
+             TComPtr<IMfxSoftSynth> synth = QueryAs<IMfxSoftSynth>(m_filter.Get(), IID_IMfxSoftSynth);
+             ASSERT_TRUE(synth);
+             CMfxDataQueue queue;
+             MfxData data{};
+             data.shortMessage = 0xB3 | 11 << 8 | 100 << 16;
+             queue.Add(data);
+             ASSERT_EQ(S_OK, synth->OnInput(0, &queue));
+         }},
+        {"state load", "c",
+         [&]
+         {
+             IStream* stream = StreamOf(state);
+             ASSERT_TRUE(stream);
+             EXPECT_EQ(S_OK, persist->Load(stream));
+             stream->Release();
+             EXPECT_EQ(Param(2), 3.0f);
+         }},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        CHandingOverCallback host(persist.Get());
+        TComPtr<IMediaParamsSetUICallback> set =
+            QueryAs<IMediaParamsSetUICallback>(m_filter.Get(), __uuidof(IMediaParamsSetUICallback));
+        ASSERT_TRUE(set);
+        ASSERT_EQ(S_OK, set->SetUICallback(&host));
+        ASSERT_EQ(S_OK, port->SetEventSink(&host));
+        row.run();
+        ASSERT_EQ(S_OK, set->SetUICallback(nullptr));
+        ASSERT_EQ(S_OK, port->SetEventSink(nullptr));
+        host.WaitForHandOvers();
+        const std::string calls = host.Calls();
+        for (const char* kind = row.kinds; *kind; ++kind)
+            EXPECT_NE(calls.find(*kind), std::string::npos)
+                << "no call '" << *kind << "' in \"" << calls << "\"";
+        EXPECT_EQ("", host.TimedOut()) << "the host's callback was called with the filter lock held";
+        EXPECT_EQ(1, host.references.load());
+    }
+}
+
+// Hosts of the "Both" threading model call the preset face and the state
+// chunk from threads of their own, at once: every call succeeds and the
+// filter stays whole.
+TEST(FilterHostFacesThreads, PresetsAndStateLoadsFromSeveralThreadsAtOnce)
+{
+    CComScope com;
+    ASSERT_TRUE(SUCCEEDED(com.Result()));
+    CNoFilesConfig config;
+    CDXPlug* plug = nullptr;
+    TComPtr<IBaseFilter> filter = CreateEqualizerFilter(config, &plug);
+    ASSERT_TRUE(filter);
+    TComPtr<IStaticFilterPreset> presets =
+        QueryAs<IStaticFilterPreset>(filter.Get(), IID_IStaticFilterPreset);
+    TComPtr<IPersistStream> persist = QueryAs<IPersistStream>(filter.Get());
+    ASSERT_TRUE(presets && persist);
+    LONG count = 0;
+    ASSERT_EQ(S_OK, presets->GetPresetCount(&count));
+    ASSERT_GT(count, 0);
+    // a state other than the preset's: every load and every preset changes
+    // the parameters and adds an undo snapshot
+    TComPtr<IMediaParams> params = QueryAs<IMediaParams>(filter.Get());
+    ASSERT_TRUE(params);
+    DWORD paramCount = 0;
+    ASSERT_EQ(S_OK, QueryAs<IMediaParamInfo>(filter.Get())->GetParamCount(&paramCount));
+    const DWORD inputs = DWORD(plug->GetCore().GetInputParamsInfo().GetCount());
+    for (DWORD k = 1; k < inputs && k < paramCount; ++k)
+    {
+        MP_PARAMINFO info{};
+        ASSERT_EQ(S_OK, QueryAs<IMediaParamInfo>(filter.Get())->GetParamInfo(k, &info));
+        ASSERT_EQ(S_OK,
+                  params->SetParam(k, info.mpdMinValue + 0.25f * (info.mpdMaxValue - info.mpdMinValue)));
+    }
+    std::vector<char> state;
+    {
+        IStream* stream = nullptr;
+        ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+        ASSERT_EQ(S_OK, persist->Save(stream, FALSE));
+        state = StreamBytes(stream);
+        stream->Release();
+    }
+
+    std::atomic<int> failures{0};
+    const auto selecting = [&](int first)
+    {
+        for (int i = 0; i < 1000; ++i)
+        {
+            if (presets->SelectPreset(LONG((first + i) % count)) != S_OK)
+                ++failures;
+            WCHAR name[64];
+            if (presets->GetPresetName(LONG(i % count), name, 64) != S_OK)
+                ++failures;
+        }
+    };
+    const auto loading = [&]
+    {
+        for (int i = 0; i < 500; ++i)
+        {
+            IStream* stream = StreamOf(state);
+            if (!stream || persist->Load(stream) != S_OK)
+                ++failures;
+            if (stream)
+                stream->Release();
+        }
+    };
+    std::thread first(selecting, 0);
+    std::thread second(selecting, 1);
+    std::thread third(loading);
+    first.join();
+    second.join();
+    third.join();
+    EXPECT_EQ(0, failures.load());
+    // the last writer's state is whole: it saves and loads again
+    IStream* stream = StreamOf(state);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(S_OK, persist->Load(stream));
+    stream->Release();
+    ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+    EXPECT_EQ(S_OK, persist->Save(stream, FALSE));
+    EXPECT_EQ(state, StreamBytes(stream));
+    stream->Release();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "OrvelExt/TestHost/TransformHarness.h"
 
 #include "PluginsFilters/StereoTonvar.h"
+#include "Support/PrivateBytes_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -765,6 +766,69 @@ TEST_F(FilterTest, HostCallsDoNotWaitForADeliveryHeldDownstream)
     m_harness->Sink().InputPin()->Disconnect();
 }
 
+// A renderer asks its upstream pin for seeking on one thread (the
+// application seeks) while another (the parser's) is in the filter's
+// NewSegment or EndFlush, which wait for the renderer: the query is answered
+// meanwhile.
+TEST_F(FilterTest, SeekingIsAnsweredWhileNewSegmentOrEndFlushWaitsDownstream)
+{
+    Create();
+    const CTestMediaType type = MakeFloatType(32, 2, kRate);
+    ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
+    CBlockingPin blocking(m_harness->Sink().InputPin(), m_harness->Sink().MemInputPin());
+    ASSERT_EQ(S_OK, m_harness->FilterOutput()->Connect(&blocking, type.Get()));
+    ASSERT_EQ(S_OK, m_harness->Pause());
+    IPin* output = m_harness->FilterOutput();
+    const auto querySeeking = [output]
+    {
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        IMediaSeeking* seeking = nullptr;
+        const HRESULT result = output->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&seeking));
+        if (seeking != nullptr)
+            seeking->Release();
+        if (SUCCEEDED(com))
+            CoUninitialize();
+        return result;
+    };
+    struct SRow
+    {
+        const char* name;
+        std::function<HRESULT()> call;
+    };
+    const SRow rows[] = {
+        {"NewSegment", [this] { return m_harness->Source().PushNewSegment(0, FrameTime(44100), 1.0); }},
+        {"EndFlush",
+         [this]
+         {
+             const HRESULT begun = m_harness->Source().PushBeginFlush();
+             return FAILED(begun) ? begun : m_harness->Source().PushEndFlush();
+         }},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        // kept outside the hook: a query that waits outlives it
+        std::future<HRESULT> query;
+        bool answered = false;
+        blocking.SetStreamCallHook(
+            [&]
+            {
+                query = std::async(std::launch::async, querySeeking);
+                answered = query.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+            });
+        const HRESULT result = row.call();
+        blocking.SetStreamCallHook(nullptr);
+        EXPECT_EQ(S_OK, result);
+        EXPECT_TRUE(answered) << "the query waited for the filter lock held around the downstream call";
+        ASSERT_TRUE(query.valid());
+        ASSERT_EQ(std::future_status::ready, query.wait_for(std::chrono::seconds(20)));
+        EXPECT_EQ(S_OK, query.get());
+    }
+    m_harness->Stop();
+    m_harness->FilterOutput()->Disconnect();
+    m_harness->Sink().InputPin()->Disconnect();
+}
+
 // Stop returns only after a buffer on its way downstream has arrived, so the
 // pins can be disconnected at once.
 TEST_F(FilterTest, StopWaitsForADeliveryOnItsWay)
@@ -838,6 +902,54 @@ TEST(FilterOverTheEqualizer, ProcessesAStereoStream)
     // "Bypass", the block's inputs and its outputs
     EXPECT_EQ(DWORD(1 + block->GetInputParamsInfo().GetCount() + block->GetOutputParamsInfo().GetCount()),
               count);
+}
+
+} // namespace
+} // namespace OrvelExt::DXPlugin::Testing
+
+namespace OrvelExt::DXPlugin::Testing
+{
+namespace
+{
+
+// A host creates and releases filters for as long as it runs (every project
+// opened, every preview): a released filter over the product's equalizer
+// leaves no memory behind.
+TEST(FilterLifetime, ReleasedFiltersLeaveNoMemoryBehind)
+{
+    CComScope com;
+    ASSERT_TRUE(SUCCEEDED(com.Result()));
+    CNoFilesConfig config;
+    const auto createAndRelease = [&config]
+    {
+        Orvel::Audio::DSP::IFilter* block = new PluginsFilters::CWideningTonvar();
+        block->Initialize(44100.0, nullptr, true);
+        HRESULT result = S_OK;
+        CDXPlug* plug = new CDXPlug(nullptr, &result, &kTestFilterSetup, kTestPageClassID, block, nullptr,
+                                    20.0, nullptr, &config);
+        IBaseFilter* face = nullptr;
+        plug->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&face));
+        EXPECT_EQ(S_OK, result);
+        ASSERT_NE(nullptr, face);
+        // what a host asks of a new filter before it lets it go
+        TComPtr<IPersistStream> persist = QueryAs<IPersistStream>(face);
+        ULARGE_INTEGER size{};
+        EXPECT_EQ(S_OK, persist->GetSizeMax(&size));
+        persist.Reset();
+        face->Release();
+    };
+    // the heap and the runtime settle first
+    for (int i = 0; i < 20; ++i)
+        createAndRelease();
+    const int64_t before = OrvelTest::PrivateBytes();
+    ASSERT_GT(before, 0);
+    constexpr int kCycles = 300;
+    for (int i = 0; i < kCycles; ++i)
+        createAndRelease();
+    const int64_t grown = OrvelTest::PrivateBytes() - before;
+    // a few kilobytes lost per filter would be megabytes here
+    EXPECT_LT(grown, 2 * 1024 * 1024)
+        << "private bytes grew by " << grown << " over " << kCycles << " filters";
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 namespace Orvel::System
 {
 
+CCriticalSection::CCriticalSection() = default;
+
+CCriticalSection::~CCriticalSection() = default;
+
 void CCriticalSection::Lock()
 {
     m_mutex.lock();
