@@ -1,36 +1,40 @@
 #!/usr/bin/env bash
-# Builds the product and runs it as a host would: the Windows x64 build
-# (mingw-w64, with the plug-in DLL build/windows/WideningTonvar.dll) and the
-# native build of the portable core; then, in a wine prefix of its own
+# Builds what the product's main job runs and runs it as a host would: the
+# Windows x64 build (mingw-w64) of the plug-in DLL build/windows/WideningTonvar.dll
+# and of the graph tool build/windows/tools/tonvar-graph.exe, and the native
+# release build of the render tool and its signal generator
+# (build/native-release/tools); then, in a wine prefix of its own
 # (build/product-wine-prefix), registers the DLL with regsvr32 and streams a
 # generated stereo WAV file through the filter in wine's DirectShow filter
-# graph (file source, WAVE parser, the filter, a sink that writes a WAV file)
-# with the graph tool build/windows/tools/tonvar-graph.exe. The native render
-# tool stays the quick path: it renders the same signal through the equalizer
-# alone.
+# graph (file source, WAVE parser, the filter, a sink that writes a WAV file).
+# The render tool stays the quick path: it renders the same signal through
+# the equalizer alone and prints its real-time factor. The test programs are
+# built by scripts/test-all.sh, not here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${ORVEL_JOBS:-$(nproc)}
 "$root/scripts/bootstrap.sh"
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j"$jobs"
-cmake --preset native >/dev/null
-cmake --build --preset native -j"$jobs"
+cmake --build --preset windows -j"$jobs" --target WideningTonvar tonvar-graph
+cmake --preset native-release >/dev/null
+cmake --build --preset native-release -j"$jobs" --target tonvar-render tonvar-signal
 
 # The test signal: stereo 16-bit PCM (what the filter takes: 8 or 16-bit PCM, 32-bit float).
-cmake --build --preset native -j"$jobs" --target tonvar-render tonvar-signal
+tools="$root/build/native-release/tools"
 out="$root/build/product-run"
 mkdir -p "$out"
-"$root/build/native/tools/tonvar-signal" "$out/test-signal.wav" 4 44100 pcm16
+"$tools/tonvar-signal" "$out/test-signal.wav" 4 44100 pcm16
 
 # The quick path: the equalizer outside any host, through a non-flat setting.
-"$root/build/native/tools/tonvar-render" "$out/test-signal.wav" "$out/test-signal-rendered.wav" \
+render_log="$out/render.log"
+"$tools/tonvar-render" "$out/test-signal.wav" "$out/test-signal-rendered.wav" \
   --set "Low Active (M)=1" --set "Low Gain (M)=4" \
   --set "Band 3 Active (M)=1" --set "Gain 3 (M)=-6" \
   --set "High Active (S)=1" --set "High Gain (S)=6" \
-  --set "Non Linear=40" --set "Limiter=1"
-echo "Rendered (render tool): $out/test-signal-rendered.wav"
+  --set "Non Linear=40" --set "Limiter=1" | tee "$render_log"
+factor=$(grep -o '[0-9.]*x real time' "$render_log" | tail -n 1)
+echo "Rendered (render tool, release build): $out/test-signal-rendered.wav, ${factor:-real-time factor not reported}"
 
 # The main job: the DLL registered in a private wine prefix and run in a filter graph.
 dll="$root/build/windows/WideningTonvar.dll"
@@ -51,6 +55,7 @@ WINEDEBUG=-all "$root/scripts/wine-run.sh" "$graph" "$(winpath "$out/test-signal
   "$(winpath "$out/test-signal-graph.wav")" --state-out "$(winpath "$out/test-signal-graph.state")"
 echo "Processed through the DirectShow graph: $out/test-signal-graph.wav (from $out/test-signal.wav;" \
   "the filter's saved state: $out/test-signal-graph.state)."
-echo "run-product: built the product for Windows x64 (build/windows, the DLL $dll) and Linux (build/native," \
-  "with the render tool build/native/tools/tonvar-render); the DLL registers and streams in wine's filter graph;" \
+echo "run-product: built the product for Windows x64 (build/windows, the DLL $dll and the graph tool) and the" \
+  "render tool for Linux (build/native-release/tools/tonvar-render, ${factor:-?}); the DLL registers and" \
+  "streams in wine's filter graph;" \
   "the editor does not exist yet (the property page shows an empty placeholder)."

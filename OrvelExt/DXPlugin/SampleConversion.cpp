@@ -35,16 +35,23 @@ inline float Clip(float x)
     return x;
 }
 
+// The nearest whole number of a clipped sample times its scale, halves away
+// from zero.
+inline int RoundScaled(double scaled)
+{
+    return int(scaled >= 0.0 ? scaled + 0.5 : scaled - 0.5);
+}
+
 inline int16_t ToInt16(float& x)
 {
     x = Clip(x);
-    return int16_t(double(x) * 32767.0);
+    return int16_t(RoundScaled(double(x) * 32767.0));
 }
 
 inline uint8_t ToUInt8(float& x)
 {
     x = Clip(x);
-    return uint8_t(int(double(x) * 127.0) + 128);
+    return uint8_t(RoundScaled(double(x) * 127.0) + 128);
 }
 
 } // namespace

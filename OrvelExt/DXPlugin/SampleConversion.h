@@ -39,9 +39,11 @@ void ConvertInt16ToFloat(const uint8_t* samples, float* out, int64_t count);
 void ConvertUInt8ToFloat(const uint8_t* samples, float* out, int64_t count);
 
 // Clips each float to [-1, 1] (written back; NaN becomes 0), then writes it as
-// a 16-bit sample: x * 32767 (exact in double) truncated toward zero.
+// a 16-bit sample: x * 32767 (exact in double) rounded to the nearest step,
+// halves away from zero. A sample read by ConvertInt16ToFloat comes back
+// unchanged (-32768 as -32767).
 void ConvertFloatToInt16(float* floats, uint8_t* samples, int64_t count);
-// The same for 8 bits: x * 127 truncated toward zero, plus 128.
+// The same for 8 bits: x * 127 rounded to the nearest step, plus 128.
 void ConvertFloatToUInt8(float* floats, uint8_t* samples, int64_t count);
 
 // Every one of the count floats has a magnitude of at most 1e-10 (an empty

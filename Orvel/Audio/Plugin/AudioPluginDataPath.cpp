@@ -27,15 +27,23 @@ size_t FileNameStart(const char* path)
     return start;
 }
 
-// Joins a component as CCharString::AppendPath does; a path that already ends
-// with a slash gets no backslash either.
+// The separator put between joined components: the system's own, so that
+// the files are found where the folder functions create them.
+#ifdef _WIN32
+constexpr const char* kJoinSeparator = "\\";
+#else
+constexpr const char* kJoinSeparator = "/";
+#endif
+
+// Joins a component with the separator, as CCharString::AppendPath does with
+// a backslash: none is put after an empty path or one that already ends with
+// a separator.
 void JoinPath(Core::CCharString& path, const char* component)
 {
     const int length = path.GetLength();
-    if (length > 0 && path.GetText()[length - 1] == '/')
-        path.Append(component);
-    else
-        path.AppendPath(component);
+    if (length > 0 && !IsSeparator(path.GetText()[length - 1]))
+        path.Append(kJoinSeparator);
+    path.Append(component);
 }
 
 Core::CCharString TakeText(char* text)

@@ -71,8 +71,9 @@ private:
 constexpr const char* MakerFolderName = "Zelkor Audio";
 
 // Every function below returns a new[] text that the caller frees with
-// delete[]; none returns null. Paths are in Windows form (components joined
-// with a backslash); a module path may separate its folders with '\' or '/'.
+// delete[]; none returns null. Components are joined with the system's
+// separator (a backslash on Windows, a slash elsewhere); a module path may
+// separate its folders with '\' or '/'.
 
 // The title of a plug-in file: its file name without the folder and without
 // the part from the last '.' (the whole file name when it has no '.').

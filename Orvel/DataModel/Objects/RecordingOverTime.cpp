@@ -1,5 +1,6 @@
 #include "Orvel/DataModel/Objects/RecordingOverTime.h"
 
+#include "Orvel/Core/Command.h"
 #include "Orvel/Math/ConstantFunction.h"
 
 namespace Orvel::DataModel::Objects
@@ -29,27 +30,25 @@ CParamInfo TimeAxis(int durationMs)
     return CParamInfo(eParamContinuous, static_cast<float>(durationMs * -0.001), 0.0f, 0.0f, "time", "s");
 }
 
-// Re-registers command with the provider at the new period.
-void Reregister(System::ITimerProvider* timers, Core::ICommand& command, bool& registered, int periodMs)
+// Removes the timer command (destroying it) and, with a provider, registers
+// a new one at the new period.
+template <class O>
+void Reregister(System::ITimerProvider* timers, Core::ICommand*& command, int periodMs, O* object,
+                void (O::*tick)())
 {
     if (!timers)
         return;
-    if (registered)
-    {
-        Core::ICommand* held = &command;
-        timers->RemoveTimer(held, false);
-    }
-    timers->AddTimer(periodMs, &command);
-    registered = true;
+    if (command)
+        timers->RemoveTimer(command, true);
+    command = Core::NewTimerCommand(timers, periodMs, object, tick);
 }
 
-void Unregister(System::ITimerProvider* timers, Core::ICommand& command, bool& registered)
+void Unregister(System::ITimerProvider* timers, Core::ICommand*& command)
 {
-    if (!timers || !registered)
+    if (!timers || !command)
         return;
-    Core::ICommand* held = &command;
-    timers->RemoveTimer(held, false);
-    registered = false;
+    timers->RemoveTimer(command, true);
+    command = nullptr;
 }
 
 float SecondsSince(const IClock& clock, double startMs)
@@ -63,8 +62,7 @@ float SecondsSince(const IClock& clock, double startMs)
 
 CCurveFromParamOverTime::CCurveFromParamOverTime(IConstCaptureParamSource* source,
                                                  System::ITimerProvider* timers, const IClock* clock)
-    : timers(timers), timerCommand(this, &CCurveFromParamOverTime::OnTimer),
-      clock(clock ? *clock : GetPreciseClock()), startMs(0.0)
+    : timers(timers), clock(clock ? *clock : GetPreciseClock()), startMs(0.0)
 {
     SetSource(source);
     SetRefreshTime(50);
@@ -75,7 +73,7 @@ CCurveFromParamOverTime::CCurveFromParamOverTime(IConstCaptureParamSource* sourc
 CCurveFromParamOverTime::~CCurveFromParamOverTime()
 {
     Disconnect();
-    Unregister(timers, timerCommand, timerRegistered);
+    Unregister(timers, timerCommand);
 }
 
 void CCurveFromParamOverTime::SetSource(IConstCaptureParamSource* newSource)
@@ -98,7 +96,7 @@ void CCurveFromParamOverTime::SetDuration(int milliseconds)
 void CCurveFromParamOverTime::SetRefreshTime(int milliseconds)
 {
     refreshTimeMs = milliseconds < 1 ? 1 : milliseconds;
-    Reregister(timers, timerCommand, timerRegistered, refreshTimeMs);
+    Reregister(timers, timerCommand, refreshTimeMs, this, &CCurveFromParamOverTime::OnTimer);
     ResizeHistory();
 }
 
@@ -126,8 +124,7 @@ void CCurveFromParamOverTime::OnTimer()
 CCaptureSurfaceFromCurveOverTime::CCaptureSurfaceFromCurveOverTime(IConstCaptureCurveSource* source,
                                                                    System::ITimerProvider* timers,
                                                                    const IClock* clock)
-    : timers(timers), timerCommand(this, &CCaptureSurfaceFromCurveOverTime::OnTimer),
-      clock(clock ? *clock : GetPreciseClock()), startMs(0.0)
+    : timers(timers), clock(clock ? *clock : GetPreciseClock()), startMs(0.0)
 {
     SetSource(source);
     SetRefreshTime(100);
@@ -138,7 +135,7 @@ CCaptureSurfaceFromCurveOverTime::CCaptureSurfaceFromCurveOverTime(IConstCapture
 CCaptureSurfaceFromCurveOverTime::~CCaptureSurfaceFromCurveOverTime()
 {
     Disconnect();
-    Unregister(timers, timerCommand, timerRegistered);
+    Unregister(timers, timerCommand);
 }
 
 void CCaptureSurfaceFromCurveOverTime::SetSource(IConstCaptureCurveSource* newSource)
@@ -165,7 +162,7 @@ void CCaptureSurfaceFromCurveOverTime::SetDuration(int milliseconds)
 void CCaptureSurfaceFromCurveOverTime::SetRefreshTime(int milliseconds)
 {
     refreshTimeMs = milliseconds < 1 ? 1 : milliseconds;
-    Reregister(timers, timerCommand, timerRegistered, refreshTimeMs);
+    Reregister(timers, timerCommand, refreshTimeMs, this, &CCaptureSurfaceFromCurveOverTime::OnTimer);
     ResizeHistory();
 }
 

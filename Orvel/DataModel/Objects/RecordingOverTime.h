@@ -64,8 +64,8 @@ public:
     void SetDuration(int milliseconds);
     int GetDuration() const { return durationMs; }
 
-    // Re-registers the tick with the new period (below 1 ms: 1 ms) and
-    // empties the history.
+    // Removes the tick from the timer provider, destroying it, registers a
+    // new one with the new period (below 1 ms: 1 ms) and empties the history.
     void SetRefreshTime(int milliseconds) override;
     int GetRefreshTime() const override { return refreshTimeMs; }
 
@@ -95,7 +95,8 @@ private:
 
     IConstCaptureParamSource* source = nullptr;
     System::ITimerProvider* timers;
-    Core::TCommand<CCurveFromParamOverTime> timerCommand;
+    // The tick, owned; registered on the provider (null without one).
+    Core::ICommand* timerCommand = nullptr;
     Core::CEventProvider valueChangedEvent;
     Core::CEventProvider captureBeginEvent;
     Core::CEventProvider captureEndEvent;
@@ -104,7 +105,6 @@ private:
     int refreshTimeMs = 0;
     int durationMs = 0;
     bool enabled = true;
-    bool timerRegistered = false;
     const IClock& clock;
     double startMs;
 };
@@ -166,7 +166,8 @@ private:
 
     IConstCaptureCurveSource* source = nullptr;
     System::ITimerProvider* timers;
-    Core::TCommand<CCaptureSurfaceFromCurveOverTime> timerCommand;
+    // The tick, owned; registered on the provider (null without one).
+    Core::ICommand* timerCommand = nullptr;
     Core::CEventProvider valueChangedEvent;
     Core::CEventProvider captureBeginEvent;
     Core::CEventProvider captureEndEvent;
@@ -175,7 +176,6 @@ private:
     int refreshTimeMs = 0;
     int durationMs = 0;
     bool enabled = true;
-    bool timerRegistered = false;
     const IClock& clock;
     double startMs;
 };

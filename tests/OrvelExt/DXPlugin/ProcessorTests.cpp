@@ -138,12 +138,9 @@ TEST(ProcessorConversion, SixteenBitEndsThroughTheBlock)
     ASSERT_EQ(S_OK, RunBuffer(rig, &in, out, 3));
     EXPECT_EQ(32767, out.Int16(0));
     EXPECT_EQ(-32767, out.Int16(1));
-    EXPECT_EQ(0, out.Int16(2));
-    for (int i = 3; i < 6; ++i)
-    {
-        const float f = float(values[i]) * float(1.0 / 32767.0);
-        EXPECT_EQ(int16_t(std::trunc(double(f) * 32767.0)), out.Int16(size_t(i)));
-    }
+    // through a gain of 1 every other sample comes back unchanged
+    for (int i = 2; i < 6; ++i)
+        EXPECT_EQ(values[i], out.Int16(size_t(i)));
 }
 
 // "Gain" 2 sends 0.75 to 1.5 and -0.75 to -1.5: clipped on integer outputs,
@@ -208,13 +205,9 @@ TEST(ProcessorConversion, MonoEightBitThroughAMonoBlock)
     for (size_t i = 0; i < 9; ++i)
         in.memory[i] = uint8_t(i * 31);
     ASSERT_EQ(S_OK, RunBuffer(rig, &in, out, 9));
+    // 0, the one value below -1, clips to 1; every other one comes back
     for (size_t i = 0; i < 9; ++i)
-    {
-        SCOPED_TRACE(i);
-        const float f = float(int(in.memory[i]) - 128) * float(1.0 / 127.0);
-        const float c = f > 1.0f ? 1.0f : (f < -1.0f ? -1.0f : f);
-        EXPECT_EQ(uint8_t(std::trunc(double(c) * 127.0) + 128.0), out.memory[i]);
-    }
+        EXPECT_EQ(in.memory[i] == 0 ? 1 : in.memory[i], out.memory[i]) << i;
 }
 
 // ---- records and failures ----------------------------------------------------
@@ -389,10 +382,8 @@ TEST(ProcessorRecords, InPlaceOutputMarkedSilentKeepsTheInput)
         ASSERT_EQ(S_OK, rig.processor->Process(0, &input, &viewed));
         if (format.bitsPerSample == 16)
         {
-            // twice through the conversions
-            const int16_t once = int16_t(std::trunc(double(1234.0f * float(1.0 / 32767.0)) * 32767.0));
-            const int16_t twice = int16_t(std::trunc(double(float(once) * float(1.0 / 32767.0)) * 32767.0));
-            EXPECT_EQ(twice, same.Int16(3));
+            // twice through the conversions, unchanged
+            EXPECT_EQ(1234, same.Int16(3));
         }
         else
             EXPECT_EQ(0.25f, same.Float(3));

@@ -17,7 +17,8 @@ namespace
 using namespace OrvelExt::DXPlugin;
 
 // Independent forms of the conversions: the scales as 1/32767 and 1/127 in
-// float, the output products exact in double.
+// float, the output products exact in double and rounded to the nearest
+// step, halves away from zero.
 float Int16Reference(int16_t x)
 {
     return float(x) * float(1.0 / 32767.0);
@@ -34,11 +35,11 @@ float ClipReference(float x)
 }
 int16_t ToInt16Reference(float x)
 {
-    return int16_t(std::trunc(double(ClipReference(x)) * 32767.0));
+    return int16_t(std::round(double(ClipReference(x)) * 32767.0));
 }
 uint8_t ToUInt8Reference(float x)
 {
-    return uint8_t(std::trunc(double(ClipReference(x)) * 127.0) + 128.0);
+    return uint8_t(std::round(double(ClipReference(x)) * 127.0) + 128.0);
 }
 
 std::vector<uint8_t> Int16Bytes(const std::vector<int16_t>& values)
@@ -94,7 +95,7 @@ TEST(SampleConversion, UInt8InputEnds)
     EXPECT_EQ(-kUInt8ToFloat, out[4]);
 }
 
-TEST(SampleConversion, OutputClipsAndTruncates)
+TEST(SampleConversion, OutputClipsAndRoundsToTheNearestStep)
 {
     struct SRow
     {
@@ -111,8 +112,18 @@ TEST(SampleConversion, OutputClipsAndTruncates)
         {-1.0f, -32767, 1, -1.0f},
         {minus32768, -32767, 1, -1.0f},
         {0.0f, 0, 128, 0.0f},
-        {0.5f, 16383, 191, 0.5f},
-        {-0.5f, -16383, 65, -0.5f},
+        // 16383.5 and 63.5: halves go away from zero
+        {0.5f, 16384, 192, 0.5f},
+        {-0.5f, -16384, 64, -0.5f},
+        // just below and above half a step
+        {float(0.49 / 32767.0), 0, 128, float(0.49 / 32767.0)},
+        {float(0.51 / 32767.0), 1, 128, float(0.51 / 32767.0)},
+        {float(-0.51 / 32767.0), -1, 128, float(-0.51 / 32767.0)},
+        {float(0.51 / 127.0), 132, 129, float(0.51 / 127.0)},
+        {float(-0.51 / 127.0), -132, 127, float(-0.51 / 127.0)},
+        // a float just below a whole step still gives that step
+        {std::nextafter(100.0f / 32767.0f, 0.0f), 100, 128, std::nextafter(100.0f / 32767.0f, 0.0f)},
+        {std::nextafter(0.999f, 0.0f), 32734, 255, std::nextafter(0.999f, 0.0f)},
         {std::numeric_limits<float>::infinity(), 32767, 255, 1.0f},
         {-std::numeric_limits<float>::infinity(), -32767, 1, -1.0f},
         {std::numeric_limits<float>::quiet_NaN(), 0, 128, 0.0f},
@@ -183,22 +194,37 @@ TEST(SampleConversion, LoopsAndRemaindersAgreeWithTheReference)
     }
 }
 
-TEST(SampleConversion, RoundTripOfSixteenBitsStaysWithinOneStep)
+// Every 16-bit and every 8-bit value read and written back is unchanged,
+// except -32768 and 0, the one value of each below -1, which clip to -32767
+// and 1.
+TEST(SampleConversion, EveryIntegerSampleComesBackUnchanged)
 {
-    for (int x = -32767; x <= 32767; ++x)
+    std::vector<int16_t> all16;
+    for (int x = -32768; x <= 32767; ++x)
+        all16.push_back(int16_t(x));
+    const std::vector<uint8_t> in16 = Int16Bytes(all16);
+    std::vector<float> f16(all16.size());
+    ConvertInt16ToFloat(in16.data(), f16.data(), int64_t(f16.size()));
+    std::vector<uint8_t> out16(in16.size());
+    ConvertFloatToInt16(f16.data(), out16.data(), int64_t(f16.size()));
+    int changed = 0;
+    for (size_t i = 0; i < all16.size(); ++i)
     {
-        const std::vector<uint8_t> in = Int16Bytes({int16_t(x)});
-        float f = 0.0f;
-        ConvertInt16ToFloat(in.data(), &f, 1);
-        uint8_t out[2] = {};
-        ConvertFloatToInt16(&f, out, 1);
-        const int back = ReadInt16(out, 0);
-        if (back != x && back != x - (x > 0 ? 1 : -1))
-        {
-            ADD_FAILURE() << x << " came back as " << back;
-            return;
-        }
+        const int expected = all16[i] == -32768 ? -32767 : all16[i];
+        if (ReadInt16(out16.data(), i) != expected && ++changed <= 5)
+            ADD_FAILURE() << all16[i] << " came back as " << ReadInt16(out16.data(), i);
     }
+    EXPECT_EQ(0, changed);
+
+    std::vector<uint8_t> all8;
+    for (int x = 0; x <= 255; ++x)
+        all8.push_back(uint8_t(x));
+    std::vector<float> f8(all8.size());
+    ConvertUInt8ToFloat(all8.data(), f8.data(), int64_t(f8.size()));
+    std::vector<uint8_t> out8(all8.size());
+    ConvertFloatToUInt8(f8.data(), out8.data(), int64_t(f8.size()));
+    for (size_t i = 0; i < all8.size(); ++i)
+        EXPECT_EQ(all8[i] == 0 ? 1 : all8[i], out8[i]) << int(all8[i]);
 }
 
 TEST(SampleConversion, SampleTypes)

@@ -248,11 +248,43 @@ std::vector<float> ReferenceOutput(const std::vector<float>& input, double rate,
     return output;
 }
 
-// What the processor makes of a float on a 16-bit output: clipped, scaled, truncated.
+// What the processor makes of a float on a 16-bit output: clipped, scaled
+// (exact in double) and rounded to the nearest step.
 int16_t ToPcm16(float value)
 {
     const float clipped = std::min(1.0f, std::max(-1.0f, value));
-    return int16_t(clipped * 32767.0f);
+    return int16_t(std::lround(double(clipped) * 32767.0));
+}
+
+// Every 16-bit value on the left in ascending order and every value on the
+// right in another order (1.5 s at 44.1 kHz).
+WaveData EveryInt16ValueWave()
+{
+    WaveData wave;
+    wave.format = MakeWaveFormat(kWaveFormatPcm, 16, 2, kRate);
+    // little-endian: the value's bits, low byte first (0 is -32768)
+    for (uint32_t k = 0; k < 65536; ++k)
+        for (uint32_t bits : {k ^ 0x8000u, ((k * 40503u + 12345u) & 0xFFFFu) ^ 0x8000u})
+        {
+            wave.bytes.push_back(uint8_t(bits & 0xFF));
+            wave.bytes.push_back(uint8_t(bits >> 8));
+        }
+    return wave;
+}
+
+// The test signal as 8-bit samples, followed by every pair of 8-bit values.
+WaveData Pcm8Wave(const std::vector<float>& signal)
+{
+    WaveData wave;
+    wave.format = MakeWaveFormat(kWaveFormatPcm, 8, 2, kRate);
+    for (float value : signal)
+        wave.bytes.push_back(uint8_t(std::lround(value * 127.0f) + 128));
+    for (int k = 0; k < 65536; ++k)
+    {
+        wave.bytes.push_back(uint8_t(k & 0xFF));
+        wave.bytes.push_back(uint8_t(k >> 8));
+    }
+    return wave;
 }
 
 // A 16-bit input sample as the processor reads it.
@@ -322,6 +354,7 @@ protected:
     }
 
     bool Stream16BitAndCompare(std::optional<LONG> preset);
+    void StreamFlatAndCompareBits(const WaveData& wave, bool bypassed);
 
     static TComPtr<OrvelExt::DirectShow::IStaticFilterPreset> Presets(IBaseFilter* filter)
     {
@@ -390,12 +423,13 @@ bool ProductEndToEnd::Stream16BitAndCompare(std::optional<LONG> preset)
 
     std::vector<int16_t> output(outputFrames * 2);
     std::memcpy(output.data(), result.output.data(), output.size() * 2);
+    // the same code on the same floats, the same rounding: the same samples
     size_t mismatches = 0;
     bool changed = false;
     for (size_t i = 0; i < output.size(); ++i)
     {
         const int expected = ToPcm16(reference[i]);
-        if (std::abs(int(output[i]) - expected) > 1 && ++mismatches <= 5)
+        if (int(output[i]) != expected && ++mismatches <= 5)
             ADD_FAILURE() << "sample " << i << " (frame " << i / 2 << "): " << output[i] << ", expected "
                           << expected;
         if (i < inputSamples.size() && std::abs(expected - int(inputSamples[i])) > 2)
@@ -408,6 +442,80 @@ bool ProductEndToEnd::Stream16BitAndCompare(std::optional<LONG> preset)
 TEST_F(ProductEndToEnd, Stereo16BitStreamMatchesTheEqualizer)
 {
     Stream16BitAndCompare(std::nullopt);
+}
+
+// Streams an integer file through a new filter at its default (flat)
+// settings, processed or bypassed, and checks that every input sample comes
+// out unchanged (the one value below -1, -32768 or 0, as -32767 or 1) and
+// that the tail after it is silence.
+void ProductEndToEnd::StreamFlatAndCompareBits(const WaveData& wave, bool bypassed)
+{
+    GraphOptions options;
+    options.inputPath = WriteInput(wave.format.bitsPerSample == 8 ? L"flat8.wav" : L"flat16.wav", wave);
+    const TComPtr<IBaseFilter> filter = NewFilter();
+    ASSERT_TRUE(filter);
+    if (bypassed)
+    {
+        const auto params = QueryAs<IMediaParams>(filter.Get(), OrvelExt::DXPlugin::kIID_IMediaParams);
+        ASSERT_TRUE(params);
+        ASSERT_EQ(params->SetParam(0, MP_DATA(1.0f)), S_OK);
+    }
+    options.filterInstance = filter.Get();
+    GraphResult result;
+    const HRESULT hr = RunGraph(options, result);
+    ASSERT_EQ(hr, S_OK) << result.error;
+    EXPECT_EQ(FormatBlock(result.outputFormat), FormatBlock(wave.format));
+    ASSERT_GE(result.output.size(), wave.bytes.size());
+    const size_t bytesPerSample = wave.format.bitsPerSample / 8;
+    const size_t count = result.output.size() / bytesPerSample;
+    const size_t inputCount = wave.bytes.size() / bytesPerSample;
+    size_t mismatches = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        int got = 0;
+        int expected = 0;
+        if (bytesPerSample == 1)
+        {
+            got = result.output[i];
+            expected = i < inputCount ? std::max<int>(1, wave.bytes[i]) : 128;
+        }
+        else
+        {
+            int16_t value = 0;
+            std::memcpy(&value, result.output.data() + 2 * i, 2);
+            got = value;
+            int16_t in = 0;
+            if (i < inputCount)
+                std::memcpy(&in, wave.bytes.data() + 2 * i, 2);
+            expected = std::max<int>(-32767, in);
+        }
+        if (got != expected && ++mismatches <= 5)
+            ADD_FAILURE() << "sample " << i << " (frame " << i / 2 << "): " << got << ", expected "
+                          << expected;
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
+TEST_F(ProductEndToEnd, IntegerStreamsComeOutBitForBitAtFlatSettings)
+{
+    struct SRow
+    {
+        const char* name;
+        WaveData wave;
+        bool bypassed;
+    };
+    const SRow rows[] = {
+        {"16-bit, every value", EveryInt16ValueWave(), false},
+        {"16-bit test signal", Pcm16Wave(TestSignal(kFrames)), false},
+        {"8-bit, test signal and every value", Pcm8Wave(TestSignal(kFrames)), false},
+        {"16-bit, every value, bypassed", EveryInt16ValueWave(), true},
+        {"8-bit, bypassed", Pcm8Wave(TestSignal(kFrames)), true},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        StreamFlatAndCompareBits(row.wave, row.bypassed);
+    }
 }
 
 TEST_F(ProductEndToEnd, Stereo16BitStreamWithEachPresetMatchesTheEqualizer)

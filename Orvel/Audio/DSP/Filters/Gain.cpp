@@ -134,12 +134,6 @@ void CGain::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, in
     if (y == nullptr)
         return;
     const int ys = output->GetStride();
-    if (m_sampleRate == 0.0)
-    {
-        for (int i = 0; i < n; ++i)
-            y[i * ys] = 0.0f;
-        return;
-    }
     static const float silence = 0.0f;
     const float* x = input->GetData();
     int xs = input->GetStride();

@@ -15,8 +15,8 @@ namespace Orvel::Audio::DSP::Filters
 //
 // The gain factors: g0 in force, g1 and g2 its per-sample ratios along a
 // ramp, so the gain moves linearly in dB. A new block has g0 = g1 = g2 = 1.
-// While the sample rate is 0 the block processes nothing: Process writes
-// silence and converts no parameter.
+// The parameter entries handed to Process are converted whatever the sample
+// rate (a gain needs none); only SetInputParams waits for a sample rate.
 class CGain : public CBaseCoreDSPFilter
 {
 public:
@@ -39,6 +39,9 @@ public:
     // While the sample rate is 0 nothing changes; otherwise a vector of
     // exactly one value G sets g0 = 10^(G / 20).
     void SetInputParams(const Containers::TIConstValueVector<float>& values) override;
+    // Converts entries 0 .. min(count, 3) - 1 of the variations into g0 ..
+    // g2, then multiplies stream 0 by the gain, sample by sample along the
+    // ramp.
     void Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, int n,
                  const IParamsVariations* variations) override;
     const IConstCurves& GetOutputCurves() const override { return m_outputCurves; }

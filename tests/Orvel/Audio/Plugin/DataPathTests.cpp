@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,13 @@ namespace fs = std::filesystem;
 
 namespace
 {
+
+// The separator that joins components: the system's own.
+#ifdef _WIN32
+const std::string S = "\\";
+#else
+const std::string S = "/";
+#endif
 
 std::string Take(char* text)
 {
@@ -71,13 +79,17 @@ TEST(DataPath, SixPathsOfAPluginFile)
     CDataPathFolder appData;
     const CAudioPluginDllFilePaths paths("C:\\A\\B\\Name.dll", appData.Text().c_str());
     const IAudioPluginDataPath& face = paths;
-    EXPECT_STREQ(face.GetModelFilePath(), "C:\\A\\B\\Name data\\Model\\model.model");
-    EXPECT_STREQ(face.GetSharedModelFilePath(), "C:\\A\\B\\Name data\\Model\\shared.model");
-    EXPECT_STREQ(face.GetManualFilePath(), "C:\\A\\B\\Name data\\manual.pdf");
+    // the module's own folder as it stands, the joined components with the separator
+    EXPECT_EQ(std::string(face.GetModelFilePath()), "C:\\A\\B\\Name data" + S + "Model" + S + "model.model");
+    EXPECT_EQ(std::string(face.GetSharedModelFilePath()),
+              "C:\\A\\B\\Name data" + S + "Model" + S + "shared.model");
+    EXPECT_EQ(std::string(face.GetManualFilePath()), "C:\\A\\B\\Name data" + S + "manual.pdf");
     EXPECT_EQ(std::string(face.GetGlobalSettingsFilePath()),
-              appData.Text() + "\\Zelkor Audio\\Name\\global.pref");
-    EXPECT_STREQ(face.GetDefaultSkinFilePath(), "C:\\A\\B\\Name data\\Skins\\default.xml");
-    EXPECT_STREQ(face.GetFactoryPresetsFilePath(), "C:\\A\\B\\Name data\\Presets\\factory.presets");
+              appData.Text() + S + "Zelkor Audio" + S + "Name" + S + "global.pref");
+    EXPECT_EQ(std::string(face.GetDefaultSkinFilePath()),
+              "C:\\A\\B\\Name data" + S + "Skins" + S + "default.xml");
+    EXPECT_EQ(std::string(face.GetFactoryPresetsFilePath()),
+              "C:\\A\\B\\Name data" + S + "Presets" + S + "factory.presets");
 }
 
 TEST(DataPath, ConstructionCreatesThePerUserFolders)
@@ -118,10 +130,11 @@ TEST(DataPath, SlashSeparatedModulePathGivesTheSameLayout)
 {
     CDataPathFolder appData;
     const CAudioPluginDllFilePaths paths("/usr/lib/plugins/Name.so", appData.Text().c_str());
-    EXPECT_STREQ(paths.GetModelFilePath(), "/usr/lib/plugins/Name data\\Model\\model.model");
-    EXPECT_STREQ(paths.GetManualFilePath(), "/usr/lib/plugins/Name data\\manual.pdf");
+    EXPECT_EQ(std::string(paths.GetModelFilePath()),
+              "/usr/lib/plugins/Name data" + S + "Model" + S + "model.model");
+    EXPECT_EQ(std::string(paths.GetManualFilePath()), "/usr/lib/plugins/Name data" + S + "manual.pdf");
     EXPECT_EQ(std::string(paths.GetGlobalSettingsFilePath()),
-              appData.Text() + "\\Zelkor Audio\\Name\\global.pref");
+              appData.Text() + S + "Zelkor Audio" + S + "Name" + S + "global.pref");
 }
 
 TEST(DataPath, RenamingThePluginFileMovesBothFolders)
@@ -129,9 +142,10 @@ TEST(DataPath, RenamingThePluginFileMovesBothFolders)
     CDataPathFolder appData;
     const CAudioPluginDllFilePaths first("C:\\A\\B\\Name.dll", appData.Text().c_str());
     const CAudioPluginDllFilePaths renamed("C:\\A\\B\\Other.dll", appData.Text().c_str());
-    EXPECT_STREQ(renamed.GetModelFilePath(), "C:\\A\\B\\Other data\\Model\\model.model");
+    EXPECT_EQ(std::string(renamed.GetModelFilePath()),
+              "C:\\A\\B\\Other data" + S + "Model" + S + "model.model");
     EXPECT_EQ(std::string(renamed.GetGlobalSettingsFilePath()),
-              appData.Text() + "\\Zelkor Audio\\Other\\global.pref");
+              appData.Text() + S + "Zelkor Audio" + S + "Other" + S + "global.pref");
     EXPECT_TRUE(fs::is_directory(appData.path / "Zelkor Audio" / "Other"));
     EXPECT_STRNE(first.GetGlobalSettingsFilePath(), renamed.GetGlobalSettingsFilePath());
 }
@@ -146,7 +160,8 @@ TEST(DataPath, WithoutAnAppDataFolderTheGlobalSettingsPathIsEmpty)
         const CAudioPluginDllFilePaths paths("C:\\A\\B\\Name.dll", appData);
         EXPECT_STREQ(paths.GetGlobalSettingsFilePath(), "");
         // The other paths do not depend on it.
-        EXPECT_STREQ(paths.GetModelFilePath(), "C:\\A\\B\\Name data\\Model\\model.model");
+        EXPECT_EQ(std::string(paths.GetModelFilePath()),
+                  "C:\\A\\B\\Name data" + S + "Model" + S + "model.model");
         EXPECT_EQ(Take(GetUserDataFolder("C:\\A\\B\\Name.dll", appData)), "");
         EXPECT_EQ(Take(CreateDataFolderChain(appData, "Name")), "");
     }
@@ -170,14 +185,18 @@ TEST(DataPath, FolderChainJoinsTheMakerAndTheSubfolder)
 {
     CDataPathFolder appData;
     EXPECT_EQ(Take(CreateDataFolderChain(appData.Text().c_str(), "Sub")),
-              appData.Text() + "\\Zelkor Audio\\Sub");
+              appData.Text() + S + "Zelkor Audio" + S + "Sub");
     EXPECT_TRUE(fs::is_directory(appData.path / "Zelkor Audio" / "Sub"));
     // An existing chain is fine.
     EXPECT_EQ(Take(CreateDataFolderChain(appData.Text().c_str(), "Sub")),
-              appData.Text() + "\\Zelkor Audio\\Sub");
-    // A base that ends with a separator gets no backslash added.
+              appData.Text() + S + "Zelkor Audio" + S + "Sub");
+    // A base that ends with a separator (either kind) gets none added.
     const std::string withSeparator = (appData.path / "").string();
-    EXPECT_EQ(Take(CreateDataFolderChain(withSeparator.c_str(), "Sub")), withSeparator + "Zelkor Audio\\Sub");
+    EXPECT_EQ(Take(CreateDataFolderChain(withSeparator.c_str(), "Sub")),
+              withSeparator + "Zelkor Audio" + S + "Sub");
+    const std::string withBackslash = appData.Text() + "\\";
+    EXPECT_EQ(Take(CreateDataFolderChain(withBackslash.c_str(), "Sub")).substr(withBackslash.size()),
+              "Zelkor Audio" + S + "Sub");
 }
 
 TEST(DataPath, DefaultBaseReturnsEmptyTextsForAllSix)
@@ -191,6 +210,33 @@ TEST(DataPath, DefaultBaseReturnsEmptyTextsForAllSix)
         ASSERT_NE(path, nullptr);
         EXPECT_STREQ(path, "");
     }
+}
+
+// The joined paths name the files where the folder functions put them: a
+// file written into the folder that the chain created is found under the
+// global settings path, and one written into the data folder's "Presets"
+// under the factory presets path.
+TEST(DataPath, FilesAreFoundWhereTheFoldersWereCreated)
+{
+    CDataPathFolder root;
+    const std::string module = root.Text() + S + "Name.dll";
+    const std::string appData = root.Text() + S + "appdata";
+    fs::create_directories(appData);
+    const CAudioPluginDllFilePaths paths(module.c_str(), appData.c_str());
+    const fs::path userFolder = fs::path(appData) / "Zelkor Audio" / "Name";
+    ASSERT_TRUE(fs::is_directory(userFolder));
+    const fs::path presetsFolder = root.path / "Name data" / "Presets";
+    fs::create_directories(presetsFolder);
+    for (const fs::path& file : {userFolder / "global.pref", presetsFolder / "factory.presets"})
+    {
+        std::FILE* written = std::fopen(file.string().c_str(), "w");
+        ASSERT_NE(written, nullptr) << file.string();
+        std::fclose(written);
+    }
+    EXPECT_TRUE(fs::exists(paths.GetGlobalSettingsFilePath())) << paths.GetGlobalSettingsFilePath();
+    EXPECT_TRUE(fs::exists(paths.GetFactoryPresetsFilePath())) << paths.GetFactoryPresetsFilePath();
+    EXPECT_TRUE(fs::equivalent(paths.GetGlobalSettingsFilePath(), userFolder / "global.pref"));
+    EXPECT_TRUE(fs::equivalent(paths.GetFactoryPresetsFilePath(), presetsFolder / "factory.presets"));
 }
 
 TEST(DataPath, DataFolderOfThisModuleIsNamedAfterItsFile)

@@ -188,7 +188,11 @@ TEST_F(PluginInternalsThreads, ProcessWideConfigurationIsOne)
     EXPECT_EQ(&a, &b);
     // the factory presets lie in the data folder beside the plug-in file
     const std::string presets = a.GetFactoryPresetsFilePath();
+#ifdef _WIN32
     const std::string suffix = " data\\Presets\\factory.presets";
+#else
+    const std::string suffix = " data/Presets/factory.presets";
+#endif
     ASSERT_GE(presets.size(), suffix.size());
     EXPECT_EQ(presets.substr(presets.size() - suffix.size()), suffix);
 }

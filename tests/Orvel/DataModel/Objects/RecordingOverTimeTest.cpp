@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <memory>
+#include <vector>
 
 using namespace Orvel;
 using namespace Orvel::DataModel;
@@ -44,7 +45,85 @@ public:
     }
 };
 
+// A manual timer that keeps every removal: the command, and whether it was
+// destroyed (the command pointer then comes back null).
+class CRemovalLog : public CManualTimer
+{
+public:
+    struct SRemoval
+    {
+        const Core::ICommand* command;
+        bool destroy;
+        bool nulled;
+    };
+
+    void AddTimer(int periodMs, Core::ICommand* command) override
+    {
+        added.push_back(command);
+        CManualTimer::AddTimer(periodMs, command);
+    }
+
+    void RemoveTimer(Core::ICommand*& command, bool destroy) override
+    {
+        const Core::ICommand* removed = command;
+        CManualTimer::RemoveTimer(command, destroy);
+        removals.push_back({removed, destroy, command == nullptr});
+    }
+
+    std::vector<Core::ICommand*> added;
+    std::vector<SRemoval> removals;
+};
+
 } // namespace
+
+// Changing the refresh time removes the tick with destruction and registers
+// a new one at the new period, which then samples; destruction removes the
+// last one with destruction too. Both recordings alike.
+TEST(RecordingOverTimeTest, RefreshTimeReplacesTheTimerCommand)
+{
+    CSourceParam param;
+    CSourceCurve curve;
+    for (int kind = 0; kind < 2; ++kind)
+    {
+        SCOPED_TRACE(kind == 0 ? "curve from parameter" : "surface from curve");
+        CRemovalLog timer;
+        {
+            std::unique_ptr<CCurveFromParamOverTime> fromParam;
+            std::unique_ptr<CCaptureSurfaceFromCurveOverTime> fromCurve;
+            Core::IRefreshTime* recording = nullptr;
+            if (kind == 0)
+                recording =
+                    (fromParam = std::make_unique<CCurveFromParamOverTime>(&param, &timer, &timer)).get();
+            else
+                recording =
+                    (fromCurve = std::make_unique<CCaptureSurfaceFromCurveOverTime>(&curve, &timer, &timer))
+                        .get();
+            ASSERT_EQ(1u, timer.added.size());
+            EXPECT_TRUE(timer.removals.empty());
+            const Core::ICommand* first = timer.added[0];
+
+            recording->SetRefreshTime(30);
+            ASSERT_EQ(1u, timer.removals.size());
+            EXPECT_EQ(first, timer.removals[0].command);
+            EXPECT_TRUE(timer.removals[0].destroy);
+            EXPECT_TRUE(timer.removals[0].nulled);
+            ASSERT_EQ(2u, timer.added.size());
+            ASSERT_NE(nullptr, timer.added[1]);
+            EXPECT_EQ(1, timer.GetTimerCount());
+            EXPECT_EQ(30.0, timer.PeriodOf(timer.added[1]));
+
+            // the new command samples at the new period
+            timer.Advance(90);
+            EXPECT_EQ(3, fromParam ? fromParam->GetHistory().GetPointsCount()
+                                   : fromCurve->GetHistory().GetPointsCount());
+        }
+        ASSERT_EQ(2u, timer.removals.size());
+        EXPECT_EQ(timer.added[1], timer.removals[1].command);
+        EXPECT_TRUE(timer.removals[1].destroy);
+        EXPECT_EQ(0, timer.GetTimerCount());
+        timer.Advance(1000);
+    }
+}
 
 TEST(CurveFromParamOverTimeTest, ConstructionDefaults)
 {

@@ -1,5 +1,5 @@
-// The gain stage: conversion, ramps in dB, curves, tables and the sample
-// rate 0 form.
+// The gain stage: conversion, ramps in dB, curves, tables and the block
+// that has no sample rate yet.
 
 #include "Orvel/Audio/DSP/Filters/Gain.h"
 #include "Orvel/Audio/DSP/ProcessInfo.h"
@@ -100,16 +100,23 @@ TEST(Gain, CurvesShowTheGainAsAFlatLine)
     EXPECT_EQ(RunBlock(*clone, std::vector<float>{0.5f}), RunBlock(gain, std::vector<float>{0.5f}));
 }
 
-TEST(Gain, NothingHappensWithoutASampleRate)
+// Without a sample rate SetInputParams changes nothing, but the entries of
+// Process are converted directly: a never-initialized block given +6 dB
+// multiplies by 10^(6/20), and with no entry it passes its gain of 1.
+TEST(Gain, WithoutASampleRateProcessEntriesStillApply)
 {
     CGain gain;
     gain.SetInputParams(Values({12.0f}));
     EXPECT_EQ(gain.GetFactor(0), 1.0f);
+    const std::vector<float> x = {1.0f, -0.5f, 0.25f, 0.125f};
+    EXPECT_EQ(RunBlock(gain, x), x);
     const CVariations one({{6.0f}});
-    const std::vector<float> y = RunBlock(gain, std::vector<float>(8, 1.0f), &one);
-    for (float v : y)
-        EXPECT_EQ(v, 0.0f);
-    EXPECT_EQ(gain.GetFactor(0), 1.0f);
+    const std::vector<float> y = RunBlock(gain, x, &one);
+    const float expected = static_cast<float>(std::pow(10.0, 6.0 / 20.0));
+    ASSERT_EQ(y.size(), x.size());
+    for (size_t i = 0; i < x.size(); ++i)
+        EXPECT_FLOAT_EQ(y[i], x[i] * expected) << i;
+    EXPECT_FLOAT_EQ(gain.GetFactor(0), expected);
 }
 
 TEST(Gain, Tables)
