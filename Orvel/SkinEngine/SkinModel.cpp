@@ -62,7 +62,7 @@ public:
 CSkinModel::CSkinModel(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker,
                        Core::IMessageLog* log)
     : m_timerProvider(timerProvider), m_threadInvoker(threadInvoker), m_persistentObjects(nullptr),
-      m_exposedObjects(nullptr), m_dynamicObjects(log),
+      m_exposedObjects(nullptr), m_dynamicObjects(log), m_ownItemBudget(log), m_itemBudget(&m_ownItemBudget),
       m_stateChangedCommand(this, &CSkinModel::OnStateChanged),
       m_modifiedCommand(this, &CSkinModel::OnModified), m_enabled(false)
 {

@@ -230,6 +230,8 @@ bool CSkinModelFactory::CloseModel()
     result = RunCommands(m_preLinkCommands) && result;
 
     Log(IMessageLog::eInformation, "Setting up collections count...");
+    CSkinItemBudget& budget = m_targetModel->GetItemBudget();
+    const uint64_t refusals = budget.GetRefusalCount();
     for (size_t i = 0; i < m_collectionCountCommands.size(); ++i)
     {
         std::unique_ptr<Core::ICommand> command = std::move(m_collectionCountCommands[i]);
@@ -237,6 +239,13 @@ bool CSkinModelFactory::CloseModel()
             command->Execute();
     }
     m_collectionCountCommands.clear();
+    if (budget.GetRefusalCount() != refusals)
+    {
+        // A count passed the item bounds: the model is refused.
+        if (budget.GetLog() != m_log)
+            Log(IMessageLog::eError, budget.GetLastRefusal().c_str());
+        result = false;
+    }
 
     Log(IMessageLog::eInformation, "Linking objects...");
     result = RunCommands(m_linkCommands) && result;
