@@ -15,7 +15,7 @@ constexpr int kMaxCollectionCount = 4096;
 
 // The most collection items that exist at one time in one model, the items of
 // collections inside items counted too.
-constexpr int kMaxModelItems = 16384;
+constexpr int kMaxModelItems = 4096;
 
 // The most elements (and repeat iterations) replayed to build the collection
 // items that exist at one time in one model.

@@ -274,7 +274,9 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
     if (index < 0 || index >= GetCount())
         return;
     auto item = std::make_unique<CSkinModelCollectionItem>(*m_parent);
+    // The item counts from the start, so the items built inside it see it.
     CSkinItemBudget& budget = m_parent->GetItemBudget();
+    budget.AddItem();
     if (m_content)
     {
         CoreUtilities::CMemMessageLog log;
@@ -300,7 +302,6 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
         if (budget.ElementsExceeded())
             budget.RefuseElements(m_collectionId.GetText());
     }
-    budget.AddItem();
     m_items[static_cast<size_t>(index)] = std::move(item);
 }
 
