@@ -88,7 +88,7 @@ protected:
 
 TEST_F(FilterTest, IDispatchIsRefused)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     void* object = reinterpret_cast<void*>(1);
     EXPECT_EQ(E_NOINTERFACE, m_filter->QueryInterface(IID_IDispatch, &object));
     EXPECT_EQ(nullptr, object);
@@ -96,7 +96,7 @@ TEST_F(FilterTest, IDispatchIsRefused)
 
 TEST_F(FilterTest, EveryFaceHasTheFilterIdentity)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     TComPtr<IUnknown> identity = QueryAs<IUnknown>(m_filter.Get(), IID_IUnknown);
     ASSERT_TRUE(identity);
     const IID faces[] = {IID_IBaseFilter,
@@ -127,7 +127,7 @@ TEST_F(FilterTest, EveryFaceHasTheFilterIdentity)
 // reaches a live filter; the face's last release ends it.
 TEST_F(FilterTest, AnAutomationFaceKeepsTheFilterAlive)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     TComPtr<IMediaParamsUICallback> callback =
         QueryAs<IMediaParamsUICallback>(m_filter.Get(), __uuidof(IMediaParamsUICallback));
     ASSERT_TRUE(callback);
@@ -149,7 +149,7 @@ TEST_F(FilterTest, AnAutomationFaceKeepsTheFilterAlive)
 TEST_F(FilterTest, SeekingOnTheOutputPinLetsTheFilterGo)
 {
     const LONG before = DirectShow::CUnknown::GetObjectCount();
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     {
         const TComPtr<IUnknown> output = QueryAs<IUnknown>(m_harness->FilterOutput(), IID_IPin);
         ASSERT_TRUE(output);
@@ -171,7 +171,7 @@ TEST_F(FilterTest, SeekingOnTheOutputPinLetsTheFilterGo)
 
 TEST_F(FilterTest, ClassPagesAndPins)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     CLSID classId = GUID_NULL;
     EXPECT_EQ(S_OK, m_filter->GetClassID(&classId));
     EXPECT_TRUE(classId == kTestFilterClassID);
@@ -199,7 +199,7 @@ TEST_F(FilterTest, ClassPagesAndPins)
 TEST_F(FilterTest, SynthFacesOnlyWithTheRegistryKey)
 {
     RegDeleteKeyW(HKEY_CLASSES_ROOT, kTestSynthKey);
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     EXPECT_FALSE(m_plug->IsRegisteredSynth());
     EXPECT_FALSE(QueryAs<DirectShow::IMfxSoftSynth>(m_filter.Get(), DirectShow::IID_IMfxSoftSynth));
     EXPECT_FALSE(QueryAs<DirectShow::IMfxInputPort>(m_filter.Get(), DirectShow::IID_IMfxInputPort));
@@ -208,11 +208,24 @@ TEST_F(FilterTest, SynthFacesOnlyWithTheRegistryKey)
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CLASSES_ROOT, kTestSynthKey, 0, nullptr, 0, KEY_ALL_ACCESS,
                                              nullptr, &key, nullptr));
     RegCloseKey(key);
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     EXPECT_TRUE(m_plug->IsRegisteredSynth());
     EXPECT_TRUE(QueryAs<DirectShow::IMfxSoftSynth>(m_filter.Get(), DirectShow::IID_IMfxSoftSynth));
     EXPECT_TRUE(QueryAs<DirectShow::IMfxInputPort>(m_filter.Get(), DirectShow::IID_IMfxInputPort));
     EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyW(HKEY_CLASSES_ROOT, kTestSynthKey));
+}
+
+// A test that crashes ends at once: the prefix the tests run in starts no
+// crash debugger, which would wait until the test's timeout.
+TEST(TestPrefix, StartsNoCrashDebugger)
+{
+    wchar_t debugger[512] = {};
+    DWORD bytes = sizeof(debugger);
+    const LONG read =
+        RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug",
+                     L"Debugger", RRF_RT_REG_SZ, nullptr, debugger, &bytes);
+    ASSERT_EQ(ERROR_SUCCESS, read);
+    EXPECT_STREQ(L"", debugger);
 }
 
 // ---- media types ----------------------------------------------------------------
@@ -247,7 +260,7 @@ TEST_F(FilterTest, StreamFormatsOnBothPins)
     for (const TypeRow& row : rows)
     {
         SCOPED_TRACE(row.name);
-        Create(row.blockChannels);
+        ASSERT_NO_FATAL_FAILURE(Create(row.blockChannels));
         EXPECT_EQ(row.accepted ? S_OK : S_FALSE, Accepts(m_harness->FilterInput(), row.type));
         const HRESULT connected = m_harness->Connect(row.type, &row.type);
         if (row.accepted)
@@ -269,7 +282,7 @@ TEST_F(FilterTest, StreamFormatsOnBothPins)
 
 TEST_F(FilterTest, MalformedFormatsAreRefused)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     CTestMediaType badAlignment = MakePcmType(16, 2, kRate);
     WAVEFORMATEX wave = *badAlignment.WaveFormat();
     wave.nBlockAlign = 3;
@@ -309,20 +322,20 @@ TEST_F(FilterTest, OutputMustMatchTheInput)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.first);
-        Create(row.first == std::string("another channel count") ? 0 : 2);
+        ASSERT_NO_FATAL_FAILURE(Create(row.first == std::string("another channel count") ? 0 : 2));
         ASSERT_EQ(S_OK, m_harness->ConnectInput(MakePcmType(16, 2, kRate)));
         EXPECT_EQ(S_FALSE, Accepts(m_harness->FilterOutput(), row.second));
         EXPECT_TRUE(FAILED(m_harness->ConnectOutput(&row.second)));
         EXPECT_FALSE(m_harness->Sink().IsConnected());
     }
     // without an input connection the output pin takes nothing
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     EXPECT_EQ(S_FALSE, Accepts(m_harness->FilterOutput(), MakePcmType(16, 2, kRate)));
 }
 
 TEST_F(FilterTest, OutputOffersTheInputFormat)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakePcmType(16, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
     // the pins agree on a type of their own
@@ -341,7 +354,7 @@ TEST_F(FilterTest, OutputOffersTheInputFormat)
 
 TEST_F(FilterTest, IdenticalFormatsAreProcessedInPlace)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Pause());
@@ -356,7 +369,7 @@ TEST_F(FilterTest, IdenticalFormatsAreProcessedInPlace)
 
 TEST_F(FilterTest, AReadOnlyAllocatorIsNeverWrittenTo)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     AllocatorRequest request;
     request.readOnly = true;
     m_harness->Source().SetAllocatorRequest(request);
@@ -375,7 +388,7 @@ TEST_F(FilterTest, AReadOnlyAllocatorIsNeverWrittenTo)
 
 TEST_F(FilterTest, AReadOnlyIntegerStreamGoesToADeliveryBuffer)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     AllocatorRequest request;
     request.readOnly = true;
     m_harness->Source().SetAllocatorRequest(request);
@@ -401,7 +414,7 @@ TEST_F(FilterTest, AReadOnlyIntegerStreamGoesToADeliveryBuffer)
 
 TEST_F(FilterTest, ReceiveStartsWithThePinChecks)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     // a sample of an allocator of the test's own, straight to the input pin
@@ -429,7 +442,7 @@ TEST_F(FilterTest, ReceiveStartsWithThePinChecks)
 
 TEST_F(FilterTest, AutomationChangeTimesSplitABuffer)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Pause());
@@ -474,7 +487,7 @@ TEST_F(FilterTest, AutomationChangeTimesSplitABuffer)
 
 TEST_F(FilterTest, ADiscontinuitySetsTheStreamPosition)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Pause());
@@ -502,7 +515,7 @@ TEST_F(FilterTest, ADiscontinuitySetsTheStreamPosition)
 
 TEST_F(FilterTest, ADeliveryBufferTooSmallIsRefused)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     AllocatorRequest small;
     small.bufferSize = 1024;
@@ -528,7 +541,7 @@ TEST_F(FilterTest, ADeliveryBufferTooSmallIsRefused)
 TEST_F(FilterTest, EndOfStreamPlaysTheTailThenEndsOnce)
 {
     const int tail = 1500;
-    Create(2, tail);
+    ASSERT_NO_FATAL_FAILURE(Create(2, tail));
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Pause());
@@ -558,7 +571,7 @@ TEST_F(FilterTest, EndOfStreamPlaysTheTailThenEndsOnce)
 
 TEST_F(FilterTest, AnEndlessTailIsCut)
 {
-    Create(2, 1 << 30);
+    ASSERT_NO_FATAL_FAILURE(Create(2, 1 << 30));
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Pause());
@@ -571,7 +584,7 @@ TEST_F(FilterTest, AnEndlessTailIsCut)
 
 TEST_F(FilterTest, FlushAndNewSegmentGoDownstream)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Pause());
@@ -594,7 +607,7 @@ TEST_F(FilterTest, FlushAndNewSegmentGoDownstream)
 
 TEST_F(FilterTest, FlushReturnsWhileADeliveryWaits)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     m_harness->Sink().SetAllocatorOffer(OrvelExt::Testing::EAllocatorOffer::Host);
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     AllocatorRequest request;
@@ -634,7 +647,7 @@ TEST_F(FilterTest, FlushReturnsWhileADeliveryWaits)
 
 TEST_F(FilterTest, StopFreesTheStreamingResources)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakePcmType(16, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Run());
@@ -651,7 +664,7 @@ TEST_F(FilterTest, StopFreesTheStreamingResources)
 
 TEST_F(FilterTest, AnUnconnectedInputEndsTheStreamOnPause)
 {
-    Create(2, 600);
+    ASSERT_NO_FATAL_FAILURE(Create(2, 600));
     // the output alone: connected through a format the output pin cannot
     // check without an input, so connect both and drop the input
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
@@ -672,7 +685,7 @@ TEST_F(FilterTest, AnUnconnectedInputEndsTheStreamOnPause)
 
 TEST_F(FilterTest, FlushReleasesADeliveryBlockedDownstream)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
     CBlockingPin blocking(m_harness->Sink().InputPin(), m_harness->Sink().MemInputPin());
@@ -703,7 +716,7 @@ TEST_F(FilterTest, FlushReleasesADeliveryBlockedDownstream)
 // saves its project. None of these calls waits for the streaming thread.
 TEST_F(FilterTest, HostCallsDoNotWaitForADeliveryHeldDownstream)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
     CBlockingPin blocking(m_harness->Sink().InputPin(), m_harness->Sink().MemInputPin());
@@ -769,7 +782,7 @@ TEST_F(FilterTest, HostCallsDoNotWaitForADeliveryHeldDownstream)
 // pins can be disconnected at once.
 TEST_F(FilterTest, StopWaitsForADeliveryOnItsWay)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
     CBlockingPin blocking(m_harness->Sink().InputPin(), m_harness->Sink().MemInputPin());
