@@ -32,6 +32,31 @@ void CSkinItemBudget::RefuseElements(const char* collectionId)
     Refuse(text);
 }
 
+bool CSkinItemBudget::AdmitName()
+{
+    if (m_names < kMaxModelNames)
+    {
+        ++m_names;
+        return true;
+    }
+    if (!m_namesRefused)
+    {
+        m_namesRefused = true;
+        Refuse("Model refused: more than " + std::to_string(kMaxModelNames) +
+               " named objects (with their descriptors) in one model.");
+    }
+    else
+        ++m_refusals;
+    return false;
+}
+
+void CSkinItemBudget::ReleaseNames(int count)
+{
+    m_names -= count;
+    if (count > 0)
+        m_namesRefused = false;
+}
+
 void CSkinItemBudget::Refuse(const std::string& text)
 {
     ++m_refusals;

@@ -21,6 +21,10 @@ constexpr int kMaxModelItems = 4096;
 // items that exist at one time in one model.
 constexpr int64_t kMaxModelItemElements = 250000;
 
+// The most names (objects with their descriptors and derived parameters) one
+// model and the models of its items enter together.
+constexpr int kMaxModelNames = 65536;
+
 // What the collection items of one model use of those bounds. A model and the
 // models of its items share one budget. A count change that would pass a
 // bound is refused whole: its items are not built (or are removed again) and
@@ -43,6 +47,11 @@ public:
     bool ElementsExceeded() const { return m_elements > kMaxModelItemElements; }
     // Logs the refusal of a collection whose items replay too many elements.
     void RefuseElements(const char* collectionId);
+    // True when one more name fits; the first refusal is logged (again only
+    // after names were given back).
+    bool AdmitName();
+    void ReleaseNames(int count);
+    int GetNameCount() const { return m_names; }
 
     int GetItemCount() const { return m_items; }
     int64_t GetElementCount() const { return m_elements; }
@@ -57,6 +66,8 @@ private:
     Core::IMessageLog* m_log;
     int m_items = 0;
     int64_t m_elements = 0;
+    int m_names = 0;
+    bool m_namesRefused = false;
     uint64_t m_refusals = 0;
     std::string m_lastRefusal;
 };

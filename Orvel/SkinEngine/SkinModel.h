@@ -367,6 +367,8 @@ private:
     Core::CCharString m_name;
     CSkinItemBudget m_ownItemBudget;
     CSkinItemBudget* m_itemBudget;
+    // Names this model counted against the budget, given back by Clear.
+    int m_enteredNames = 0;
     Core::CEventProvider m_modifiedEvent;
     Core::CEventProvider m_stateChangedEvent;
     Core::CEventProvider m_enableChangedEvent;

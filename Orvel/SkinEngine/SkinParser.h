@@ -143,6 +143,10 @@ public:
     bool GetIntOrFormulaAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                                   int32_t& value);
 
+    // Logs the error (once per parse) and stops the dispatch of the rest of
+    // the parse, which fails.
+    void StopParse(const char* text) { Abort(text); }
+
     // IReplayErrorSink: logs the error and fails the parse.
     void OnReplayError(const char* text) override;
 

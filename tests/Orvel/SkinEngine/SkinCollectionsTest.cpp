@@ -587,3 +587,17 @@ TEST_F(Collections, CountsFromAStateAreBoundedAsAWhole)
     EXPECT_EQ(2, Collection("a")->GetCount());
     EXPECT_TRUE(Has("a[1].b[63].p"));
 }
+
+TEST_F(Collections, TheNamesOfAModelAreBounded)
+{
+    // 14000 parameters with their descriptors and derived parameters: more
+    // names than one model may hold. The parse stops and the model is refused.
+    EXPECT_FALSE(Load(R"(<REPEAT count="14000"><PARAM id="p$index$" max="1"/></REPEAT>)"));
+    EXPECT_TRUE(SkinTest::HasMessageContaining(
+        log, 0, "Model refused: more than 65536 named objects (with their descriptors) in one model."));
+    EXPECT_EQ(kMaxModelNames, model.GetItemBudget().GetNameCount());
+    EXPECT_FALSE(Has("p13999"));
+    // Cleared, the model gives its names back.
+    model.Clear();
+    EXPECT_EQ(0, model.GetItemBudget().GetNameCount());
+}
