@@ -319,6 +319,20 @@ bool CSkinModel::DeSerialize(const Serialization::IReadDataStream& stream)
         }
         return false;
     }
+    int64_t text = 0;
+    for (const CState::TStringState& entry : state.stringStates)
+        text += entry.GetValue().GetLength();
+    if (text > kMaxStateTextLength)
+    {
+        if (Core::IMessageLog* log = budget.GetLog())
+        {
+            const std::string message = "Model state refused: its strings hold " + std::to_string(text) +
+                                        " characters, more than the limit of " +
+                                        std::to_string(kMaxStateTextLength) + ".";
+            log->LogMessage(Core::IMessageLog::eError, message.c_str(), 0);
+        }
+        return false;
+    }
     const uint64_t refusals = budget.GetRefusalCount();
     RestoreState(state);
     // A count whose items passed a bound was not applied.
