@@ -33,11 +33,12 @@ namespace Orvel::Audio::Plugin
 
 // The longest program name kept, in bytes: a longer one (from a state, a
 // preset or the host) is cut without splitting a UTF-8 character, so that
-// every state that is read can be saved again.
-constexpr int kMaxProgramNameLength = 1024;
+// every state that is read can be saved again (a character takes at most 6
+// bytes in the stored document).
+constexpr int kMaxProgramNameLength = 1 << 20;
 
-// Cuts 'name' to at most kMaxProgramNameLength bytes, before a UTF-8
-// continuation byte never.
+// Cuts 'name' to at most kMaxProgramNameLength bytes without splitting a
+// UTF-8 character.
 void BoundProgramName(Core::CCharString& name);
 
 // The plug-in core: the DSP block with its click-free bypass and "Bypass"

@@ -594,6 +594,8 @@ TEST(PluginState, ProgramNamesAtTheLimitsSaveAgain)
         std::string expected;
     } rows[] = {
         {"at the limit", atLimit, false, atLimit},
+        {"at the limit, every character escaped", std::string(size_t(kMaxProgramNameLength), '"'), false,
+         std::string(size_t(kMaxProgramNameLength), '"')},
         {"one over", atLimit + "x", false, atLimit},
         {"a character across the limit", across, false, across.substr(0, size_t(kMaxProgramNameLength) - 1)},
         {"just under the document limit", huge, true, huge.substr(0, size_t(kMaxProgramNameLength))},
