@@ -8,6 +8,8 @@
 # written into the user's home folder (desktop entries, menus, icons, file
 # types), and the .NET and HTML engines are not installed into the prefix.
 #
+# Wine's crash debugger is turned off in the prefix (AeDebug).
+#
 # A prefix is complete once it holds .orvel-ready. One that this script began
 # to create (.orvel-creating) and did not finish is removed and created
 # again; an existing prefix made otherwise is used as it is.
@@ -63,6 +65,24 @@ if [ ! -f "$WINEPREFIX/.orvel-null-display" ]; then
         touch "$WINEPREFIX/.orvel-null-display"
       # before a session starts its persistent server, the server of this
       # call must be gone
+      if [ "${1:-}" = "--prepare" ]; then
+        wineserver -w
+      fi
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+# Wine's crash debugger never starts: a test that crashes ends at once
+# instead of waiting in the debugger until its timeout (once per prefix; an
+# empty "Debugger" value makes wine end the crashed process).
+if [ ! -f "$WINEPREFIX/.orvel-no-debugger" ]; then
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.orvel-no-debugger" ]; then
+      "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
+        </dev/null >>"$WINEPREFIX.log" 2>&1 &&
+        "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 1 /f \
+          </dev/null >>"$WINEPREFIX.log" 2>&1 &&
+        touch "$WINEPREFIX/.orvel-no-debugger"
       if [ "${1:-}" = "--prepare" ]; then
         wineserver -w
       fi

@@ -1,5 +1,6 @@
 #include "Orvel/SkinEngine/ModelAttributes.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "Orvel/SkinEngine/SkinStrings.h"
@@ -28,6 +29,31 @@ const char* GetPrefixed(const Containers::IConstNamedAttributes& attributes, con
 float ReadFloat(const char* text, float current)
 {
     return text ? ParseFloat(current, text) : current;
+}
+
+Core::CCharString FormatFloat(float value)
+{
+    Core::CCharString text;
+    text.Format("%g", static_cast<double>(value));
+    return text;
+}
+
+// Like ReadFloat, but a value that is not finite (nan, inf, or beyond the
+// float range such as 1e39) is refused with a warning and 'current' is kept.
+float ReadFiniteFloat(const char* text, float current, const char* prefix, const char* name,
+                      Core::IMessageLog* log)
+{
+    const float value = ReadFloat(text, current);
+    if (std::isfinite(value))
+        return value;
+    Core::CCharString message(Prefixed(prefix, name));
+    message.Append(": '");
+    message.Append(text);
+    message.Append("' is not a finite number; ");
+    message.Append(FormatFloat(current));
+    message.Append(" is kept.");
+    LogModelMessage(log, Core::IMessageLog::eWarning, message.GetText());
+    return current;
 }
 
 bool StartsLikeNumberFormat(const char* value)
@@ -68,9 +94,31 @@ ReadParamInfo(DataModel::Objects::IParamInfo& info, const Containers::IConstName
         info.SetMax(1.0f);
     }
     const char* maxText = GetPrefixed(attributes, prefix, "max");
-    info.SetMax(ReadFloat(maxText, info.GetMax()));
-    info.SetMin(ReadFloat(GetPrefixed(attributes, prefix, "min"), info.GetMin()));
-    info.SetDefault(ReadFloat(GetPrefixed(attributes, prefix, "default"), info.GetDefault()));
+    info.SetMax(ReadFiniteFloat(maxText, info.GetMax(), prefix, "max", log));
+    info.SetMin(ReadFiniteFloat(GetPrefixed(attributes, prefix, "min"), info.GetMin(), prefix, "min", log));
+    if (info.GetMin() > info.GetMax())
+    {
+        // An inverted range is taken in order.
+        const float low = info.GetMax();
+        const float high = info.GetMin();
+        Core::CCharString message(Prefixed(prefix, "min"));
+        message.Append(" ");
+        message.Append(FormatFloat(high));
+        message.Append(" is above ");
+        message.Append(Prefixed(prefix, "max"));
+        message.Append(" ");
+        message.Append(FormatFloat(low));
+        message.Append(": the range is taken as ");
+        message.Append(FormatFloat(low));
+        message.Append(" to ");
+        message.Append(FormatFloat(high));
+        message.Append(".");
+        LogModelMessage(log, Core::IMessageLog::eWarning, message.GetText());
+        info.SetMin(low);
+        info.SetMax(high);
+    }
+    info.SetDefault(ReadFiniteFloat(GetPrefixed(attributes, prefix, "default"), info.GetDefault(), prefix,
+                                    "default", log));
     info.SetUnit(GetPrefixed(attributes, prefix, "unit"));
     ReadNameAndComment(info, attributes, prefix);
 

@@ -79,12 +79,20 @@ void CSkinCollectionBase::UpdateItems()
     const int count = m_count;
     if (current == count)
         return;
+    if (count > current && !m_itemFactory->AdmitItems(m_id.GetText(), count - current))
+    {
+        m_count = current;
+        return;
+    }
+    const uint64_t refusals = m_itemFactory->GetRefusalCount();
     m_countChangingEvent.Notify(count);
     m_itemFactory->BeginResize(count - current);
     if (current < count)
     {
         for (int i = current; i < count; ++i)
         {
+            if (m_itemFactory->GetRefusalCount() != refusals)
+                break;
             Containers::CNamedAttributes attributes;
             attributes.SetAttribute(m_itemName.GetText(), IndexedName(m_id.GetText(), i).GetText());
             FillItemAttributes(attributes, i);
@@ -99,6 +107,13 @@ void CSkinCollectionBase::UpdateItems()
     }
     m_itemFactory->EndResize(count - current);
     m_countChangedEvent.Notify();
+    if (count > current && m_itemFactory && m_itemFactory->GetRefusalCount() != refusals)
+    {
+        // An item (or an item inside one) passed a bound: the change is
+        // taken back whole.
+        m_count = current;
+        UpdateItems();
+    }
 }
 
 // ---- CSkinCollection -------------------------------------------------------
@@ -215,6 +230,7 @@ CSkinModelCollectionItem::CSkinModelCollectionItem(ISkinModel& parent)
     : m_parent(&parent),
       m_model(std::make_unique<CSkinModel>(parent.GetTimerProvider(), parent.GetThreadInvoker(), nullptr))
 {
+    m_model->ShareItemBudget(parent.GetItemBudget());
 }
 
 CSkinModelCollectionItem::~CSkinModelCollectionItem()
@@ -237,8 +253,9 @@ void CSkinModelCollectionItem::Disconnect()
 }
 
 CSkinModelCollectionItemFactory::CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content,
-                                                                 const Serialization::ISerialize& parserState)
-    : m_parent(&parent), m_content(content)
+                                                                 const Serialization::ISerialize& parserState,
+                                                                 const char* collectionId)
+    : m_collectionId(collectionId ? collectionId : ""), m_parent(&parent), m_content(content)
 {
     parserState.Serialize(m_parserState);
 }
@@ -257,10 +274,15 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
     if (index < 0 || index >= GetCount())
         return;
     auto item = std::make_unique<CSkinModelCollectionItem>(*m_parent);
+    // The item counts from the start, so the items built inside it see it.
+    CSkinItemBudget& budget = m_parent->GetItemBudget();
+    budget.AddItem();
     if (m_content)
     {
         CoreUtilities::CMemMessageLog log;
         CSkinParser parser(&log);
+        // The items of the whole model share one element budget.
+        parser.ShareElementBudget(&budget.GetElementCounter(), kMaxModelItemElements);
         parser.RegisterPreprocessorHandlers();
         parser.SetRootElementName(nullptr);
         parser.GetPublicState().DeSerialize(m_parserState);
@@ -275,14 +297,35 @@ void CSkinModelCollectionItemFactory::CreateItem(int index,
             }
         }
         factory.CloseModel();
+        parser.ShareElementBudget(nullptr, 0);
+        item->SetElementCost(parser.GetDispatchedElements());
+        if (budget.ElementsExceeded())
+            budget.RefuseElements(m_collectionId.GetText());
     }
     m_items[static_cast<size_t>(index)] = std::move(item);
 }
 
 void CSkinModelCollectionItemFactory::RemoveItem(int index)
 {
-    if (index >= 0 && index < GetCount())
-        m_items[static_cast<size_t>(index)].reset();
+    if (index < 0 || index >= GetCount())
+        return;
+    std::unique_ptr<CSkinModelCollectionItem>& item = m_items[static_cast<size_t>(index)];
+    if (item)
+    {
+        const int64_t cost = item->GetElementCost();
+        item.reset();
+        m_parent->GetItemBudget().RemoveItem(cost);
+    }
+}
+
+bool CSkinModelCollectionItemFactory::AdmitItems(const char* collectionId, int delta)
+{
+    return m_parent->GetItemBudget().AdmitItems(collectionId, delta);
+}
+
+uint64_t CSkinModelCollectionItemFactory::GetRefusalCount() const
+{
+    return m_parent->GetItemBudget().GetRefusalCount();
 }
 
 ISkinCollectionItem* CSkinModelCollectionItemFactory::GetItem(int index)

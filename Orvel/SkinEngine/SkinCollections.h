@@ -35,6 +35,17 @@ public:
     virtual void RemoveItem(int index) = 0;
     virtual ISkinCollectionItem* GetItem(int index) = 0;
     virtual void EndResize(int delta) = 0;
+    // Whether 'delta' more items may be built; a refusal is logged by the
+    // factory and leaves the count as it was.
+    virtual bool AdmitItems(const char* collectionId, int delta)
+    {
+        (void)collectionId;
+        (void)delta;
+        return true;
+    }
+    // Refusals so far: when building the items of a count change added one,
+    // the change is taken back whole.
+    virtual uint64_t GetRefusalCount() const { return 0; }
     virtual ~ISkinCollectionItemFactory() {}
 };
 
@@ -69,7 +80,9 @@ public:
 
     // Creates or removes items until there are as many as the count: new
     // items in increasing index order, removed ones disconnected first (all of
-    // them, in increasing order), then removed in increasing order.
+    // them, in increasing order), then removed in increasing order. When the
+    // factory refuses the new items (or one of them), the count goes back to
+    // the number of items there were.
     void UpdateItems();
     // Disconnects the items of the indexes from 'from' to 'to' - 1.
     void DisconnectItems(int from, int to);
@@ -153,9 +166,13 @@ public:
     // item's names out of the parent and disconnects the item model.
     void Disconnect() override;
     CSkinModel& GetModel() { return *m_model; }
+    // The elements replayed to build the item.
+    int64_t GetElementCost() const { return m_elementCost; }
+    void SetElementCost(int64_t elements) { m_elementCost = elements; }
 
 private:
     ISkinModel* m_parent;
+    int64_t m_elementCost = 0;
     std::unique_ptr<CSkinModel> m_model;
 };
 
@@ -167,7 +184,8 @@ public:
     // Takes the content (owned); the state is the parser's public state at the
     // element, copied.
     CSkinModelCollectionItemFactory(ISkinModel& parent, IParsedTemplate* content,
-                                    const Serialization::ISerialize& parserState);
+                                    const Serialization::ISerialize& parserState,
+                                    const char* collectionId = "");
     ~CSkinModelCollectionItemFactory() override;
 
     int GetCount() const override { return static_cast<int>(m_items.size()); }
@@ -176,9 +194,13 @@ public:
     void RemoveItem(int index) override;
     ISkinCollectionItem* GetItem(int index) override;
     void EndResize(int delta) override;
+    // Against the parent model's item budget.
+    bool AdmitItems(const char* collectionId, int delta) override;
+    uint64_t GetRefusalCount() const override;
 
 private:
     std::vector<std::unique_ptr<CSkinModelCollectionItem>> m_items;
+    Core::CCharString m_collectionId;
     ISkinModel* m_parent;
     std::unique_ptr<IParsedTemplate> m_content;
     Serialization::CMemDataObject m_parserState;

@@ -62,7 +62,7 @@ public:
 CSkinModel::CSkinModel(System::ITimerProvider* timerProvider, System::IThreadInvoker* threadInvoker,
                        Core::IMessageLog* log)
     : m_timerProvider(timerProvider), m_threadInvoker(threadInvoker), m_persistentObjects(nullptr),
-      m_exposedObjects(nullptr), m_dynamicObjects(log),
+      m_exposedObjects(nullptr), m_dynamicObjects(log), m_ownItemBudget(log), m_itemBudget(&m_ownItemBudget),
       m_stateChangedCommand(this, &CSkinModel::OnStateChanged),
       m_modifiedCommand(this, &CSkinModel::OnModified), m_enabled(false)
 {
@@ -116,8 +116,18 @@ void CSkinModel::SetEnabled(bool enabled)
 
 bool CSkinModel::AddEntry(CAddition& addition, const char* name, Runtime::IDynamicObject* object)
 {
-    if (!m_dynamicObjects.Add(name, object, 1))
+    // The names of one model, its items' included, are bounded.
+    if (!m_itemBudget->AdmitName())
+    {
+        delete object;
         return false;
+    }
+    if (!m_dynamicObjects.Add(name, object, 1))
+    {
+        m_itemBudget->ReleaseNames(1);
+        return false;
+    }
+    ++m_enteredNames;
     addition.names.emplace_back(name ? name : "");
     return true;
 }
@@ -640,6 +650,8 @@ void CSkinModel::Clear()
     m_exposedObjects.Clear();
     m_persistentObjects.Clear();
     m_dynamicObjects.Clear();
+    m_itemBudget->ReleaseNames(m_enteredNames);
+    m_enteredNames = 0;
     std::vector<Core::IDestroy*> owned;
     owned.swap(m_ownedObjects);
     for (Core::IDestroy* object : owned)

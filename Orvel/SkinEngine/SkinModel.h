@@ -28,6 +28,7 @@
 #include "Orvel/Math/IBinaryFunction.h"
 #include "Orvel/Math/IFunction.h"
 #include "Orvel/Serialization/Serializable.h"
+#include "Orvel/SkinEngine/CollectionLimits.h"
 #include "Orvel/SkinEngine/DynamicObjectsDictionary.h"
 #include "Orvel/SkinEngine/SkinModelExposure.h"
 #include "Orvel/System/ThreadInvoker.h"
@@ -178,6 +179,9 @@ public:
 
     virtual Core::IEventProvider& GetStateChangedEvent() = 0;
     virtual Core::IEventProvider& GetModifiedEvent() = 0;
+    // What the collection items of the model (and of the models of its
+    // items) use of the item bounds.
+    virtual CSkinItemBudget& GetItemBudget() = 0;
 };
 
 // The skin model. No lock: built, linked and used on one thread.
@@ -271,6 +275,10 @@ public:
 
     Core::IEventProvider& GetStateChangedEvent() override { return m_stateChangedEvent; }
     Core::IEventProvider& GetModifiedEvent() override { return m_modifiedEvent; }
+    CSkinItemBudget& GetItemBudget() override { return *m_itemBudget; }
+    // Counts this model's items against 'budget' (not owned; it outlives the
+    // model): the model of a collection item uses its parent's.
+    void ShareItemBudget(CSkinItemBudget& budget) { m_itemBudget = &budget; }
 
     bool IsEnabled() const override { return m_enabled; }
     Core::IEventProvider& GetEnableChangedEvent() override { return m_enableChangedEvent; }
@@ -357,6 +365,10 @@ private:
     mutable CDynamicObjectsDictionary m_exposedObjects;
     mutable CDynamicObjectsDictionary m_dynamicObjects;
     Core::CCharString m_name;
+    CSkinItemBudget m_ownItemBudget;
+    CSkinItemBudget* m_itemBudget;
+    // Names this model counted against the budget, given back by Clear.
+    int m_enteredNames = 0;
     Core::CEventProvider m_modifiedEvent;
     Core::CEventProvider m_stateChangedEvent;
     Core::CEventProvider m_enableChangedEvent;

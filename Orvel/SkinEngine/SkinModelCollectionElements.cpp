@@ -188,10 +188,10 @@ bool CSkinModelFactory::CloseCollectionElement(bool forEach)
     if (!content)
         return true;
     ISkinModel& parent = m_overrideModel ? *m_overrideModel : *m_targetModel;
-    auto factory = std::make_unique<CSkinModelCollectionItemFactory>(parent, content.release(),
-                                                                     m_parser->GetPublicState());
     CSkinCollectionBase* pending = forEach ? static_cast<CSkinCollectionBase*>(m_pendingForEach)
                                            : static_cast<CSkinCollectionBase*>(m_pendingCollection);
+    auto factory = std::make_unique<CSkinModelCollectionItemFactory>(
+        parent, content.release(), m_parser->GetPublicState(), pending ? pending->GetId() : "");
     if (pending)
     {
         m_pendingForEach = nullptr;

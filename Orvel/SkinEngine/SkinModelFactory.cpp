@@ -48,6 +48,8 @@ CSkinModelFactory::CSkinModelFactory(IMessageLog* log, CSkinParser* parser, ISki
       m_exposure((overrideModel ? overrideModel : targetModel)->GetExposure()), m_preParsed(false),
       m_pendingForEach(nullptr), m_pendingCollection(nullptr)
 {
+    if (m_targetModel)
+        m_seenRefusals = m_targetModel->GetItemBudget().GetRefusalCount();
     RegisterParseHandlers();
 }
 
@@ -70,16 +72,69 @@ const char* CSkinModelFactory::RequiredId(const IConstNamedAttributes& attribute
     return nullptr;
 }
 
+namespace
+{
+
+// A handler of the factory after which the parse stops once the model's
+// budget has refused something: the rest of a refused model is not built.
+class CBudgetedOpen : public virtual Core::TIArgReturnCommand<bool, const IConstNamedAttributes&>
+{
+public:
+    CBudgetedOpen(CSkinModelFactory* factory, CSkinModelFactory::TOpenMember member)
+        : m_factory(factory), m_member(member)
+    {
+    }
+    bool Execute(const IConstNamedAttributes& attributes) override
+    {
+        const bool result = (m_factory->*m_member)(attributes);
+        return m_factory->StopWhenRefused() && result;
+    }
+
+private:
+    CSkinModelFactory* m_factory;
+    CSkinModelFactory::TOpenMember m_member;
+};
+
+class CBudgetedClose : public virtual Core::TIReturnCommand<bool>
+{
+public:
+    CBudgetedClose(CSkinModelFactory* factory, CSkinModelFactory::TCloseMember member)
+        : m_factory(factory), m_member(member)
+    {
+    }
+    bool Execute() override
+    {
+        const bool result = (m_factory->*m_member)();
+        return m_factory->StopWhenRefused() && result;
+    }
+
+private:
+    CSkinModelFactory* m_factory;
+    CSkinModelFactory::TCloseMember m_member;
+};
+
+} // namespace
+
 void CSkinModelFactory::RegisterOpen(const char* element, TOpenMember member)
 {
-    m_parser->RegisterOpenHandler(
-        element,
-        new Core::TArgReturnCommand<CSkinModelFactory, bool, const IConstNamedAttributes&>(this, member));
+    m_parser->RegisterOpenHandler(element, new CBudgetedOpen(this, member));
 }
 
 void CSkinModelFactory::RegisterClose(const char* element, TCloseMember member)
 {
-    m_parser->RegisterCloseHandler(element, new Core::TReturnCommand<CSkinModelFactory, bool>(this, member));
+    m_parser->RegisterCloseHandler(element, new CBudgetedClose(this, member));
+}
+
+bool CSkinModelFactory::StopWhenRefused()
+{
+    if (!m_targetModel)
+        return true;
+    CSkinItemBudget& budget = m_targetModel->GetItemBudget();
+    if (budget.GetRefusalCount() == m_seenRefusals)
+        return true;
+    m_seenRefusals = budget.GetRefusalCount();
+    m_parser->StopParse(("Parse stopped: " + budget.GetLastRefusal()).c_str());
+    return false;
 }
 
 void CSkinModelFactory::RegisterPreParseHandlers()
@@ -230,6 +285,8 @@ bool CSkinModelFactory::CloseModel()
     result = RunCommands(m_preLinkCommands) && result;
 
     Log(IMessageLog::eInformation, "Setting up collections count...");
+    CSkinItemBudget& budget = m_targetModel->GetItemBudget();
+    const uint64_t refusals = budget.GetRefusalCount();
     for (size_t i = 0; i < m_collectionCountCommands.size(); ++i)
     {
         std::unique_ptr<Core::ICommand> command = std::move(m_collectionCountCommands[i]);
@@ -237,6 +294,13 @@ bool CSkinModelFactory::CloseModel()
             command->Execute();
     }
     m_collectionCountCommands.clear();
+    if (budget.GetRefusalCount() != refusals)
+    {
+        // A count passed the item bounds: the model is refused.
+        if (budget.GetLog() != m_log)
+            Log(IMessageLog::eError, budget.GetLastRefusal().c_str());
+        result = false;
+    }
 
     Log(IMessageLog::eInformation, "Linking objects...");
     result = RunCommands(m_linkCommands) && result;

@@ -212,10 +212,13 @@ public:
     Core::IMessageLog* GetMessageLog() const { return m_log; }
     CSkinParser* GetParser() const { return m_parser; }
 
-private:
     typedef bool (CSkinModelFactory::*TOpenMember)(const Containers::IConstNamedAttributes&);
     typedef bool (CSkinModelFactory::*TCloseMember)();
+    // After each handler: once the model's budget refused something since the
+    // last look, the parse is stopped (false).
+    bool StopWhenRefused();
 
+private:
     void RegisterOpen(const char* element, TOpenMember member);
     void RegisterClose(const char* element, TCloseMember member);
     void Log(uint32_t kind, const char* text) const;
@@ -251,6 +254,7 @@ private:
     CSkinParser* m_parser;
     ISkinModel* m_targetModel;
     ISkinModel* m_overrideModel;
+    uint64_t m_seenRefusals = 0;
     ISkinDynamicObjectsDictionary* m_lookupDictionary;
     ISkinModelExposure* m_exposure;
     bool m_preParsed;

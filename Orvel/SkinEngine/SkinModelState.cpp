@@ -300,10 +300,43 @@ bool CSkinModel::Serialize(Serialization::IWriteDataStream& stream) const
 bool CSkinModel::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     CState state;
-    const bool result = stream.ReadObject("state", state);
-    if (result)
-        RestoreState(state);
-    return result;
+    if (!stream.ReadObject("state", state))
+        return false;
+    // Counts that add up to more items than a model may hold are refused
+    // before anything is restored.
+    int64_t items = 0;
+    for (const CState::TCollectionCountState& entry : state.collectionCountStates)
+        items += entry.GetValue();
+    CSkinItemBudget& budget = GetItemBudget();
+    if (items > kMaxModelItems)
+    {
+        if (Core::IMessageLog* log = budget.GetLog())
+        {
+            const std::string text = "Model state refused: its collection counts add up to " +
+                                     std::to_string(items) + " items, more than the limit of " +
+                                     std::to_string(kMaxModelItems) + " items of one model.";
+            log->LogMessage(Core::IMessageLog::eError, text.c_str(), 0);
+        }
+        return false;
+    }
+    int64_t text = 0;
+    for (const CState::TStringState& entry : state.stringStates)
+        text += entry.GetValue().GetLength();
+    if (text > kMaxStateTextLength)
+    {
+        if (Core::IMessageLog* log = budget.GetLog())
+        {
+            const std::string message = "Model state refused: its strings hold " + std::to_string(text) +
+                                        " characters, more than the limit of " +
+                                        std::to_string(kMaxStateTextLength) + ".";
+            log->LogMessage(Core::IMessageLog::eError, message.c_str(), 0);
+        }
+        return false;
+    }
+    const uint64_t refusals = budget.GetRefusalCount();
+    RestoreState(state);
+    // A count whose items passed a bound was not applied.
+    return budget.GetRefusalCount() == refusals;
 }
 
 } // namespace Orvel::SkinEngine

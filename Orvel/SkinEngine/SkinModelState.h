@@ -23,6 +23,11 @@ namespace Orvel::SkinEngine
 // each holding "<item>Count" and the entries "<item><index>" (item names
 // "param", "curve", "surface", "string", "collection"). The collection counts
 // are read only from a version of 2 or more.
+// The characters of the string values one stored state may hold together: a
+// state with more is refused, so that every state that is read can be
+// written again within the stored documents' size limit.
+constexpr int64_t kMaxStateTextLength = int64_t(4) << 20;
+
 class CSkinModel::CState : public virtual Serialization::ISerializable
 {
 public:

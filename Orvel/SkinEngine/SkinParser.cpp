@@ -1,7 +1,10 @@
 #include "Orvel/SkinEngine/SkinParser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <new>
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
@@ -62,6 +65,13 @@ Core::CCharString OSPath(const char* path)
 
 const char* const kRecordedContent = "RecordedContent";
 
+// Whether the path names a regular file (a link to one counts).
+bool IsRegularFile(const char* path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(OSPath(path).GetText()), error);
+}
+
 // Thrown from a library callback to stop reading a file whose refusal has
 // already been logged.
 struct SReadRefused
@@ -107,8 +117,8 @@ CSkinParser::CSkinParser(Core::IMessageLog* log)
       m_repeatCount(0), m_repeatStart(0), m_repeatRecording(false), m_recorderContext(nullptr),
       m_recorderDepth(0), m_defineMode(false), m_undefineMode(false), m_templateRecording(false),
       m_reader(nullptr), m_locator(nullptr), m_elementDepth(0), m_publicState(*this), m_includeDepth(0),
-      m_fileReads(0), m_parsing(false), m_dispatchedElements(0), m_dispatchedText(0), m_aborted(false),
-      m_handlerCalls(0)
+      m_fileReads(0), m_parsing(false), m_dispatchedElements(0), m_dispatchedText(0), m_entityExpansions(0),
+      m_sharedElements(nullptr), m_sharedElementLimit(0), m_aborted(false), m_handlerCalls(0)
 {
     m_securityManager.setEntityExpansionLimit(XMLSize_t(SSkinParserLimits::maxEntityExpansions));
     RegisterPreprocessorHandlers();
@@ -255,12 +265,46 @@ void CSkinParser::startElement(const XMLCh* const, const XMLCh* const, const XML
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i)
         list.Add(attrs.getQName(i), attrs.getValue(i));
     OnElementOpen(name.GetText(), list);
+    StopReadingWhenAborted();
 }
 
 void CSkinParser::endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname)
 {
     const Core::CCharString name = Transcode(qname);
     OnElementClose(name.GetText());
+    StopReadingWhenAborted();
+}
+
+void CSkinParser::characters(const XMLCh* const, const XMLSize_t length)
+{
+    if (!m_aborted)
+        Spend(0, int64_t(length));
+    StopReadingWhenAborted();
+}
+
+void CSkinParser::ignorableWhitespace(const XMLCh* const, const XMLSize_t length)
+{
+    characters(nullptr, length);
+}
+
+void CSkinParser::startEntity(const XMLCh* const)
+{
+    if (!m_aborted && ++m_entityExpansions > SSkinParserLimits::maxEntityExpansions)
+    {
+        Core::CCharString message;
+        message.Format("Parse stopped: more than %d entity expansions.",
+                       static_cast<int>(SSkinParserLimits::maxEntityExpansions));
+        Abort(message.GetText());
+    }
+    StopReadingWhenAborted();
+}
+
+void CSkinParser::StopReadingWhenAborted()
+{
+    // Once a bound is reached nothing more is dispatched: the rest of the
+    // file is not read either.
+    if (m_aborted && m_reader)
+        throw SReadRefused();
 }
 
 void CSkinParser::setDocumentLocator(const xercesc::Locator* const locator)
@@ -339,6 +383,18 @@ bool CSkinParser::Spend(int64_t elements, int64_t text)
 {
     m_dispatchedElements += elements;
     m_dispatchedText += text;
+    if (m_sharedElements)
+    {
+        *m_sharedElements += elements;
+        if (*m_sharedElements > m_sharedElementLimit)
+        {
+            Core::CCharString message;
+            message.Format("Parse stopped: the collection items replay more than %lld elements.",
+                           static_cast<long long>(m_sharedElementLimit));
+            Abort(message.GetText());
+            return false;
+        }
+    }
     if (m_dispatchedElements > SSkinParserLimits::maxDispatchedElements)
     {
         Core::CCharString message;
@@ -350,7 +406,7 @@ bool CSkinParser::Spend(int64_t elements, int64_t text)
     if (m_dispatchedText > SSkinParserLimits::maxDispatchedText)
     {
         Core::CCharString message;
-        message.Format("Parse stopped: more than %lld characters of attributes.",
+        message.Format("Parse stopped: more than %lld characters of names, attributes and text.",
                        static_cast<long long>(SSkinParserLimits::maxDispatchedText));
         Abort(message.GetText());
         return false;
@@ -385,7 +441,7 @@ bool CSkinParser::OnElementOpen(const char* name, Containers::INamedAttributes& 
 {
     if (m_aborted)
         return false;
-    if (!Spend(1, AttributesTextSize(attributes)))
+    if (!Spend(1, int64_t(std::strlen(name ? name : "")) + AttributesTextSize(attributes)))
         return false;
     return DispatchOpen(name, attributes, 0);
 }
@@ -415,7 +471,10 @@ bool CSkinParser::DispatchOpen(const char* name, Containers::INamedAttributes& a
         else
         {
             bool tooLong = false;
-            SubstituteAttributes(m_variables, attributes, &tooLong);
+            const int64_t before = AttributesTextSize(attributes);
+            if (SubstituteAttributes(m_variables, attributes, &tooLong) &&
+                !Spend(0, AttributesTextSize(attributes) - before))
+                return false;
             if (tooLong)
             {
                 Core::CCharString text(name);
@@ -655,7 +714,14 @@ void CSkinParser::Reset()
     m_fileReads = 0;
     m_dispatchedElements = 0;
     m_dispatchedText = 0;
+    m_entityExpansions = 0;
     m_aborted = false;
+}
+
+void CSkinParser::ShareElementBudget(int64_t* spent, int64_t limit)
+{
+    m_sharedElements = spent;
+    m_sharedElementLimit = limit;
 }
 
 bool CSkinParser::ParseFile(const char* path)
@@ -705,6 +771,14 @@ bool CSkinParser::ReadFile(const char* path)
         text.Append(": file does not exist");
         Log(Core::IMessageLog::eError, text);
     }
+    else if (!IsRegularFile(path))
+    {
+        // A pipe or device could block or never end, a folder is no file.
+        Core::CCharString text(path);
+        text.Append(": not a regular file");
+        Log(Core::IMessageLog::eError, text);
+        m_success = false;
+    }
     else if (m_aborted)
     {
         m_success = false;
@@ -738,6 +812,10 @@ bool CSkinParser::ReadFile(const char* path)
             reader->setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
             reader->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
             reader->setFeature(xercesc::XMLUni::fgXercesLoadSchema, false);
+            // The expansions of the whole parse are bounded: a file gets
+            // what the files before it left.
+            m_securityManager.setEntityExpansionLimit(
+                XMLSize_t(std::max<int64_t>(1, SSkinParserLimits::maxEntityExpansions - m_entityExpansions)));
             reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &m_securityManager);
             m_reader = reader.get();
 

@@ -39,11 +39,12 @@ struct SSkinParserLimits
     static constexpr int32_t maxRepeatCount = 100000;
     // Elements dispatched plus REPEAT iterations in one ParseFile.
     static constexpr int64_t maxDispatchedElements = 250000;
-    // Characters of the attribute names and values dispatched in one ParseFile.
+    // Characters of the element names, attribute names and values (after
+    // substitution) and element content text read in one ParseFile.
     static constexpr int64_t maxDispatchedText = int64_t(64) << 20;
     // Definitions followed from one element to its final base type.
     static constexpr int32_t maxDefinitionChain = 64;
-    // Entity expansions the XML library performs in one file.
+    // Entity expansions in one ParseFile, over every file it reads.
     static constexpr int32_t maxEntityExpansions = 10000;
     // Characters of the text of one entity declared in a file (with the
     // expansion count, this bounds the text that entities produce).
@@ -142,12 +143,24 @@ public:
     bool GetIntOrFormulaAttribute(const Containers::IConstNamedAttributes& attributes, const char* name,
                                   int32_t& value);
 
+    // Logs the error (once per parse) and stops the dispatch of the rest of
+    // the parse, which fails.
+    void StopParse(const char* text) { Abort(text); }
+
     // IReplayErrorSink: logs the error and fails the parse.
     void OnReplayError(const char* text) override;
 
     // The variables of the current parse.
     const Containers::CNamedAttributes& GetVariables() const { return m_variables; }
     int32_t GetElementDepth() const { return m_elementDepth; }
+
+    // The elements and repeat iterations dispatched so far, in this ParseFile
+    // or (outside one) since the parser was made.
+    int64_t GetDispatchedElements() const { return m_dispatchedElements; }
+    // Counts every element dispatched from now on also into '*spent' (not
+    // owned; null ends it), and stops the parse when it passes 'limit': the
+    // parsers that build the collection items of one model share one count.
+    void ShareElementBudget(int64_t* spent, int64_t limit);
 
 private:
     // xercesc::DefaultHandler
@@ -162,6 +175,11 @@ private:
     xercesc::InputSource* resolveEntity(const XMLCh* const publicId, const XMLCh* const systemId) override;
     void startDTD(const XMLCh* const name, const XMLCh* const publicId, const XMLCh* const systemId) override;
     void internalEntityDecl(const XMLCh* const name, const XMLCh* const value) override;
+    void startEntity(const XMLCh* const name) override;
+    void characters(const XMLCh* const chars, const XMLSize_t length) override;
+    void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length) override;
+    // Stops the reading of the current file once a bound was reached.
+    void StopReadingWhenAborted();
 
     // Pre-processor handlers.
     bool OnInclude(const Containers::IConstNamedAttributes& attributes);
@@ -247,6 +265,9 @@ private:
     bool m_parsing;
     int64_t m_dispatchedElements;
     int64_t m_dispatchedText;
+    int64_t m_entityExpansions;
+    int64_t* m_sharedElements;
+    int64_t m_sharedElementLimit;
     // Set when a bound was reached: the rest of the parse is not dispatched.
     bool m_aborted;
     // Handlers replaced while a handler runs are deleted once none runs.

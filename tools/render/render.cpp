@@ -6,17 +6,25 @@
 // Reads 16- or 24-bit PCM or 32-bit float WAV, mono or stereo, at any rate,
 // processes it at the file's rate and writes 32-bit float WAV. Every argument,
 // the input and the parameter settings are checked before the output is
-// opened; the output never replaces the input.
+// opened; the output never replaces the input. The output is written into a
+// temporary file beside it and renamed into place once it is complete, so an
+// interrupted or failed render leaves the output as it was.
 
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +227,187 @@ int Fail(const std::string& message)
     return 1;
 }
 
+uint32_t ReadLE(const unsigned char* bytes, int count)
+{
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// What the chunks of a RIFF WAVE file say where the sound file library reports
+// nothing or only an internal error: a sample rate of 0 or of 2^31 and more, a
+// second data chunk or a header cut short give 'error'; a data chunk that
+// declares more bytes than the file holds gives 'warning' with the frames the
+// file holds. Files of other kinds are left to the library.
+void CheckWave(const std::string& path, std::string& error, std::string& warning)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return;
+    struct stat info
+    {
+    };
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        std::fclose(file);
+        return;
+    }
+    const uint64_t size = uint64_t(info.st_size);
+    const std::string name = "\"" + path + "\"";
+    unsigned char head[12] = {};
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    if (got < 4 || std::memcmp(head, "RIFF", 4) != 0)
+    {
+        std::fclose(file);
+        return;
+    }
+    if (got < 12)
+    {
+        error = name + ": the header is cut short";
+        std::fclose(file);
+        return;
+    }
+    if (std::memcmp(head + 8, "WAVE", 4) != 0)
+    {
+        std::fclose(file);
+        return;
+    }
+    uint64_t position = 12;
+    bool format = false;
+    uint32_t blockAlign = 0;
+    int dataChunks = 0;
+    while (error.empty() && position < size)
+    {
+        unsigned char chunk[8] = {};
+        if (size - position < 8 || std::fseek(file, long(position), SEEK_SET) != 0 ||
+            std::fread(chunk, 1, 8, file) != 8)
+        {
+            // A few bytes of padding after the data are no header.
+            if (dataChunks == 0)
+                error = name + ": the header is cut short";
+            break;
+        }
+        const uint32_t chunkSize = ReadLE(chunk + 4, 4);
+        const uint64_t body = position + 8;
+        const uint64_t available = size - body;
+        if (std::memcmp(chunk, "fmt ", 4) == 0)
+        {
+            unsigned char fmt[16] = {};
+            if (chunkSize < 16 || available < 16 || std::fread(fmt, 1, 16, file) != 16)
+            {
+                error = name + ": the header is cut short (its format chunk ends early)";
+                break;
+            }
+            const uint32_t rate = ReadLE(fmt + 4, 4);
+            blockAlign = ReadLE(fmt + 12, 2);
+            format = true;
+            if (rate == 0)
+                error = name + " has a sample rate of 0 Hz";
+            else if (rate > uint32_t(INT_MAX))
+                error = name + " has a sample rate of " + std::to_string(rate) + " Hz, above the largest (" +
+                        std::to_string(INT_MAX) + " Hz)";
+        }
+        else if (std::memcmp(chunk, "data", 4) == 0)
+        {
+            if (++dataChunks == 2)
+            {
+                error = name + " has two data chunks";
+                break;
+            }
+            if (!format)
+            {
+                error = name + ": the data chunk comes before the format chunk";
+                break;
+            }
+            // 0xFFFFFFFF: a stream whose length was not known when it began.
+            if (chunkSize != 0xFFFFFFFFu && chunkSize > available && blockAlign > 0)
+                warning = name + " is truncated: its data chunk declares " +
+                          std::to_string(chunkSize / blockAlign) + " frames, the file holds " +
+                          std::to_string(available / blockAlign);
+        }
+        position = body + uint64_t(chunkSize) + (chunkSize & 1u);
+    }
+    if (error.empty() && (!format || dataChunks == 0))
+        error = name + ": the header is cut short (" + (format ? "no data chunk" : "no format chunk") + ")";
+    std::fclose(file);
+}
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int)
+{
+    g_interrupted = 1;
+}
+
+// Ctrl-C, a hang-up or a termination request ends the render between two
+// blocks, so that the temporary output is removed.
+void CatchInterrupts()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+// Where the output goes: a regular file (new or existing, also through a
+// symbolic link) is written as a temporary file beside it and renamed into
+// place at the end; anything else that exists (a device, a pipe) is written
+// directly and never removed.
+struct SOutput
+{
+    std::string target;
+    std::string temporary;
+    bool direct = false;
+    mode_t mode = 0666;
+};
+
+bool PrepareOutput(const std::string& path, SOutput& output, std::string& error)
+{
+    output.target = path;
+    struct stat info
+    {
+    };
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+    {
+        char* resolved = realpath(path.c_str(), nullptr);
+        if (!resolved)
+        {
+            error = "cannot write \"" + path + "\": it is a symbolic link to a missing file";
+            return false;
+        }
+        output.target = resolved;
+        std::free(resolved);
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    output.mode = 0666 & ~mask;
+    if (stat(output.target.c_str(), &info) == 0)
+    {
+        if (!S_ISREG(info.st_mode))
+        {
+            output.direct = true;
+            return true;
+        }
+        output.mode = info.st_mode & 07777;
+    }
+    const size_t slash = output.target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : output.target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? output.target : output.target.substr(slash + 1);
+    output.temporary = folder + "." + name + ".tonvar-XXXXXX";
+    return true;
+}
+
+// Removes the temporary output, which this run created.
+void RemoveTemporary(SOutput& output)
+{
+    if (!output.temporary.empty())
+        unlink(output.temporary.c_str());
+}
+
 int Run(int argc, char** argv)
 {
     SOptions options;
@@ -243,6 +432,11 @@ int Run(int argc, char** argv)
     if (IsSameFile(options.input, options.output))
         return Fail("the output \"" + options.output + "\" is the input file; choose another output");
 
+    std::string warning;
+    error.clear();
+    CheckWave(options.input, error, warning);
+    if (!error.empty())
+        return Fail(error);
     SF_INFO inInfo{};
     CSoundFile in(sf_open(options.input.c_str(), SFM_READ, &inInfo));
     if (!in)
@@ -263,9 +457,31 @@ int Run(int argc, char** argv)
     outInfo.samplerate = inInfo.samplerate;
     outInfo.channels = renderer.GetOutputChannels();
     outInfo.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    CSoundFile out(sf_open(options.output.c_str(), SFM_WRITE, &outInfo));
+    SOutput output;
+    if (!PrepareOutput(options.output, output, error))
+        return Fail(error);
+    CatchInterrupts();
+    CSoundFile out;
+    if (output.direct)
+        out.reset(sf_open(output.target.c_str(), SFM_WRITE, &outInfo));
+    else
+    {
+        const int descriptor = mkstemp(output.temporary.data());
+        if (descriptor < 0)
+        {
+            const std::string reason = std::strerror(errno);
+            output.temporary.clear();
+            return Fail("cannot write beside \"" + options.output + "\": " + reason);
+        }
+        out.reset(sf_open_fd(descriptor, SFM_WRITE, &outInfo, SF_TRUE));
+        if (!out)
+            close(descriptor);
+    }
     if (!out)
+    {
+        RemoveTemporary(output);
         return Fail("cannot write \"" + options.output + "\": " + sf_strerror(nullptr));
+    }
 
     const size_t block = size_t(options.block);
     std::vector<float> source(block * size_t(inInfo.channels));
@@ -278,7 +494,7 @@ int Run(int argc, char** argv)
     sf_count_t frames = 0;
     bool writeFailed = false;
     const auto start = std::chrono::steady_clock::now();
-    for (;;)
+    while (!g_interrupted)
     {
         const sf_count_t got = sf_readf_float(in.get(), source.data(), sf_count_t(block));
         if (got <= 0)
@@ -298,15 +514,40 @@ int Run(int argc, char** argv)
     bar.End();
     const bool readFailed = sf_error(in.get()) != SF_ERR_NO_ERROR;
     const std::string readError = readFailed ? sf_strerror(in.get()) : "";
-    const std::string writeError = writeFailed ? sf_strerror(out.get()) : "";
-    out.reset();
-    if (readFailed || writeFailed)
+    std::string writeError = writeFailed ? sf_strerror(out.get()) : "";
+    if (sf_close(out.release()) != 0 && !writeFailed)
     {
-        // A partial output is not left behind as if it were a result.
-        std::remove(options.output.c_str());
+        writeFailed = true;
+        writeError = "the file could not be completed";
+    }
+    if (!writeFailed && !readFailed && !g_interrupted && !output.direct)
+    {
+        // The complete file takes the place of the output.
+        if (chmod(output.temporary.c_str(), output.mode) != 0 ||
+            rename(output.temporary.c_str(), output.target.c_str()) != 0)
+        {
+            writeFailed = true;
+            writeError = std::strerror(errno);
+        }
+        else
+            output.temporary.clear();
+    }
+    if (readFailed || writeFailed || g_interrupted)
+    {
+        // A partial output is not left behind as if it were a result; what
+        // the output path named before stays as it was.
+        RemoveTemporary(output);
+        if (g_interrupted)
+        {
+            Fail("interrupted; \"" + options.output + "\" was not written");
+            return 130;
+        }
         return Fail(readFailed ? "reading \"" + options.input + "\" failed: " + readError
                                : "writing \"" + options.output + "\" failed: " + writeError);
     }
+    if (!warning.empty())
+        std::fprintf(stderr, "tonvar-render: warning: %s; %lld frames were rendered\n", warning.c_str(),
+                     static_cast<long long>(frames));
 
     const double audioSeconds = double(frames) / double(inInfo.samplerate);
     std::printf(

@@ -168,10 +168,25 @@ Core::CCharString CAudioPluginInternalsBase::GetProgramName() const
     return programName;
 }
 
+void BoundProgramName(Core::CCharString& name)
+{
+    int length = name.GetLength();
+    if (length <= kMaxProgramNameLength)
+        return;
+    length = kMaxProgramNameLength;
+    const char* text = name.GetText();
+    // Back to the first byte of a character (at most three steps).
+    for (int k = 0; k < 3 && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80; ++k)
+        --length;
+    name.Truncate(length);
+}
+
 void CAudioPluginInternalsBase::SetProgramName(const char* name)
 {
+    Core::CCharString bounded(name);
+    BoundProgramName(bounded);
     Core::CAutoLock hold(programNameLock);
-    programName.Assign(name);
+    programName = bounded;
 }
 
 void CAudioPluginInternalsBase::OnMIDIInputDefaultsChanged()

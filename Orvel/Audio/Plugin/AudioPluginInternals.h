@@ -31,6 +31,16 @@
 namespace Orvel::Audio::Plugin
 {
 
+// The longest program name kept, in bytes: a longer one (from a state, a
+// preset or the host) is cut without splitting a UTF-8 character, so that
+// every state that is read can be saved again (a character takes at most 6
+// bytes in the stored document).
+constexpr int kMaxProgramNameLength = 1 << 20;
+
+// Cuts 'name' to at most kMaxProgramNameLength bytes without splitting a
+// UTF-8 character.
+void BoundProgramName(Core::CCharString& name);
+
 // The plug-in core: the DSP block with its click-free bypass and "Bypass"
 // parameter, the plug-in model, the MIDI controller with its settings, the
 // switches that make the preset follow the global settings, the preset bank,
@@ -146,6 +156,7 @@ public:
     // A copy of the program name: presets and states may be loaded on the
     // editor's thread while the host saves the state on its own.
     Core::CCharString GetProgramName() const;
+    // Keeps at most kMaxProgramNameLength bytes of the name.
     void SetProgramName(const char* name);
     Serialization::CIncrementalHistoryManager& GetHistory() { return history; }
     IStaticSettings* GetConfiguration() { return configuration; }

@@ -54,6 +54,7 @@ bool CProgramNameDeSerializer::DeSerialize(const Serialization::IReadDataStream&
     if (!stream.ReadString("progName", text))
         return false;
     name.Attach(text);
+    BoundProgramName(name);
     return true;
 }
 

@@ -129,12 +129,15 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
 
     char* name = nullptr;
     const bool named = stream.ReadString("progName", name);
+    Core::CCharString bounded("Default");
+    if (named)
+    {
+        bounded.Attach(name);
+        BoundProgramName(bounded);
+    }
     {
         Core::CAutoLock hold(programNameLock);
-        if (named)
-            programName.Attach(name);
-        else
-            programName.Assign("Default");
+        programName = bounded;
     }
 
     if (TPluginParams* params = GetInputParams())

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "SkinTestSupport.h"
 
@@ -51,8 +57,10 @@ const SHostileFile kHostileFiles[] = {
     {"variable_doubling.xml", kError,
      "VARIABLE: variable references expand the attribute values beyond the length limit."},
     {"index_list_huge.xml", kError, "REPEAT: more than 100000 iterations."},
-    {"definition_text_reuse.xml", kError, "Parse stopped: more than 67108864 characters of attributes."},
-    {"template_default_reuse.xml", kError, "Parse stopped: more than 67108864 characters of attributes."},
+    {"definition_text_reuse.xml", kError,
+     "Parse stopped: more than 67108864 characters of names, attributes and text."},
+    {"template_default_reuse.xml", kError,
+     "Parse stopped: more than 67108864 characters of names, attributes and text."},
     {"template_parameter_doubling.xml", kError,
      "'T': template parameters expand the attribute values beyond the length limit."},
     {"include_self.xml", kError, "files are included more than 32 levels deep."},
@@ -131,4 +139,112 @@ TEST(HostileFile, TheParserWorksAgainAfterwards)
         parser.ParseFile(folder.Write("good.xml", "<SKIN><REPEAT count='2'><A/></REPEAT></SKIN>").c_str()));
     EXPECT_EQ(trace, (SkinTest::CTrace{"open A", "close A", "open A", "close A"}));
     EXPECT_TRUE(SkinTest::Texts(log, kError).empty());
+}
+
+namespace
+{
+// Parses 'path' with a SKIN root and the trace handlers of "A".
+bool ParseSkin(CoreUtilities::CMemMessageLog& log, const std::string& path)
+{
+    SkinEngine::CSkinParser parser(&log);
+    parser.SetRootElementName("SKIN");
+    SkinTest::CTrace trace;
+    SkinTest::TraceElements(parser, trace, {"A"});
+    return parser.ParseFile(path.c_str());
+}
+
+size_t LoggedBytes(const CoreUtilities::CMemMessageLog& log)
+{
+    size_t bytes = 0;
+    for (const auto& entry : log.GetEntries())
+        bytes += size_t(entry.text.GetLength());
+    return bytes;
+}
+} // namespace
+
+TEST(HostileFile, ElementNamesCountAgainstTheTextBudget)
+{
+    // 131 KB: every dispatch of the unknown 64 KB name would log it whole.
+    SkinTest::CTempFolder folder;
+    const std::string name(64 * 1024, 'N');
+    const std::string path =
+        folder.Write("long_name.xml", "<SKIN><REPEAT count='100000'><REPEAT count='100000'><" + name + "></" +
+                                          name + "></REPEAT></REPEAT></SKIN>");
+    CoreUtilities::CMemMessageLog log;
+    EXPECT_FALSE(ParseSkin(log, path));
+    EXPECT_TRUE(SkinTest::HasMessageContaining(
+        log, kError, "Parse stopped: more than 67108864 characters of names, attributes and text."));
+    EXPECT_LE(size_t(log.GetEntryCount()),
+              CoreUtilities::CMemMessageLog::kMaxEntries + 1 + CoreUtilities::CMemMessageLog::kMaxLastErrors);
+    EXPECT_LE(LoggedBytes(log), size_t(2) << 20);
+}
+
+TEST(HostileFile, EntityExpansionsAreCountedOverEveryFileOfAParse)
+{
+    // 200 files of 60 expansions each: each file is within the bound, the
+    // parse is not.
+    SkinTest::CTempFolder folder;
+    std::string part = "<!DOCTYPE P [<!ENTITY e '" + std::string(1000, 'x') + "'>]><P>";
+    for (int i = 0; i < 60; ++i)
+        part += "&e;";
+    part += "</P>";
+    folder.Write("entities.xml", part);
+    std::string skin = "<SKIN>";
+    for (int i = 0; i < 200; ++i)
+        skin += "<INCLUDE file='entities.xml'/>";
+    skin += "<A/></SKIN>";
+    CoreUtilities::CMemMessageLog log;
+    EXPECT_FALSE(ParseSkin(log, folder.Write("skin.xml", skin)));
+    EXPECT_TRUE(
+        SkinTest::HasMessageContaining(log, kError, "Parse stopped: more than 10000 entity expansions."));
+}
+
+TEST(HostileFile, ContentTextCountsAgainstTheTextBudget)
+{
+    // 70 reads of 1 MB of element text.
+    SkinTest::CTempFolder folder;
+    folder.Write("text.xml", "<P>" + std::string(1 << 20, 't') + "</P>");
+    std::string skin = "<SKIN>";
+    for (int i = 0; i < 70; ++i)
+        skin += "<INCLUDE file='text.xml'/>";
+    skin += "</SKIN>";
+    CoreUtilities::CMemMessageLog log;
+    EXPECT_FALSE(ParseSkin(log, folder.Write("skin.xml", skin)));
+    EXPECT_TRUE(SkinTest::HasMessageContaining(
+        log, kError, "Parse stopped: more than 67108864 characters of names, attributes and text."));
+    // A file within the budget is read as before.
+    log.ClearMessages();
+    EXPECT_TRUE(ParseSkin(log, folder.Write("small.xml", "<SKIN><INCLUDE file='text.xml'/><A/></SKIN>")));
+    EXPECT_TRUE(SkinTest::Texts(log, kError).empty());
+}
+
+TEST(HostileFile, OnlyRegularFilesAreRead)
+{
+    SkinTest::CTempFolder folder;
+    std::filesystem::create_directories(folder.Path("folder"));
+    std::vector<std::string> targets = {folder.Path("folder")};
+#ifndef _WIN32
+    // A pipe would block the parse for ever, a device would be read.
+    const std::string fifo = folder.Path("pipe");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    targets.push_back(fifo);
+    targets.push_back("/dev/zero");
+#endif
+    for (const std::string& target : targets)
+    {
+        SCOPED_TRACE(target);
+        CoreUtilities::CMemMessageLog log;
+        // Include paths are relative to the skin's folder.
+        const std::string relative = std::filesystem::relative(target, folder.Root()).generic_string();
+        const std::string skinWithRelative =
+            folder.Write("skin.xml", "<SKIN><INCLUDE file='" + relative + "'/><INCLUDE_ONCE file='" +
+                                         relative + "'/></SKIN>");
+        EXPECT_FALSE(ParseSkin(log, skinWithRelative));
+        EXPECT_EQ(2u, SkinTest::Texts(log, kError).size());
+        EXPECT_TRUE(SkinTest::HasMessageContaining(log, kError, ": not a regular file"));
+        // Given as the file to parse, the same.
+        log.ClearMessages();
+        EXPECT_FALSE(ParseSkin(log, target));
+        EXPECT_TRUE(SkinTest::HasMessageContaining(log, kError, ": not a regular file"));
+    }
 }

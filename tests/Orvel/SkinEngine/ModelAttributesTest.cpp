@@ -72,6 +72,57 @@ TEST(ModelAttributes, KindsAndRanges)
     }
 }
 
+TEST(ModelAttributes, NonFiniteAndInvertedBoundsAreRefusedOrOrdered)
+{
+    struct SRow
+    {
+        std::vector<std::pair<const char*, const char*>> attributes;
+        const char* prefix;
+        float min, max, defaultValue;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<SRow> rows = {
+        {{{"min", "nan"}, {"max", "inf"}, {"default", "-inf"}},
+         "",
+         0,
+         0,
+         0,
+         {"max: 'inf' is not a finite number; 0 is kept.", "min: 'nan' is not a finite number; 0 is kept.",
+          "default: '-inf' is not a finite number; 0 is kept."}},
+        // Beyond the float range: as infinite.
+        {{{"min", "1e39"}, {"max", "-1e39"}, {"default", "1"}},
+         "",
+         0,
+         0,
+         1,
+         {"max: '-1e39' is not a finite number; 0 is kept.",
+          "min: '1e39' is not a finite number; 0 is kept."}},
+        {{{"x_min", "5"}, {"x_max", "1"}, {"x_default", "2"}},
+         "x_",
+         1,
+         5,
+         2,
+         {"x_min 5 is above x_max 1: the range is taken as 1 to 5."}},
+        {{{"type", "boolean"}, {"max", "nan"}},
+         "",
+         0,
+         1,
+         0,
+         {"max: 'nan' is not a finite number; 1 is kept."}},
+    };
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        CParamInfo info;
+        CMemMessageLog log;
+        EXPECT_EQ(ReadParamInfo(info, Attributes(rows[i].attributes), rows[i].prefix, &log), nullptr);
+        EXPECT_EQ(info.GetMin(), rows[i].min);
+        EXPECT_EQ(info.GetMax(), rows[i].max);
+        EXPECT_EQ(info.GetDefault(), rows[i].defaultValue);
+        EXPECT_EQ(SkinTest::Texts(log, Orvel::Core::IMessageLog::eWarning), rows[i].warnings);
+    }
+}
+
 TEST(ModelAttributes, TextsWithPrefix)
 {
     CParamInfo info;

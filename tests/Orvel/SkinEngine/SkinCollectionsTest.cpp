@@ -503,3 +503,101 @@ TEST_F(Collections, ObjectsFollowingARemovedItemLetGo)
         }
     }
 }
+
+TEST_F(Collections, NestedCollectionsAreBoundedAsAWhole)
+{
+    // 64 x 100 items: each collection is within its own bound, together they
+    // pass the bound of one model.
+    EXPECT_FALSE(Load(R"(<COLLECTION id="a" count="64"><COLLECTION id="$item_id$.b" item_name="j" count="100">
+        <PARAM id="$j$.p" max="1"/></COLLECTION></COLLECTION>)"));
+    EXPECT_TRUE(SkinTest::HasMessageContaining(
+        log, 0, "more collection items would pass the limit of 4096 items of one model"));
+    // Refused whole: nothing of the collection stays half-built.
+    ASSERT_NE(nullptr, Collection("a"));
+    EXPECT_EQ(0, Collection("a")->GetCount());
+    EXPECT_FALSE(Has("a[0].b"));
+    EXPECT_EQ(0, model.GetItemBudget().GetItemCount());
+    EXPECT_EQ(0, model.GetItemBudget().GetElementCount());
+}
+
+TEST_F(Collections, ItemsWithinTheBoundsAreBuilt)
+{
+    // At the bounds: 4096 items in all, nested or side by side.
+    ASSERT_TRUE(Load(R"(<COLLECTION id="a" count="31"><COLLECTION id="$item_id$.b" item_name="j" count="63">
+        <PARAM id="$j$.p" max="1"/></COLLECTION></COLLECTION><COLLECTION id="c" count="2112"/>)"));
+    EXPECT_EQ(TMessages{}, Errors());
+    EXPECT_EQ(4096, model.GetItemBudget().GetItemCount());
+    EXPECT_TRUE(Has("a[30].b[62].p"));
+    // One more is refused and leaves the count as it was.
+    Collection("c")->SetCount(2113);
+    EXPECT_EQ(2112, Collection("c")->GetCount());
+    EXPECT_TRUE(SkinTest::HasMessageContaining(log, 0, "c: 1 more collection items would pass the limit"));
+    // Room made elsewhere can be used.
+    Collection("a")->SetCount(30);
+    Collection("c")->SetCount(2176);
+    EXPECT_EQ(2176, Collection("c")->GetCount());
+    EXPECT_EQ(4096, model.GetItemBudget().GetItemCount());
+}
+
+TEST_F(Collections, TheElementsReplayedForItemsAreBounded)
+{
+    // 300 items of 1001 elements each: more than the elements all items of a
+    // model may replay.
+    EXPECT_FALSE(Load(R"(<COLLECTION id="a" count="300"><REPEAT count="1000"><X/></REPEAT></COLLECTION>)"));
+    EXPECT_TRUE(SkinTest::HasMessageContaining(
+        log, 0, "a: the collection items of one model would replay more than 250000 elements"));
+    EXPECT_EQ(0, Collection("a")->GetCount());
+    EXPECT_EQ(0, model.GetItemBudget().GetElementCount());
+}
+
+TEST_F(Collections, CountsFromAStateAreBoundedAsAWhole)
+{
+    const std::string body = R"(<COLLECTION id="a" count="1" persistent="true">
+        <COLLECTION id="$item_id$.b" item_name="j" count="64"><PARAM id="$j$.p" max="1"/></COLLECTION></COLLECTION>
+        <COLLECTION id="c" count="1" persistent="true"/>)";
+    ASSERT_TRUE(Load(body));
+    ASSERT_EQ(66, model.GetItemBudget().GetItemCount());
+    const auto restore = [this](std::vector<std::pair<const char*, int>> counts)
+    {
+        CSkinModel::CState state;
+        for (const auto& [name, count] : counts)
+            state.collectionCountStates.emplace_back(name, count);
+        Orvel::Serialization::CMemDataObject data;
+        EXPECT_TRUE(data.WriteObject("state", state));
+        return model.DeSerialize(data);
+    };
+    // The counts add up to 103, but a's items hold 64 items each: 100 of
+    // them do not fit, and that count is not applied.
+    log.ClearMessages();
+    EXPECT_FALSE(restore({{"a.count", 100}, {"c.count", 3}}));
+    EXPECT_EQ(1, Collection("a")->GetCount());
+    EXPECT_EQ(3, Collection("c")->GetCount());
+    EXPECT_EQ(66 + 2, model.GetItemBudget().GetItemCount());
+    EXPECT_TRUE(SkinTest::HasMessageContaining(log, 0, ".b: 64 more collection items would pass the limit"));
+    // Counts that add up to more than the bound are refused before anything
+    // is restored.
+    log.ClearMessages();
+    EXPECT_FALSE(restore({{"c.count", 1}, {"a.count", 4096}, {"x.count", 4096}}));
+    EXPECT_EQ(3, Collection("c")->GetCount());
+    EXPECT_TRUE(SkinTest::HasMessageContaining(
+        log, 0,
+        "Model state refused: its collection counts add up to 8193 items, more than the limit of 4096"));
+    // A state within the bounds restores.
+    EXPECT_TRUE(restore({{"a.count", 2}, {"c.count", 0}}));
+    EXPECT_EQ(2, Collection("a")->GetCount());
+    EXPECT_TRUE(Has("a[1].b[63].p"));
+}
+
+TEST_F(Collections, TheNamesOfAModelAreBounded)
+{
+    // 14000 parameters with their descriptors and derived parameters: more
+    // names than one model may hold. The parse stops and the model is refused.
+    EXPECT_FALSE(Load(R"(<REPEAT count="14000"><PARAM id="p$index$" max="1"/></REPEAT>)"));
+    EXPECT_TRUE(SkinTest::HasMessageContaining(
+        log, 0, "Model refused: more than 65536 named objects (with their descriptors) in one model."));
+    EXPECT_EQ(kMaxModelNames, model.GetItemBudget().GetNameCount());
+    EXPECT_FALSE(Has("p13999"));
+    // Cleared, the model gives its names back.
+    model.Clear();
+    EXPECT_EQ(0, model.GetItemBudget().GetNameCount());
+}

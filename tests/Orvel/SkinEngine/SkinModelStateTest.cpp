@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "Orvel/Core/Command.h"
 #include "Orvel/Math/ConstantFunction.h"
 #include "Orvel/Serialization/MemDataObject.h"
+#include "Orvel/Serialization/XmlDataObject.h"
 #include "Orvel/SkinEngine/ConnectCommands.h"
 #include "Orvel/SkinEngine/SkinModelState.h"
 #include "SkinTestSupport.h"
@@ -20,6 +22,7 @@ using Orvel::DataModel::Objects::CCaptureParam;
 using Orvel::DataModel::Objects::CCaptureString;
 using Orvel::Math::CConstantFunction;
 using Orvel::Serialization::CMemDataObject;
+using Orvel::Serialization::CXmlDataObject;
 using Orvel::Serialization::IReadDataStream;
 using Orvel::Serialization::IWriteDataStream;
 
@@ -406,4 +409,42 @@ TEST(SkinModelState, ModelFromAFileSurvivesSaveAndLoad)
     EXPECT_EQ(-4.0f, GetTypedObject<TParam>(second.GetDynamicObjects(), "gain")->GetValue());
     EXPECT_EQ(0.5f, GetTypedObject<TParam>(second.GetDynamicObjects(), "trim")->GetValue());
     EXPECT_STREQ("saved", GetTypedObject<TString>(second.GetDynamicObjects(), "label")->GetValue());
+}
+
+// A state that is read saves again: the strings of a state are bounded, and a
+// state at the bound goes through a stored document and back.
+TEST_F(StateFixture, StringsAtTheLimitRoundTripAndLongerOnesAreRefused)
+{
+    Build(model, collection, 0.0f);
+    TString* text = GetTypedObject<TString>(model.GetDynamicObjects(), "text");
+    ASSERT_NE(text, nullptr);
+    for (const int64_t length : {kMaxStateTextLength, kMaxStateTextLength + 1})
+    {
+        SCOPED_TRACE(length);
+        const std::string value(size_t(length), 'w');
+        text->SetValue(value.c_str());
+        CXmlDataObject document("Preset");
+        ASSERT_TRUE(model.Serialize(document));
+        char* saved = nullptr;
+        ASSERT_TRUE(document.SaveToText(saved));
+        CXmlDataObject loaded("Preset");
+        ASSERT_TRUE(loaded.LoadFromText(saved, int32_t(std::strlen(saved) + 1)));
+        delete[] saved;
+
+        CSkinModel other(nullptr, nullptr, nullptr);
+        CCountOnly* otherCollection = nullptr;
+        Build(other, otherCollection, 0.0f);
+        const bool accepted = length <= kMaxStateTextLength;
+        EXPECT_EQ(accepted, other.DeSerialize(loaded));
+        EXPECT_EQ(accepted ? value : std::string("hello"), Text(other, "text"));
+        if (accepted)
+        {
+            // and saves again
+            CXmlDataObject again("Preset");
+            ASSERT_TRUE(other.Serialize(again));
+            char* resaved = nullptr;
+            EXPECT_TRUE(again.SaveToText(resaved));
+            delete[] resaved;
+        }
+    }
 }

@@ -3,9 +3,15 @@
 // against expectations computed here (flat passes the input, gains and a
 // peaking band at their center, errors that write nothing).
 
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -123,9 +129,9 @@ protected:
 
     // Runs the tool; its exit status, its standard output and error in
     // m_stdout and m_stderr.
-    int Render(const std::vector<std::string>& args)
+    int Render(const std::vector<std::string>& args, const std::string& shellPrefix = "")
     {
-        std::string command = Quote(TONVAR_RENDER_PATH);
+        std::string command = shellPrefix + Quote(TONVAR_RENDER_PATH);
         for (const std::string& arg : args)
             command += " " + Quote(arg);
         command += " >" + Quote(Path("stdout.txt").string()) + " 2>" + Quote(Path("stderr.txt").string()) +
@@ -341,6 +347,168 @@ TEST_F(RenderToolTest, NeverReplacesTheInput)
         EXPECT_NE(m_stderr.find("is the input file"), std::string::npos) << m_stderr;
         EXPECT_EQ(ReadText(Path("in.wav")), original);
     }
+}
+
+// The bytes of a file, and a file of those bytes.
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void PutLE32(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
+}
+
+// The names in a folder that are not among 'known'.
+std::vector<std::string> OtherFiles(const fs::path& folder, const std::vector<std::string>& known)
+{
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(folder))
+    {
+        const std::string name = entry.path().filename().string();
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            others.push_back(name);
+    }
+    return others;
+}
+
+TEST_F(RenderToolTest, BrokenHeadersAreNamedErrors)
+{
+    // 16-bit stereo: fmt at 12, its rate at 24, data from 36.
+    ASSERT_TRUE(WriteWav(Path("in.wav"), Noise(44100, 2, 1000, 0.5f, 3), SF_FORMAT_PCM_16));
+    const std::string good = Bytes(Path("in.wav"));
+    ASSERT_EQ(good.substr(12, 4), "fmt ");
+    ASSERT_EQ(good.substr(36, 4), "data");
+    std::string rate0 = good;
+    PutLE32(rate0, 24, 0);
+    std::string rateHuge = good;
+    PutLE32(rateHuge, 24, 0x80000000u);
+    std::string twoData = good;
+    twoData += std::string("data\x04\0\0\0\0\0\0\0", 12);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } rows[] = {
+        {"rate0.wav", rate0, "has a sample rate of 0 Hz"},
+        {"ratehuge.wav", rateHuge, "has a sample rate of 2147483648 Hz"},
+        {"twodata.wav", twoData, "has two data chunks"},
+        {"cutfmt.wav", good.substr(0, 30), "the header is cut short"},
+        {"nodata.wav", good.substr(0, 36), "the header is cut short"},
+        {"cutriff.wav", good.substr(0, 8), "the header is cut short"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        WriteBytes(Path(row.name), row.bytes);
+        EXPECT_EQ(Render({Path(row.name).string(), Path("out.wav").string()}), 1);
+        EXPECT_NE(m_stderr.find(row.message), std::string::npos) << m_stderr;
+        EXPECT_EQ(m_stderr.find("Internal error"), std::string::npos) << m_stderr;
+        EXPECT_FALSE(fs::exists(Path("out.wav")));
+    }
+}
+
+TEST_F(RenderToolTest, ATruncatedInputIsRenderedWithAWarning)
+{
+    ASSERT_TRUE(WriteWav(Path("in.wav"), Noise(44100, 2, 1000, 0.5f, 4), SF_FORMAT_PCM_16));
+    const std::string good = Bytes(Path("in.wav"));
+    ASSERT_EQ(good.substr(36, 4), "data");
+    // 1000 frames of 4 bytes declared, 600 held.
+    WriteBytes(Path("cut.wav"), good.substr(0, 44 + 600 * 4));
+    EXPECT_EQ(Render({Path("cut.wav").string(), Path("out.wav").string()}), 0) << m_stderr;
+    EXPECT_NE(m_stderr.find("is truncated: its data chunk declares 1000 frames, the file holds 600"),
+              std::string::npos)
+        << m_stderr;
+    SAudio out;
+    ASSERT_TRUE(ReadWav(Path("out.wav"), out));
+    EXPECT_EQ(out.Frames(), 600u);
+    // A whole file renders without a warning.
+    EXPECT_EQ(Render({Path("in.wav").string(), Path("out.wav").string()}), 0);
+    EXPECT_EQ(m_stderr.find("warning"), std::string::npos) << m_stderr;
+}
+
+TEST_F(RenderToolTest, AFailedWriteRemovesNothingItDidNotCreate)
+{
+    // 400 KB of output against a file size limit of 50 KB: the write fails
+    // part of the way.
+    ASSERT_TRUE(WriteWav(Path("in.wav"), Noise(44100, 2, 50000, 0.5f, 5), SF_FORMAT_FLOAT));
+    const std::string limit = "ulimit -f 100; trap '' XFSZ; ";
+    // Through a link: the link and the file it names stay as they were.
+    WriteBytes(Path("old.wav"), "previous");
+    fs::create_symlink(Path("old.wav"), Path("link.wav"));
+    EXPECT_EQ(Render({Path("in.wav").string(), Path("link.wav").string()}, limit), 1);
+    EXPECT_NE(m_stderr.find("failed"), std::string::npos) << m_stderr;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Path("link.wav"))));
+    EXPECT_EQ(Bytes(Path("old.wav")), "previous");
+    // A new output is not left behind.
+    EXPECT_EQ(Render({Path("in.wav").string(), Path("new.wav").string()}, limit), 1);
+    EXPECT_FALSE(fs::exists(Path("new.wav")));
+    // A device the output names is written directly and never removed.
+    fs::create_symlink("/dev/full", Path("full.wav"));
+    EXPECT_EQ(Render({Path("in.wav").string(), Path("full.wav").string()}), 1);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Path("full.wav"))));
+    EXPECT_EQ(OtherFiles(m_dir, {"in.wav", "old.wav", "link.wav", "full.wav", "stdout.txt", "stderr.txt"}),
+              std::vector<std::string>{});
+}
+
+TEST_F(RenderToolTest, AnOutputThroughALinkReplacesTheLinkedFile)
+{
+    ASSERT_TRUE(WriteWav(Path("in.wav"), Noise(44100, 2, 1000, 0.5f, 6), SF_FORMAT_FLOAT));
+    WriteBytes(Path("old.wav"), "previous");
+    fs::permissions(Path("old.wav"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(Path("old.wav"), Path("link.wav"));
+    ASSERT_EQ(Render({Path("in.wav").string(), Path("link.wav").string()}), 0) << m_stderr;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Path("link.wav"))));
+    SAudio out;
+    ASSERT_TRUE(ReadWav(Path("old.wav"), out));
+    EXPECT_EQ(out.Frames(), 1000u);
+    EXPECT_EQ(fs::status(Path("old.wav")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(OtherFiles(m_dir, {"in.wav", "old.wav", "link.wav", "stdout.txt", "stderr.txt"}),
+              std::vector<std::string>{});
+}
+
+TEST_F(RenderToolTest, AnInterruptedRenderLeavesNoOutput)
+{
+    // Long enough at one frame per block to be interrupted while it runs.
+    ASSERT_TRUE(WriteWav(Path("in.wav"), Noise(44100, 2, 44100 * 60, 0.5f, 7), SF_FORMAT_FLOAT));
+    WriteBytes(Path("out.wav"), "previous");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execl(TONVAR_RENDER_PATH, TONVAR_RENDER_PATH, Path("in.wav").c_str(), Path("out.wav").c_str(),
+              "--block", "1", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Once the output is being written, Ctrl-C.
+    bool writing = false;
+    for (int i = 0; i < 3000 && !writing; ++i)
+    {
+        writing = !OtherFiles(m_dir, {"in.wav", "out.wav"}).empty() || Bytes(Path("out.wav")) != "previous";
+        if (!writing)
+            usleep(10000);
+    }
+    EXPECT_TRUE(writing);
+    usleep(200000);
+    kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+    EXPECT_EQ(Bytes(Path("out.wav")), "previous");
+    EXPECT_EQ(OtherFiles(m_dir, {"in.wav", "out.wav"}), std::vector<std::string>{});
 }
 
 } // namespace

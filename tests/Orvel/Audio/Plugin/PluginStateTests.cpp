@@ -575,3 +575,63 @@ TEST(PluginState, RefusingStreamReportsFailureAndGoesOn)
     ASSERT_FALSE(broken.LoadFromText(text, 9));
     EXPECT_FALSE(f.core.Serialize(broken));
 }
+
+// A state read is a state that saves again: a program name longer than the
+// bound, even one just under the reader's document limit, is cut.
+TEST(PluginState, ProgramNamesAtTheLimitsSaveAgain)
+{
+    const std::string atLimit(size_t(kMaxProgramNameLength), 'n');
+    // "é" (two bytes) across the bound: cut before it.
+    const std::string across = std::string(size_t(kMaxProgramNameLength) - 1, 'a') + "\xC3\xA9" + "tail";
+    // A state of the name alone whose text is just under the document limit
+    // of 64 MiB: the fields the writer adds would pass it.
+    const std::string huge((size_t(64) << 20) - 4096, 'h');
+    const struct
+    {
+        const char* what;
+        std::string stored;
+        bool nameOnly;
+        std::string expected;
+    } rows[] = {
+        {"at the limit", atLimit, false, atLimit},
+        {"at the limit, every character escaped", std::string(size_t(kMaxProgramNameLength), '"'), false,
+         std::string(size_t(kMaxProgramNameLength), '"')},
+        {"one over", atLimit + "x", false, atLimit},
+        {"a character across the limit", across, false, across.substr(0, size_t(kMaxProgramNameLength) - 1)},
+        {"just under the document limit", huge, true, huge.substr(0, size_t(kMaxProgramNameLength))},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        // The state as another writer could have stored it.
+        SCoreFixture source;
+        CXmlDataObject document("Preset");
+        if (!row.nameOnly)
+        {
+            ASSERT_TRUE(source.core.Serialize(document));
+        }
+        ASSERT_TRUE(document.WriteString("progName", row.stored.c_str()));
+        char* text = nullptr;
+        ASSERT_TRUE(document.SaveToText(text));
+        const std::string stored = text;
+        delete[] text;
+
+        SCoreFixture target;
+        {
+            CXmlDataObject loaded("Preset");
+            ASSERT_TRUE(loaded.LoadFromText(stored.c_str(), static_cast<int32_t>(stored.size() + 1)));
+            target.core.DeSerialize(loaded);
+        }
+        EXPECT_EQ(std::string(target.core.GetProgramName().GetText()), row.expected);
+        // Saved and read again, the same.
+        const std::string saved = SaveState(target.core);
+        ASSERT_FALSE(saved.empty());
+        SCoreFixture again;
+        LoadState(again.core, saved);
+        EXPECT_EQ(std::string(again.core.GetProgramName().GetText()), row.expected);
+    }
+    // The host's name is bounded the same way.
+    SCoreFixture f;
+    f.core.SetProgramName((atLimit + "more").c_str());
+    EXPECT_EQ(std::string(f.core.GetProgramName().GetText()), atLimit);
+}

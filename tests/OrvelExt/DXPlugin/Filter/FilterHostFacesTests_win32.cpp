@@ -280,6 +280,7 @@ protected:
         HRESULT result = E_FAIL;
         m_filter = CreateTestFilter(m_config, result, &m_plug, &m_block);
         ASSERT_EQ(S_OK, result);
+        ASSERT_TRUE(m_filter);
         m_harness = std::make_unique<CTransformHarness>(m_filter.Get());
     }
 
@@ -323,7 +324,7 @@ protected:
 
 TEST_F(FilterHostFaces, SaveLoadSaveIsByteIdentical)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     TComPtr<IMediaParams> params = QueryAs<IMediaParams>(m_filter.Get());
     ASSERT_EQ(S_OK, params->SetParam(2, 7.5f));
     TComPtr<IPersistStream> persist = QueryAs<IPersistStream>(m_filter.Get());
@@ -340,7 +341,7 @@ TEST_F(FilterHostFaces, SaveLoadSaveIsByteIdentical)
     ASSERT_EQ(S_OK, persist->GetSizeMax(&estimate));
     EXPECT_GE(estimate.QuadPart, saved.size());
 
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     persist = QueryAs<IPersistStream>(m_filter.Get());
     ASSERT_EQ(S_OK, persist->Load(first));
     EXPECT_EQ(Param(2), 7.5f);
@@ -354,7 +355,7 @@ TEST_F(FilterHostFaces, SaveLoadSaveIsByteIdentical)
 
 TEST_F(FilterHostFaces, PresetAndCustomDataFaces)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     TComPtr<IStaticFilterPreset> presets =
         QueryAs<IStaticFilterPreset>(m_filter.Get(), IID_IStaticFilterPreset);
     ASSERT_TRUE(presets);
@@ -375,9 +376,9 @@ TEST_F(FilterHostFaces, PresetAndCustomDataFaces)
 
 TEST_F(FilterHostFaces, TimelineControlChangeIsAppliedInItsBuffer)
 {
-    Create(true);
+    ASSERT_NO_FATAL_FAILURE(Create(true));
     MapB();
-    Stream();
+    ASSERT_NO_FATAL_FAILURE(Stream());
     TComPtr<IMfxSoftSynth> synth = QueryAs<IMfxSoftSynth>(m_filter.Get(), IID_IMfxSoftSynth);
     ASSERT_TRUE(synth);
     CTempoMap tempo;
@@ -408,7 +409,7 @@ TEST_F(FilterHostFaces, TimelineControlChangeIsAppliedInItsBuffer)
 
 TEST_F(FilterHostFaces, BypassFollowsItsControllerWhileBypassed)
 {
-    Create(true);
+    ASSERT_NO_FATAL_FAILURE(Create(true));
     MapB();
     Orvel::Audio::Plugin::IMIDICCSetting* bypass =
         m_plug->GetCore().GetMIDIController().GetInputCCSettings().GetAt(0);
@@ -442,7 +443,7 @@ TEST_F(FilterHostFaces, BypassFollowsItsControllerWhileBypassed)
 
 TEST_F(FilterHostFaces, PublishedOutputsSendControlChanges)
 {
-    Create(true);
+    ASSERT_NO_FATAL_FAILURE(Create(true));
     Orvel::Audio::Plugin::IMIDICCSetting* output =
         m_plug->GetCore().GetMIDIController().GetOutputCCSettings().GetAt(0);
     output->SetChannel(0);
@@ -454,7 +455,7 @@ TEST_F(FilterHostFaces, PublishedOutputsSendControlChanges)
     ASSERT_TRUE(port);
     CSink& sink = m_sink;
     ASSERT_EQ(S_OK, port->SetEventSink(&sink));
-    Stream();
+    ASSERT_NO_FATAL_FAILURE(Stream());
     // the outputs are published 20 times a second (every 2205 frames)
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(S_OK, m_harness->Source().Push(FloatSample(512)));

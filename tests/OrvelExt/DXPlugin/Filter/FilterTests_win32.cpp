@@ -89,7 +89,7 @@ protected:
 
 TEST_F(FilterTest, IDispatchIsRefused)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     void* object = reinterpret_cast<void*>(1);
     EXPECT_EQ(E_NOINTERFACE, m_filter->QueryInterface(IID_IDispatch, &object));
     EXPECT_EQ(nullptr, object);
@@ -97,7 +97,7 @@ TEST_F(FilterTest, IDispatchIsRefused)
 
 TEST_F(FilterTest, EveryFaceHasTheFilterIdentity)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     TComPtr<IUnknown> identity = QueryAs<IUnknown>(m_filter.Get(), IID_IUnknown);
     ASSERT_TRUE(identity);
     const IID faces[] = {IID_IBaseFilter,
@@ -128,7 +128,7 @@ TEST_F(FilterTest, EveryFaceHasTheFilterIdentity)
 // reaches a live filter; the face's last release ends it.
 TEST_F(FilterTest, AnAutomationFaceKeepsTheFilterAlive)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     TComPtr<IMediaParamsUICallback> callback =
         QueryAs<IMediaParamsUICallback>(m_filter.Get(), __uuidof(IMediaParamsUICallback));
     ASSERT_TRUE(callback);
@@ -150,7 +150,7 @@ TEST_F(FilterTest, AnAutomationFaceKeepsTheFilterAlive)
 TEST_F(FilterTest, SeekingOnTheOutputPinLetsTheFilterGo)
 {
     const LONG before = DirectShow::CUnknown::GetObjectCount();
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     {
         const TComPtr<IUnknown> output = QueryAs<IUnknown>(m_harness->FilterOutput(), IID_IPin);
         ASSERT_TRUE(output);
@@ -172,7 +172,7 @@ TEST_F(FilterTest, SeekingOnTheOutputPinLetsTheFilterGo)
 
 TEST_F(FilterTest, ClassPagesAndPins)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     CLSID classId = GUID_NULL;
     EXPECT_EQ(S_OK, m_filter->GetClassID(&classId));
     EXPECT_TRUE(classId == kTestFilterClassID);
@@ -200,7 +200,7 @@ TEST_F(FilterTest, ClassPagesAndPins)
 TEST_F(FilterTest, SynthFacesOnlyWithTheRegistryKey)
 {
     RegDeleteKeyW(HKEY_CLASSES_ROOT, kTestSynthKey);
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     EXPECT_FALSE(m_plug->IsRegisteredSynth());
     EXPECT_FALSE(QueryAs<DirectShow::IMfxSoftSynth>(m_filter.Get(), DirectShow::IID_IMfxSoftSynth));
     EXPECT_FALSE(QueryAs<DirectShow::IMfxInputPort>(m_filter.Get(), DirectShow::IID_IMfxInputPort));
@@ -209,11 +209,24 @@ TEST_F(FilterTest, SynthFacesOnlyWithTheRegistryKey)
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CLASSES_ROOT, kTestSynthKey, 0, nullptr, 0, KEY_ALL_ACCESS,
                                              nullptr, &key, nullptr));
     RegCloseKey(key);
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     EXPECT_TRUE(m_plug->IsRegisteredSynth());
     EXPECT_TRUE(QueryAs<DirectShow::IMfxSoftSynth>(m_filter.Get(), DirectShow::IID_IMfxSoftSynth));
     EXPECT_TRUE(QueryAs<DirectShow::IMfxInputPort>(m_filter.Get(), DirectShow::IID_IMfxInputPort));
     EXPECT_EQ(ERROR_SUCCESS, RegDeleteKeyW(HKEY_CLASSES_ROOT, kTestSynthKey));
+}
+
+// A test that crashes ends at once: the prefix the tests run in starts no
+// crash debugger, which would wait until the test's timeout.
+TEST(TestPrefix, StartsNoCrashDebugger)
+{
+    wchar_t debugger[512] = {};
+    DWORD bytes = sizeof(debugger);
+    const LONG read =
+        RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug",
+                     L"Debugger", RRF_RT_REG_SZ, nullptr, debugger, &bytes);
+    ASSERT_EQ(ERROR_SUCCESS, read);
+    EXPECT_STREQ(L"", debugger);
 }
 
 // ---- media types ----------------------------------------------------------------
@@ -248,7 +261,7 @@ TEST_F(FilterTest, StreamFormatsOnBothPins)
     for (const TypeRow& row : rows)
     {
         SCOPED_TRACE(row.name);
-        Create(row.blockChannels);
+        ASSERT_NO_FATAL_FAILURE(Create(row.blockChannels));
         EXPECT_EQ(row.accepted ? S_OK : S_FALSE, Accepts(m_harness->FilterInput(), row.type));
         const HRESULT connected = m_harness->Connect(row.type, &row.type);
         if (row.accepted)
@@ -270,7 +283,7 @@ TEST_F(FilterTest, StreamFormatsOnBothPins)
 
 TEST_F(FilterTest, MalformedFormatsAreRefused)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     CTestMediaType badAlignment = MakePcmType(16, 2, kRate);
     WAVEFORMATEX wave = *badAlignment.WaveFormat();
     wave.nBlockAlign = 3;
@@ -310,20 +323,20 @@ TEST_F(FilterTest, OutputMustMatchTheInput)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.first);
-        Create(row.first == std::string("another channel count") ? 0 : 2);
+        ASSERT_NO_FATAL_FAILURE(Create(row.first == std::string("another channel count") ? 0 : 2));
         ASSERT_EQ(S_OK, m_harness->ConnectInput(MakePcmType(16, 2, kRate)));
         EXPECT_EQ(S_FALSE, Accepts(m_harness->FilterOutput(), row.second));
         EXPECT_TRUE(FAILED(m_harness->ConnectOutput(&row.second)));
         EXPECT_FALSE(m_harness->Sink().IsConnected());
     }
     // without an input connection the output pin takes nothing
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     EXPECT_EQ(S_FALSE, Accepts(m_harness->FilterOutput(), MakePcmType(16, 2, kRate)));
 }
 
 TEST_F(FilterTest, OutputOffersTheInputFormat)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakePcmType(16, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
     // the pins agree on a type of their own
@@ -342,7 +355,7 @@ TEST_F(FilterTest, OutputOffersTheInputFormat)
 
 TEST_F(FilterTest, IdenticalFormatsAreProcessedInPlace)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Pause());
@@ -357,7 +370,7 @@ TEST_F(FilterTest, IdenticalFormatsAreProcessedInPlace)
 
 TEST_F(FilterTest, AReadOnlyAllocatorIsNeverWrittenTo)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     AllocatorRequest request;
     request.readOnly = true;
     m_harness->Source().SetAllocatorRequest(request);
@@ -376,7 +389,7 @@ TEST_F(FilterTest, AReadOnlyAllocatorIsNeverWrittenTo)
 
 TEST_F(FilterTest, AReadOnlyIntegerStreamGoesToADeliveryBuffer)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     AllocatorRequest request;
     request.readOnly = true;
     m_harness->Source().SetAllocatorRequest(request);
@@ -402,7 +415,7 @@ TEST_F(FilterTest, AReadOnlyIntegerStreamGoesToADeliveryBuffer)
 
 TEST_F(FilterTest, ReceiveStartsWithThePinChecks)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     // a sample of an allocator of the test's own, straight to the input pin
@@ -430,7 +443,7 @@ TEST_F(FilterTest, ReceiveStartsWithThePinChecks)
 
 TEST_F(FilterTest, AutomationChangeTimesSplitABuffer)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Pause());
@@ -475,7 +488,7 @@ TEST_F(FilterTest, AutomationChangeTimesSplitABuffer)
 
 TEST_F(FilterTest, ADiscontinuitySetsTheStreamPosition)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Pause());
@@ -503,7 +516,7 @@ TEST_F(FilterTest, ADiscontinuitySetsTheStreamPosition)
 
 TEST_F(FilterTest, ADeliveryBufferTooSmallIsRefused)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     AllocatorRequest small;
     small.bufferSize = 1024;
@@ -529,7 +542,7 @@ TEST_F(FilterTest, ADeliveryBufferTooSmallIsRefused)
 TEST_F(FilterTest, EndOfStreamPlaysTheTailThenEndsOnce)
 {
     const int tail = 1500;
-    Create(2, tail);
+    ASSERT_NO_FATAL_FAILURE(Create(2, tail));
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Pause());
@@ -559,7 +572,7 @@ TEST_F(FilterTest, EndOfStreamPlaysTheTailThenEndsOnce)
 
 TEST_F(FilterTest, AnEndlessTailIsCut)
 {
-    Create(2, 1 << 30);
+    ASSERT_NO_FATAL_FAILURE(Create(2, 1 << 30));
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Pause());
@@ -572,7 +585,7 @@ TEST_F(FilterTest, AnEndlessTailIsCut)
 
 TEST_F(FilterTest, FlushAndNewSegmentGoDownstream)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Pause());
@@ -595,7 +608,7 @@ TEST_F(FilterTest, FlushAndNewSegmentGoDownstream)
 
 TEST_F(FilterTest, FlushReturnsWhileADeliveryWaits)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     m_harness->Sink().SetAllocatorOffer(OrvelExt::Testing::EAllocatorOffer::Host);
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     AllocatorRequest request;
@@ -635,7 +648,7 @@ TEST_F(FilterTest, FlushReturnsWhileADeliveryWaits)
 
 TEST_F(FilterTest, StopFreesTheStreamingResources)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakePcmType(16, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
     ASSERT_EQ(S_OK, m_harness->Run());
@@ -652,7 +665,7 @@ TEST_F(FilterTest, StopFreesTheStreamingResources)
 
 TEST_F(FilterTest, AnUnconnectedInputEndsTheStreamOnPause)
 {
-    Create(2, 600);
+    ASSERT_NO_FATAL_FAILURE(Create(2, 600));
     // the output alone: connected through a format the output pin cannot
     // check without an input, so connect both and drop the input
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
@@ -673,7 +686,7 @@ TEST_F(FilterTest, AnUnconnectedInputEndsTheStreamOnPause)
 
 TEST_F(FilterTest, FlushReleasesADeliveryBlockedDownstream)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
     CBlockingPin blocking(m_harness->Sink().InputPin(), m_harness->Sink().MemInputPin());
@@ -704,7 +717,7 @@ TEST_F(FilterTest, FlushReleasesADeliveryBlockedDownstream)
 // saves its project. None of these calls waits for the streaming thread.
 TEST_F(FilterTest, HostCallsDoNotWaitForADeliveryHeldDownstream)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
     CBlockingPin blocking(m_harness->Sink().InputPin(), m_harness->Sink().MemInputPin());
@@ -833,7 +846,7 @@ TEST_F(FilterTest, SeekingIsAnsweredWhileNewSegmentOrEndFlushWaitsDownstream)
 // pins can be disconnected at once.
 TEST_F(FilterTest, StopWaitsForADeliveryOnItsWay)
 {
-    Create();
+    ASSERT_NO_FATAL_FAILURE(Create());
     const CTestMediaType type = MakeFloatType(32, 2, kRate);
     ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
     CBlockingPin blocking(m_harness->Sink().InputPin(), m_harness->Sink().MemInputPin());
