@@ -490,6 +490,7 @@ void CTonvar::ApplySwitchParams(const Containers::TIConstValueVector<float>& val
 
 void CTonvar::SetInputParams(const Containers::TIConstValueVector<float>& values)
 {
+    ++m_configSerial;
     ApplySwitchParams(values, false);
     m_scratchValues.SetSize(1, false);
     m_scratchValues.SetValue(0, Value(values, ePre));
@@ -659,6 +660,7 @@ void CTonvar::Upsample(SBlock& block)
 bool CTonvar::BeginBlock(SBlock& block, const IConstAudioStreams& inputs, int n,
                          const IParamsVariations* variations)
 {
+    ++m_configSerial;
     if (n < 0)
         n = 0;
     block.n = n;
@@ -832,6 +834,7 @@ void CTonvar::MeasureDeferred(CTonvar& a, CTonvar& b)
 
 void CTonvar::OnInitialize(const Containers::TIConstValueVector<float>&)
 {
+    ++m_configSerial;
     const double rate = m_sampleRate;
     m_preGain.Initialize(rate, nullptr, false);
     const double chainRate = m_oversampling ? 2.0 * rate : rate;
@@ -858,6 +861,7 @@ void CTonvar::OnInitialize(const Containers::TIConstValueVector<float>&)
 
 void CTonvar::SkipSamples(int n)
 {
+    ++m_configSerial;
     m_preGain.SkipSamples(n);
     m_postGain.SkipSamples(n);
     m_currentLow->SkipSamples(n);
@@ -872,6 +876,7 @@ void CTonvar::SkipSamples(int n)
 
 void CTonvar::Terminate()
 {
+    ++m_configSerial;
     m_preGain.Terminate();
     for (int s = 0; s < kStageCount; ++s)
         m_chain[s].filter->Terminate();

@@ -1,7 +1,9 @@
 #include "Orvel/Audio/DSP/Filters/PeakMeter.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 #include <new>
 
 #include "Orvel/Audio/DSP/ProcessInfo.h"
@@ -263,6 +265,139 @@ void CPeakMeter::ProcessPair(CPeakMeter& a, const float* xa, std::ptrdiff_t sa, 
     b.m_level = levelB;
     b.m_hold = holdB;
     b.m_maximum = maximumB;
+}
+
+namespace
+{
+
+using Follower = Algorithm::TPeakEnvelopeFollower<float>;
+
+// Two followers' fields in lanes 0 and 1 of SSE registers; lanes 2 and 3 idle
+// at 0 (no hold, coefficients 0), where they stay 0.
+struct SFollowerLanes
+{
+    __m128 attack, release, envelope, over;
+    __m128i holdLength, counter;
+};
+
+SFollowerLanes LoadLanes(const Follower& a, const Follower& b)
+{
+    SFollowerLanes f;
+    f.attack = _mm_setr_ps(a.GetAttackCoefficient(), b.GetAttackCoefficient(), 0.0f, 0.0f);
+    f.release = _mm_setr_ps(a.GetReleaseCoefficient(), b.GetReleaseCoefficient(), 0.0f, 0.0f);
+    f.envelope = _mm_setr_ps(a.GetEnvelope(), b.GetEnvelope(), 0.0f, 0.0f);
+    f.over = _mm_castsi128_ps(_mm_setr_epi32(a.IsOver() ? -1 : 0, b.IsOver() ? -1 : 0, 0, 0));
+    f.holdLength = _mm_setr_epi32(a.GetHoldLength(), b.GetHoldLength(), 0, 0);
+    f.counter = _mm_setr_epi32(a.GetHoldCounter(), b.GetHoldCounter(), 0, 0);
+    return f;
+}
+
+void StoreLanes(const SFollowerLanes& f, Follower& a, Follower& b)
+{
+    alignas(16) float envelope[4];
+    alignas(16) int32_t counter[4];
+    alignas(16) int32_t over[4];
+    _mm_store_ps(envelope, f.envelope);
+    _mm_store_si128(reinterpret_cast<__m128i*>(counter), f.counter);
+    _mm_store_si128(reinterpret_cast<__m128i*>(over), _mm_castps_si128(f.over));
+    a.SetEnvelope(envelope[0]);
+    b.SetEnvelope(envelope[1]);
+    a.SetHoldCounter(counter[0]);
+    b.SetHoldCounter(counter[1]);
+    a.SetOver(over[0] != 0);
+    b.SetOver(over[1] != 0);
+}
+
+inline __m128 AbsLanes(__m128 x)
+{
+    return _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+}
+
+inline __m128 SelectLanes(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+// Follower::ProcessSample in every lane, without branches.
+inline void StepLanes(SFollowerLanes& f, __m128 x)
+{
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 a = AbsLanes(x);
+    const __m128 full = _mm_cmpnle_ps(a, _mm_set1_ps(FLT_MAX));
+    a = SelectLanes(full, one, a);
+    const __m128 envelope = f.envelope;
+    const __m128 rise = _mm_cmpgt_ps(a, envelope);
+    const __m128 hold = _mm_andnot_ps(rise, _mm_castsi128_ps(_mm_cmplt_epi32(f.counter, f.holdLength)));
+    const __m128 d = _mm_sub_ps(envelope, a);
+    const __m128 attacked = _mm_add_ps(_mm_mul_ps(d, f.attack), a);
+    const __m128 released = _mm_add_ps(_mm_mul_ps(d, f.release), a);
+    const __m128 next = SelectLanes(rise, attacked, SelectLanes(hold, envelope, released));
+    f.counter = _mm_andnot_si128(_mm_castps_si128(rise), _mm_sub_epi32(f.counter, _mm_castps_si128(hold)));
+    f.over = _mm_or_ps(f.over, _mm_or_ps(full, _mm_cmpgt_ps(a, one)));
+    f.envelope = _mm_and_ps(next, _mm_cmpge_ps(AbsLanes(next), _mm_set1_ps(FLT_MIN)));
+}
+
+// FastHold: the hold detectors attack at once and neither can reach its hold
+// length inside the block, so each sample only raises the held level or
+// counts; the over flag is taken from the block's largest level at the end.
+template <bool FastHold>
+void MeterFrames(SFollowerLanes& level, SFollowerLanes& hold, __m128& maximum, const float* frames, int n)
+{
+    __m128 blockMaximum = _mm_setzero_ps();
+    const __m128i oneStep = _mm_set1_epi32(1);
+    for (int k = 0; k < n; ++k)
+    {
+        const __m128 x = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(frames + 2 * k)));
+        StepLanes(level, x);
+        const __m128 envelope = level.envelope;
+        maximum = _mm_max_ps(envelope, maximum);
+        if constexpr (FastHold)
+        {
+            const __m128 rise = _mm_cmpgt_ps(envelope, hold.envelope);
+            hold.envelope = _mm_max_ps(envelope, hold.envelope);
+            hold.counter = _mm_andnot_si128(_mm_castps_si128(rise), _mm_add_epi32(hold.counter, oneStep));
+            blockMaximum = _mm_max_ps(envelope, blockMaximum);
+        }
+        else
+            StepLanes(hold, envelope);
+    }
+    if constexpr (FastHold)
+        hold.over = _mm_or_ps(hold.over, _mm_cmpgt_ps(blockMaximum, _mm_set1_ps(1.0f)));
+}
+
+// Whether a hold detector attacks at once and cannot reach its hold length
+// within n samples.
+bool HoldsThrough(const Follower& hold, int n)
+{
+    return hold.GetAttackCoefficient() == 0.0f &&
+           int64_t(hold.GetHoldCounter()) + int64_t(n) <= int64_t(hold.GetHoldLength());
+}
+
+} // namespace
+
+void CPeakMeter::ProcessFrames(CPeakMeter& a, CPeakMeter& b, const float* frames, int n)
+{
+    if (a.m_sampleRate == 0.0 || b.m_sampleRate == 0.0 || frames == nullptr)
+    {
+        a.ProcessStream(frames, 2, n);
+        b.ProcessStream(frames ? frames + 1 : nullptr, 2, n);
+        return;
+    }
+    if (n <= 0)
+        return;
+    SFollowerLanes level = LoadLanes(a.m_level, b.m_level);
+    SFollowerLanes hold = LoadLanes(a.m_hold, b.m_hold);
+    __m128 maximum = _mm_setr_ps(a.m_maximum, b.m_maximum, 0.0f, 0.0f);
+    if (HoldsThrough(a.m_hold, n) && HoldsThrough(b.m_hold, n))
+        MeterFrames<true>(level, hold, maximum, frames, n);
+    else
+        MeterFrames<false>(level, hold, maximum, frames, n);
+    StoreLanes(level, a.m_level, b.m_level);
+    StoreLanes(hold, a.m_hold, b.m_hold);
+    alignas(16) float maxima[4];
+    _mm_store_ps(maxima, maximum);
+    a.m_maximum = maxima[0];
+    b.m_maximum = maxima[1];
 }
 
 float CPeakMeter::ToDisplay(float level, float upper) const

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <emmintrin.h>
+
+#include "Orvel/Audio/DSP/Algorithm/BiquadDesign.h"
+
+// Two second-order sections side by side, one in each lane of an SSE2 double
+// register (lane 0 and lane 1), run over frames of two floats. Each lane takes
+// exactly the steps of ProcessBiquadSample: the same products summed in the
+// same order in double, the result rounded to float, the same rule for a
+// rounded result that is 0, subnormal, infinite or NaN. SSE2 is the baseline
+// of x86-64, so there is no other path.
+
+namespace Orvel::Audio::DSP::Algorithm
+{
+
+// One pair of sections: per-lane coefficients and state, and 'keep', all ones
+// in a lane that has no section there and passes its input on unchanged (its
+// coefficients are 0, so its state stays 0).
+struct alignas(16) SBiquadPairSection
+{
+    __m128d b0, b1, b2, o1, o2;
+    __m128d x1, x2, y1, y2;
+    __m128d keep;
+};
+
+namespace Detail
+{
+
+// Below this magnitude a double rounds to a float with a zero exponent: the
+// midpoint between the largest subnormal and the smallest normal float (a tie
+// rounds up to the normal one).
+constexpr double kPairTinyBound = 0x1.fffffep-127; // 2^-126 - 2^-150
+// From this magnitude on a double rounds to an infinite float: the midpoint
+// between the largest float and 2^128 (a tie rounds up).
+constexpr double kPairHugeBound = 0x1.ffffffp127; // 2^128 - 2^103
+
+struct SPairRegisters
+{
+    __m128d b0, b1, b2, o1, o2;
+    __m128d x1, x2, y1, y2;
+    __m128d keep;
+};
+
+inline void LoadPair(const SBiquadPairSection& s, SPairRegisters& r)
+{
+    r.b0 = s.b0;
+    r.b1 = s.b1;
+    r.b2 = s.b2;
+    r.o1 = s.o1;
+    r.o2 = s.o2;
+    r.x1 = s.x1;
+    r.x2 = s.x2;
+    r.y1 = s.y1;
+    r.y2 = s.y2;
+    r.keep = s.keep;
+}
+
+inline void StorePairState(const SPairRegisters& r, SBiquadPairSection& s)
+{
+    s.x1 = r.x1;
+    s.x2 = r.x2;
+    s.y1 = r.y1;
+    s.y2 = r.y2;
+}
+
+// One step of both lanes; x holds the inputs (floats as doubles), the result
+// the outputs as doubles of their floats.
+template <bool Keep> inline __m128d StepPair(SPairRegisters& r, __m128d x)
+{
+    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    __m128d y = _mm_add_pd(_mm_mul_pd(r.b0, x), _mm_mul_pd(r.b1, r.x1));
+    y = _mm_add_pd(y, _mm_mul_pd(r.b2, r.x2));
+    y = _mm_add_pd(y, _mm_mul_pd(r.o1, r.y1));
+    y = _mm_add_pd(y, _mm_mul_pd(r.o2, r.y2));
+    r.x2 = r.x1;
+    r.x1 = x;
+    r.y2 = r.y1;
+    const __m128d t = _mm_and_pd(y, absMask);
+    const __m128d tiny = _mm_cmplt_pd(t, _mm_set1_pd(kPairTinyBound));
+    const __m128d finite = _mm_cmplt_pd(t, _mm_set1_pd(kPairHugeBound));
+    // y[n-1] keeps y only when its float is normal and finite.
+    r.y1 = _mm_and_pd(y, _mm_andnot_pd(tiny, finite));
+    // A tiny result comes out as +0; an infinite or NaN one is passed on.
+    __m128d out = _mm_cvtps_pd(_mm_cvtpd_ps(_mm_andnot_pd(tiny, y)));
+    if constexpr (Keep)
+        out = _mm_or_pd(_mm_and_pd(r.keep, x), _mm_andnot_pd(r.keep, out));
+    return out;
+}
+
+} // namespace Detail
+
+// N consecutive pairs of sections (the output of one feeds the next) over n
+// frames of 'frames', in place: frame k is frames[2 k] (lane 0) and
+// frames[2 k + 1] (lane 1). Keep: some section has a lane that passes its
+// input on.
+template <int N, bool Keep> void RunBiquadPairs(SBiquadPairSection* sections, float* frames, int n)
+{
+    Detail::SPairRegisters r[N];
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j)
+        Detail::LoadPair(sections[j], r[j]);
+    for (int k = 0; k < n; ++k)
+    {
+        float* frame = frames + 2 * k;
+        __m128d v = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(frame))));
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j)
+            v = Detail::StepPair<Keep>(r[j], v);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(frame), _mm_castps_si128(_mm_cvtpd_ps(v)));
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j)
+        Detail::StorePairState(r[j], sections[j]);
+}
+
+// A pair's lane from a section's coefficients and state (lane 0 or 1).
+inline void SetPairLane(SBiquadPairSection& pair, int lane, const SBiquadCoefficients& c,
+                        const SBiquadState& s, bool keep)
+{
+    auto set = [lane](__m128d& v, double value)
+    {
+        alignas(16) double lanes[2];
+        _mm_store_pd(lanes, v);
+        lanes[lane] = value;
+        v = _mm_load_pd(lanes);
+    };
+    set(pair.b0, keep ? 0.0 : c.b0);
+    set(pair.b1, keep ? 0.0 : c.b1);
+    set(pair.b2, keep ? 0.0 : c.b2);
+    set(pair.o1, keep ? 0.0 : c.o1);
+    set(pair.o2, keep ? 0.0 : c.o2);
+    set(pair.x1, keep ? 0.0 : s.x1);
+    set(pair.x2, keep ? 0.0 : s.x2);
+    set(pair.y1, keep ? 0.0 : s.y1);
+    set(pair.y2, keep ? 0.0 : s.y2);
+    alignas(16) uint64_t mask[2];
+    _mm_store_si128(reinterpret_cast<__m128i*>(mask), _mm_castpd_si128(pair.keep));
+    mask[lane] = keep ? ~uint64_t(0) : 0;
+    pair.keep = _mm_castsi128_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
+}
+
+// A lane's state (lane 0 or 1).
+inline SBiquadState GetPairLaneState(const SBiquadPairSection& pair, int lane)
+{
+    alignas(16) double x1[2], x2[2], y1[2], y2[2];
+    _mm_store_pd(x1, pair.x1);
+    _mm_store_pd(x2, pair.x2);
+    _mm_store_pd(y1, pair.y1);
+    _mm_store_pd(y2, pair.y2);
+    SBiquadState s;
+    s.x1 = x1[lane];
+    s.x2 = x2[lane];
+    s.y1 = y1[lane];
+    s.y2 = y2[lane];
+    return s;
+}
+
+} // namespace Orvel::Audio::DSP::Algorithm
