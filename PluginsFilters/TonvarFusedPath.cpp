@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <emmintrin.h>
 
+#include "Orvel/Audio/DSP/Filters/PeakMeterPair.h"
 #include "PluginsFilters/Tonvar.h"
 
 namespace PluginsFilters
@@ -111,6 +112,93 @@ void ScaleFrames(float* frames, int n, const float (&gains)[2])
     const __m128 g = _mm_setr_ps(gains[0], gains[1], 0.0f, 0.0f);
     for (int k = 0; k < n; ++k)
         StoreFrame(frames + 2 * k, _mm_mul_ps(LoadFrame(frames + 2 * k), g));
+}
+
+// The constants of the last pass.
+struct SFinalPass
+{
+    __m128 onR, onL, half, pre, post;
+    __m128 onM, onS, gain;
+};
+
+// The last pass of a sub-block: the frame (encoded from the inputs with the
+// pre gains when FromInput, else read from 'frames'), the post gains, the
+// frame stored back for the meters, both meters' steps and the decoding into
+// the outputs. Gains: some gain is not 1.
+template <bool FromInput, bool InterleavedIn, bool InterleavedOut, bool Gains, bool HoldsThrough>
+void FinalFrames(const SFinalPass& p, Filters::CPeakMeterPairSteps& meters, const float* l, std::ptrdiff_t ls,
+                 const float* r, std::ptrdiff_t rs, float* frames, float* lo, std::ptrdiff_t los, float* ro,
+                 std::ptrdiff_t ros, int n)
+{
+    for (int k = 0; k < n; ++k)
+    {
+        __m128 v;
+        if constexpr (FromInput)
+        {
+            __m128 left, right;
+            if constexpr (InterleavedIn)
+            {
+                const __m128 x = LoadFrame(l + 2 * k);
+                left = _mm_shuffle_ps(x, x, _MM_SHUFFLE(0, 0, 0, 0));
+                right = _mm_shuffle_ps(x, x, _MM_SHUFFLE(1, 1, 1, 1));
+            }
+            else
+            {
+                left = _mm_set1_ps(l[k * ls]);
+                right = _mm_set1_ps(r[k * rs]);
+            }
+            v = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(p.onR, right), _mm_mul_ps(p.onL, left)), p.half);
+            if constexpr (Gains)
+                v = _mm_mul_ps(_mm_mul_ps(v, p.pre), p.post);
+            StoreFrame(frames + 2 * k, v);
+        }
+        else
+        {
+            v = LoadFrame(frames + 2 * k);
+            if constexpr (Gains)
+            {
+                v = _mm_mul_ps(v, p.post);
+                StoreFrame(frames + 2 * k, v);
+            }
+        }
+        meters.Step<HoldsThrough>(v);
+        const __m128 m = _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128 s = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
+        const __m128 out = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(p.onM, m), _mm_mul_ps(p.onS, s)), p.gain);
+        if constexpr (InterleavedOut)
+            StoreFrame(lo + 2 * k, out);
+        else
+        {
+            lo[k * los] = _mm_cvtss_f32(out);
+            ro[k * ros] = _mm_cvtss_f32(_mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
+        }
+    }
+}
+
+// FinalFrames with its switches from run-time flags.
+template <bool FromInput, bool InterleavedIn>
+void DispatchFinal(bool interleavedOut, bool gains, const SFinalPass& p, Filters::CPeakMeterPairSteps& meters,
+                   const float* l, std::ptrdiff_t ls, const float* r, std::ptrdiff_t rs, float* frames,
+                   float* lo, std::ptrdiff_t los, float* ro, std::ptrdiff_t ros, int n)
+{
+    const bool holds = meters.HoldsThrough();
+#define ORVEL_FINAL(io, g, h)                                                                                \
+    FinalFrames<FromInput, InterleavedIn, io, g, h>(p, meters, l, ls, r, rs, frames, lo, los, ro, ros, n)
+    if (interleavedOut)
+    {
+        if (gains)
+            holds ? ORVEL_FINAL(true, true, true) : ORVEL_FINAL(true, true, false);
+        else
+            holds ? ORVEL_FINAL(true, false, true) : ORVEL_FINAL(true, false, false);
+    }
+    else
+    {
+        if (gains)
+            holds ? ORVEL_FINAL(false, true, true) : ORVEL_FINAL(false, true, false);
+        else
+            holds ? ORVEL_FINAL(false, false, true) : ORVEL_FINAL(false, false, false);
+    }
+#undef ORVEL_FINAL
 }
 
 template <int N> void RunPass(SBiquadPairSection* sections, bool keep, float* frames, int n)
@@ -238,25 +326,60 @@ void CTonvarFusedPath::RunSubBlock(const float* l, std::ptrdiff_t ls, const floa
                                    const float (&encode)[4], const float (&decode)[4], float gain)
 {
     const bool interleavedIn = r == l + 1 && ls == 2 && rs == 2;
-    if (interleavedIn)
+    const bool interleavedOut = ro == lo + 1 && los == 2 && ros == 2;
+    Filters::CPeakMeterPairSteps meters;
+    if (!meters.Begin(m_mid->m_meter, m_side->m_meter, n))
     {
-        if (m_applyPre)
-            EncodeFrames<true, true>(l, ls, r, rs, m_frames, n, encode, m_pre);
+        // Meters with other parameters: pass by pass, the meters' own steps.
+        if (interleavedIn)
+            m_applyPre ? EncodeFrames<true, true>(l, ls, r, rs, m_frames, n, encode, m_pre)
+                       : EncodeFrames<true, false>(l, ls, r, rs, m_frames, n, encode, m_pre);
         else
-            EncodeFrames<true, false>(l, ls, r, rs, m_frames, n, encode, m_pre);
+            m_applyPre ? EncodeFrames<false, true>(l, ls, r, rs, m_frames, n, encode, m_pre)
+                       : EncodeFrames<false, false>(l, ls, r, rs, m_frames, n, encode, m_pre);
+        RunSections(n);
+        if (m_applyPost)
+            ScaleFrames(m_frames, n, m_post);
+        Filters::CPeakMeter::ProcessFrames(m_mid->m_meter, m_side->m_meter, m_frames, n);
+        if (interleavedOut)
+            DecodeFrames<true>(m_frames, lo, los, ro, ros, n, decode, gain);
+        else
+            DecodeFrames<false>(m_frames, lo, los, ro, ros, n, decode, gain);
+        return;
     }
-    else if (m_applyPre)
-        EncodeFrames<false, true>(l, ls, r, rs, m_frames, n, encode, m_pre);
+    SFinalPass p;
+    p.onR = _mm_setr_ps(encode[0], encode[1], 0.0f, 0.0f);
+    p.onL = _mm_setr_ps(encode[2], encode[3], 0.0f, 0.0f);
+    p.half = _mm_set1_ps(0.5f);
+    p.pre = _mm_setr_ps(m_pre[0], m_pre[1], 1.0f, 1.0f);
+    p.post = _mm_setr_ps(m_post[0], m_post[1], 1.0f, 1.0f);
+    p.onM = _mm_setr_ps(decode[0], decode[1], 0.0f, 0.0f);
+    p.onS = _mm_setr_ps(decode[2], decode[3], 0.0f, 0.0f);
+    p.gain = _mm_set1_ps(gain);
+    if (m_sectionCount == 0)
+    {
+        // Encoding, gains, meters and decoding in one pass (x 1.0 where a gain is 0 dB).
+        const bool gains = m_applyPre || m_applyPost;
+        if (interleavedIn)
+            DispatchFinal<true, true>(interleavedOut, gains, p, meters, l, ls, r, rs, m_frames, lo, los, ro,
+                                      ros, n);
+        else
+            DispatchFinal<true, false>(interleavedOut, gains, p, meters, l, ls, r, rs, m_frames, lo, los, ro,
+                                       ros, n);
+    }
     else
-        EncodeFrames<false, false>(l, ls, r, rs, m_frames, n, encode, m_pre);
-    RunSections(n);
-    if (m_applyPost)
-        ScaleFrames(m_frames, n, m_post);
-    Filters::CPeakMeter::ProcessFrames(m_mid->m_meter, m_side->m_meter, m_frames, n);
-    if (ro == lo + 1 && los == 2 && ros == 2)
-        DecodeFrames<true>(m_frames, lo, los, ro, ros, n, decode, gain);
-    else
-        DecodeFrames<false>(m_frames, lo, los, ro, ros, n, decode, gain);
+    {
+        if (interleavedIn)
+            m_applyPre ? EncodeFrames<true, true>(l, ls, r, rs, m_frames, n, encode, m_pre)
+                       : EncodeFrames<true, false>(l, ls, r, rs, m_frames, n, encode, m_pre);
+        else
+            m_applyPre ? EncodeFrames<false, true>(l, ls, r, rs, m_frames, n, encode, m_pre)
+                       : EncodeFrames<false, false>(l, ls, r, rs, m_frames, n, encode, m_pre);
+        RunSections(n);
+        DispatchFinal<false, false>(interleavedOut, m_applyPost, p, meters, l, ls, r, rs, m_frames, lo, los,
+                                    ro, ros, n);
+    }
+    meters.End(m_frames, n);
 }
 
 bool CTonvarFusedPath::Process(CTonvar& mid, CTonvar& side, float center, const IConstAudioStreams& inputs,

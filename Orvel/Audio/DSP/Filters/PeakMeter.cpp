@@ -1,4 +1,5 @@
 #include "Orvel/Audio/DSP/Filters/PeakMeter.h"
+#include "Orvel/Audio/DSP/Filters/PeakMeterPair.h"
 
 #include <cfloat>
 #include <cmath>
@@ -271,70 +272,11 @@ namespace
 {
 
 using Follower = Algorithm::TPeakEnvelopeFollower<float>;
+using SFollowerLanes = CPeakMeterPairSteps::SFollowers;
 
-// Two followers' fields in lanes 0 and 1 of SSE registers; lanes 2 and 3 idle
-// at 0 (no hold, coefficients 0), where they stay 0.
-struct SFollowerLanes
-{
-    __m128 attack, release, envelope, over;
-    __m128i holdLength, counter;
-};
-
-SFollowerLanes LoadLanes(const Follower& a, const Follower& b)
-{
-    SFollowerLanes f;
-    f.attack = _mm_setr_ps(a.GetAttackCoefficient(), b.GetAttackCoefficient(), 0.0f, 0.0f);
-    f.release = _mm_setr_ps(a.GetReleaseCoefficient(), b.GetReleaseCoefficient(), 0.0f, 0.0f);
-    f.envelope = _mm_setr_ps(a.GetEnvelope(), b.GetEnvelope(), 0.0f, 0.0f);
-    f.over = _mm_castsi128_ps(_mm_setr_epi32(a.IsOver() ? -1 : 0, b.IsOver() ? -1 : 0, 0, 0));
-    f.holdLength = _mm_setr_epi32(a.GetHoldLength(), b.GetHoldLength(), 0, 0);
-    f.counter = _mm_setr_epi32(a.GetHoldCounter(), b.GetHoldCounter(), 0, 0);
-    return f;
-}
-
-void StoreLanes(const SFollowerLanes& f, Follower& a, Follower& b)
-{
-    alignas(16) float envelope[4];
-    alignas(16) int32_t counter[4];
-    alignas(16) int32_t over[4];
-    _mm_store_ps(envelope, f.envelope);
-    _mm_store_si128(reinterpret_cast<__m128i*>(counter), f.counter);
-    _mm_store_si128(reinterpret_cast<__m128i*>(over), _mm_castps_si128(f.over));
-    a.SetEnvelope(envelope[0]);
-    b.SetEnvelope(envelope[1]);
-    a.SetHoldCounter(counter[0]);
-    b.SetHoldCounter(counter[1]);
-    a.SetOver(over[0] != 0);
-    b.SetOver(over[1] != 0);
-}
-
-inline __m128 AbsLanes(__m128 x)
-{
-    return _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
-}
-
-inline __m128 SelectLanes(__m128 mask, __m128 a, __m128 b)
-{
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-
-// Follower::ProcessSample in every lane, without branches.
 inline void StepLanes(SFollowerLanes& f, __m128 x)
 {
-    const __m128 one = _mm_set1_ps(1.0f);
-    __m128 a = AbsLanes(x);
-    const __m128 full = _mm_cmpnle_ps(a, _mm_set1_ps(FLT_MAX));
-    a = SelectLanes(full, one, a);
-    const __m128 envelope = f.envelope;
-    const __m128 rise = _mm_cmpgt_ps(a, envelope);
-    const __m128 hold = _mm_andnot_ps(rise, _mm_castsi128_ps(_mm_cmplt_epi32(f.counter, f.holdLength)));
-    const __m128 d = _mm_sub_ps(envelope, a);
-    const __m128 attacked = _mm_add_ps(_mm_mul_ps(d, f.attack), a);
-    const __m128 released = _mm_add_ps(_mm_mul_ps(d, f.release), a);
-    const __m128 next = SelectLanes(rise, attacked, SelectLanes(hold, envelope, released));
-    f.counter = _mm_andnot_si128(_mm_castps_si128(rise), _mm_sub_epi32(f.counter, _mm_castps_si128(hold)));
-    f.over = _mm_or_ps(f.over, _mm_or_ps(full, _mm_cmpgt_ps(a, one)));
-    f.envelope = _mm_and_ps(next, _mm_cmpge_ps(AbsLanes(next), _mm_set1_ps(FLT_MIN)));
+    CPeakMeterPairSteps::StepFollowers(f, x);
 }
 
 // FastHold: the hold detectors attack at once and neither can reach its hold
@@ -367,7 +309,7 @@ void MeterFrames(SFollowerLanes& level, SFollowerLanes& hold, __m128& maximum, c
 
 // Whether a hold detector attacks at once and cannot reach its hold length
 // within n samples.
-bool HoldsThrough(const Follower& hold, int n)
+bool HoldCannotExpire(const Follower& hold, int n)
 {
     return hold.GetAttackCoefficient() == 0.0f &&
            int64_t(hold.GetHoldCounter()) + int64_t(n) <= int64_t(hold.GetHoldLength());
@@ -385,19 +327,128 @@ void CPeakMeter::ProcessFrames(CPeakMeter& a, CPeakMeter& b, const float* frames
     }
     if (n <= 0)
         return;
-    SFollowerLanes level = LoadLanes(a.m_level, b.m_level);
-    SFollowerLanes hold = LoadLanes(a.m_hold, b.m_hold);
+    SFollowerLanes level = CPeakMeterPairSteps::LoadFollowers(a.m_level, b.m_level);
+    SFollowerLanes hold = CPeakMeterPairSteps::LoadFollowers(a.m_hold, b.m_hold);
     __m128 maximum = _mm_setr_ps(a.m_maximum, b.m_maximum, 0.0f, 0.0f);
-    if (HoldsThrough(a.m_hold, n) && HoldsThrough(b.m_hold, n))
+    if (HoldCannotExpire(a.m_hold, n) && HoldCannotExpire(b.m_hold, n))
         MeterFrames<true>(level, hold, maximum, frames, n);
     else
         MeterFrames<false>(level, hold, maximum, frames, n);
-    StoreLanes(level, a.m_level, b.m_level);
-    StoreLanes(hold, a.m_hold, b.m_hold);
+    CPeakMeterPairSteps::StoreFollowers(level, a.m_level, b.m_level);
+    CPeakMeterPairSteps::StoreFollowers(hold, a.m_hold, b.m_hold);
     alignas(16) float maxima[4];
     _mm_store_ps(maxima, maximum);
     a.m_maximum = maxima[0];
     b.m_maximum = maxima[1];
+}
+
+CPeakMeterPairSteps::SFollowers CPeakMeterPairSteps::LoadFollowers(const Follower& a, const Follower& b)
+{
+    SFollowers f;
+    f.attack = _mm_setr_ps(a.GetAttackCoefficient(), b.GetAttackCoefficient(), 0.0f, 0.0f);
+    f.release = _mm_setr_ps(a.GetReleaseCoefficient(), b.GetReleaseCoefficient(), 0.0f, 0.0f);
+    f.envelope = _mm_setr_ps(a.GetEnvelope(), b.GetEnvelope(), 0.0f, 0.0f);
+    f.over = _mm_castsi128_ps(_mm_setr_epi32(a.IsOver() ? -1 : 0, b.IsOver() ? -1 : 0, 0, 0));
+    f.holdLength = _mm_setr_epi32(a.GetHoldLength(), b.GetHoldLength(), 0, 0);
+    f.counter = _mm_setr_epi32(a.GetHoldCounter(), b.GetHoldCounter(), 0, 0);
+    return f;
+}
+
+void CPeakMeterPairSteps::StoreFollowers(const SFollowers& f, Follower& a, Follower& b)
+{
+    alignas(16) float envelope[4];
+    alignas(16) int32_t counter[4];
+    alignas(16) int32_t over[4];
+    _mm_store_ps(envelope, f.envelope);
+    _mm_store_si128(reinterpret_cast<__m128i*>(counter), f.counter);
+    _mm_store_si128(reinterpret_cast<__m128i*>(over), _mm_castps_si128(f.over));
+    a.SetEnvelope(envelope[0]);
+    b.SetEnvelope(envelope[1]);
+    a.SetHoldCounter(counter[0]);
+    b.SetHoldCounter(counter[1]);
+    a.SetOver(over[0] != 0);
+    b.SetOver(over[1] != 0);
+}
+
+namespace
+{
+
+// A level detector that attacks at once, has no hold time and a release
+// coefficient of at least 0, with an envelope that is 0 or normal: its step
+// is max(release step, |x|) up to the subnormal rule.
+bool FollowsByMaximum(const Follower& level)
+{
+    const float envelope = level.GetEnvelope();
+    return level.GetAttackCoefficient() == 0.0f && level.GetHoldLength() == 0 &&
+           level.GetHoldCounter() == 0 && level.GetReleaseCoefficient() >= 0.0f &&
+           (envelope == 0.0f || envelope >= FLT_MIN);
+}
+
+} // namespace
+
+bool CPeakMeterPairSteps::Begin(CPeakMeter& a, CPeakMeter& b, int n)
+{
+    if (a.m_sampleRate == 0.0 || b.m_sampleRate == 0.0 || n <= 0 || !FollowsByMaximum(a.m_level) ||
+        !FollowsByMaximum(b.m_level))
+        return false;
+    m_a = &a;
+    m_b = &b;
+    m_savedLevel[0] = a.m_level;
+    m_savedLevel[1] = b.m_level;
+    m_savedHold[0] = a.m_hold;
+    m_savedHold[1] = b.m_hold;
+    m_savedMaximum[0] = a.m_maximum;
+    m_savedMaximum[1] = b.m_maximum;
+    m_level = _mm_setr_ps(a.m_level.GetEnvelope(), b.m_level.GetEnvelope(), 0.0f, 0.0f);
+    m_release = _mm_setr_ps(a.m_level.GetReleaseCoefficient(), b.m_level.GetReleaseCoefficient(), 0.0f, 0.0f);
+    m_full = _mm_setzero_ps();
+    m_largestInput = _mm_setzero_ps();
+    m_maximum = _mm_setr_ps(a.m_maximum, b.m_maximum, 0.0f, 0.0f);
+    m_tiny = _mm_setzero_si128();
+    m_hold = LoadFollowers(a.m_hold, b.m_hold);
+    m_holdsThrough = HoldCannotExpire(a.m_hold, n) && HoldCannotExpire(b.m_hold, n);
+    return true;
+}
+
+void CPeakMeterPairSteps::End(const float* frames, int n)
+{
+    CPeakMeter& a = *m_a;
+    CPeakMeter& b = *m_b;
+    if ((_mm_movemask_epi8(m_tiny) & 0xFF) != 0)
+    {
+        // A level fell into the subnormal range: the meters' own steps.
+        a.m_level = m_savedLevel[0];
+        b.m_level = m_savedLevel[1];
+        a.m_hold = m_savedHold[0];
+        b.m_hold = m_savedHold[1];
+        a.m_maximum = m_savedMaximum[0];
+        b.m_maximum = m_savedMaximum[1];
+        CPeakMeter::ProcessFrames(a, b, frames, n);
+        return;
+    }
+    alignas(16) float level[4], maximum[4], largest[4];
+    alignas(16) int32_t full[4];
+    _mm_store_ps(level, m_level);
+    _mm_store_ps(maximum, m_maximum);
+    _mm_store_ps(largest, m_largestInput);
+    _mm_store_si128(reinterpret_cast<__m128i*>(full), _mm_castps_si128(m_full));
+    CPeakMeter* meters[2] = {&a, &b};
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        CPeakMeter& meter = *meters[lane];
+        meter.m_level.SetEnvelope(level[lane]);
+        if (full[lane] != 0 || largest[lane] > 1.0f)
+            meter.m_level.SetOver(true);
+        meter.m_maximum = maximum[lane];
+    }
+    if (m_holdsThrough)
+    {
+        // The held level is the largest level it took: above 1 only when a
+        // level above 1 reached it (and set its over flag then or now).
+        const __m128 over = _mm_cmpgt_ps(m_hold.envelope, _mm_set1_ps(1.0f));
+        m_hold.over = _mm_or_ps(m_hold.over, over);
+    }
+    StoreFollowers(m_hold, a.m_hold, b.m_hold);
 }
 
 float CPeakMeter::ToDisplay(float level, float upper) const

@@ -92,6 +92,8 @@ protected:
     void ResetState() override;
 
 private:
+    friend class CPeakMeterPairSteps;
+
     // A level in dB within the floor and 'upper'.
     float ToDisplay(float level, float upper) const;
 
