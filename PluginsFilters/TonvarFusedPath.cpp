@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <emmintrin.h>
+#include <utility>
 
 #include "Orvel/Audio/DSP/Filters/PeakMeterPair.h"
 #include "PluginsFilters/Tonvar.h"
@@ -18,7 +19,7 @@ namespace
 {
 
 // Sections per pass: their states stay in registers through the pass.
-constexpr int kPassSections = 3;
+constexpr int kPassSections = 4;
 
 // Whether two streams of n samples hold no common sample.
 bool SharesNoSample(const IAudioStream& a, const IAudioStream& b, int n)
@@ -201,12 +202,13 @@ void DispatchFinal(bool interleavedOut, bool gains, const SFinalPass& p, Filters
 #undef ORVEL_FINAL
 }
 
-template <int N> void RunPass(SBiquadPairSection* sections, bool keep, float* frames, int n)
+// One pass of N sections from 'in' into 'out'; false when the pass left 'out'
+// untouched because its output equals its input (silence).
+template <int N> bool RunPass(SBiquadPairSection* sections, bool keep, const float* in, float* out, int n)
 {
     if (keep)
-        Algorithm::RunBiquadPairs<N, true>(sections, frames, n);
-    else
-        Algorithm::RunBiquadPairs<N, false>(sections, frames, n);
+        return Algorithm::RunBiquadPairsQuick<N, true>(sections, in, out, n);
+    return Algorithm::RunBiquadPairsQuick<N, false>(sections, in, out, n);
 }
 
 inline __m128d LanePair(const Filters::CBiquadFilter* a, const Filters::CBiquadFilter* b,
@@ -298,27 +300,40 @@ bool CTonvarFusedPath::Prepare(CTonvar& mid, CTonvar& side)
     return true;
 }
 
-void CTonvarFusedPath::RunSections(int n)
+float* CTonvarFusedPath::RunSections(int n)
 {
-    for (int i = 0; i < m_sectionCount; i += kPassSections)
+    // Passes of at most kPassSections, as even as possible (7: 4 and 3).
+    const int passes = (m_sectionCount + kPassSections - 1) / kPassSections;
+    float* in = m_frames;
+    float* out = m_spare;
+    int i = 0;
+    for (int pass = 0; pass < passes; ++pass)
     {
-        const int count = std::min(kPassSections, m_sectionCount - i);
+        const int count = m_sectionCount / passes + (pass < m_sectionCount % passes ? 1 : 0);
         bool keep = false;
         for (int j = i; j < i + count; ++j)
             keep = keep || m_keep[j];
+        bool ran = false;
         switch (count)
         {
         case 1:
-            RunPass<1>(m_sections + i, keep, m_frames, n);
+            ran = RunPass<1>(m_sections + i, keep, in, out, n);
             break;
         case 2:
-            RunPass<2>(m_sections + i, keep, m_frames, n);
+            ran = RunPass<2>(m_sections + i, keep, in, out, n);
+            break;
+        case 3:
+            ran = RunPass<3>(m_sections + i, keep, in, out, n);
             break;
         default:
-            RunPass<kPassSections>(m_sections + i, keep, m_frames, n);
+            ran = RunPass<kPassSections>(m_sections + i, keep, in, out, n);
             break;
         }
+        if (ran)
+            std::swap(in, out);
+        i += count;
     }
+    return in;
 }
 
 void CTonvarFusedPath::RunSubBlock(const float* l, std::ptrdiff_t ls, const float* r, std::ptrdiff_t rs,
@@ -337,14 +352,14 @@ void CTonvarFusedPath::RunSubBlock(const float* l, std::ptrdiff_t ls, const floa
         else
             m_applyPre ? EncodeFrames<false, true>(l, ls, r, rs, m_frames, n, encode, m_pre)
                        : EncodeFrames<false, false>(l, ls, r, rs, m_frames, n, encode, m_pre);
-        RunSections(n);
+        float* frames = RunSections(n);
         if (m_applyPost)
-            ScaleFrames(m_frames, n, m_post);
-        Filters::CPeakMeter::ProcessFrames(m_mid->m_meter, m_side->m_meter, m_frames, n);
+            ScaleFrames(frames, n, m_post);
+        Filters::CPeakMeter::ProcessFrames(m_mid->m_meter, m_side->m_meter, frames, n);
         if (interleavedOut)
-            DecodeFrames<true>(m_frames, lo, los, ro, ros, n, decode, gain);
+            DecodeFrames<true>(frames, lo, los, ro, ros, n, decode, gain);
         else
-            DecodeFrames<false>(m_frames, lo, los, ro, ros, n, decode, gain);
+            DecodeFrames<false>(frames, lo, los, ro, ros, n, decode, gain);
         return;
     }
     SFinalPass p;
@@ -356,6 +371,7 @@ void CTonvarFusedPath::RunSubBlock(const float* l, std::ptrdiff_t ls, const floa
     p.onM = _mm_setr_ps(decode[0], decode[1], 0.0f, 0.0f);
     p.onS = _mm_setr_ps(decode[2], decode[3], 0.0f, 0.0f);
     p.gain = _mm_set1_ps(gain);
+    float* frames = m_frames;
     if (m_sectionCount == 0)
     {
         // Encoding, gains, meters and decoding in one pass (x 1.0 where a gain is 0 dB).
@@ -375,11 +391,11 @@ void CTonvarFusedPath::RunSubBlock(const float* l, std::ptrdiff_t ls, const floa
         else
             m_applyPre ? EncodeFrames<false, true>(l, ls, r, rs, m_frames, n, encode, m_pre)
                        : EncodeFrames<false, false>(l, ls, r, rs, m_frames, n, encode, m_pre);
-        RunSections(n);
-        DispatchFinal<false, false>(interleavedOut, m_applyPost, p, meters, l, ls, r, rs, m_frames, lo, los,
-                                    ro, ros, n);
+        frames = RunSections(n);
+        DispatchFinal<false, false>(interleavedOut, m_applyPost, p, meters, l, ls, r, rs, frames, lo, los, ro,
+                                    ros, n);
     }
-    meters.End(m_frames, n);
+    meters.End(frames, n);
 }
 
 bool CTonvarFusedPath::Process(CTonvar& mid, CTonvar& side, float center, const IConstAudioStreams& inputs,

@@ -50,7 +50,9 @@ private:
     void RunSubBlock(const float* l, std::ptrdiff_t ls, const float* r, std::ptrdiff_t rs, float* lo,
                      std::ptrdiff_t los, float* ro, std::ptrdiff_t ros, int n, const float (&encode)[4],
                      const float (&decode)[4], float gain);
-    void RunSections(int n);
+    // The sections over the frames in m_frames; returns the buffer that holds
+    // their output (m_frames or m_spare).
+    float* RunSections(int n);
 
     bool m_built = false;
     bool m_fusable = false;
@@ -67,6 +69,7 @@ private:
     bool m_applyPre = false;
     bool m_applyPost = false;
     alignas(16) float m_frames[2 * kSubBlock];
+    alignas(16) float m_spare[2 * kSubBlock];
 };
 
 } // namespace PluginsFilters

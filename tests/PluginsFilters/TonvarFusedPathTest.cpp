@@ -371,11 +371,15 @@ TEST(TonvarFusedPath, SwitchCombinationsOfMidAndSide)
 {
     CWideningTonvar eq;
     const std::vector<float> noise = Noise(9000, 17, 0.5f);
+    // Every other combination on a burst whose decay crosses the subnormal
+    // range while lanes pass their inputs on.
+    const std::vector<float> burst = BurstThenSilence(3 * 44100, 500, 3);
     int fused = 0;
     for (uint32_t seed = 1; seed <= 40; ++seed)
     {
         SCOPED_TRACE(seed);
-        const SComparison c = Compare(RandomSettings(eq, seed), noise, ELayout(seed % 3), int(seed));
+        const SComparison c =
+            Compare(RandomSettings(eq, seed), seed % 2 ? noise : burst, ELayout(seed % 3), int(seed));
         EXPECT_EQ(c.differences, 0);
         fused += c.fused ? 1 : 0;
     }

@@ -89,6 +89,75 @@ template <bool Keep> inline __m128d StepPair(SPairRegisters& r, __m128d x)
     return out;
 }
 
+// The step without the rule for tiny and non-finite results: y[n-1] takes
+// y, the output is y rounded; 'magnitude' is |y| (+infinity in a lane
+// without a section). Wherever every |y| is at least kPairTinyBound and every
+// result is finite as a float, these are the steps of StepPair.
+template <bool Keep> inline __m128d StepPairUnchecked(SPairRegisters& r, __m128d x, __m128d& magnitude)
+{
+    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    __m128d y = _mm_add_pd(_mm_mul_pd(r.b0, x), _mm_mul_pd(r.b1, r.x1));
+    y = _mm_add_pd(y, _mm_mul_pd(r.b2, r.x2));
+    y = _mm_add_pd(y, _mm_mul_pd(r.o1, r.y1));
+    y = _mm_add_pd(y, _mm_mul_pd(r.o2, r.y2));
+    r.x2 = r.x1;
+    r.x1 = x;
+    r.y2 = r.y1;
+    r.y1 = y;
+    magnitude = _mm_and_pd(y, absMask);
+    // A lane that passes its input on reads as +infinity (and a NaN as 0).
+    if constexpr (Keep)
+        magnitude = _mm_max_pd(magnitude, _mm_and_pd(r.keep, _mm_set1_pd(__builtin_huge_val())));
+    __m128d out = _mm_cvtps_pd(_mm_cvtpd_ps(y));
+    if constexpr (Keep)
+        out = _mm_or_pd(_mm_and_pd(r.keep, x), _mm_andnot_pd(r.keep, out));
+    return out;
+}
+
+inline bool AllFinite(__m128d v)
+{
+    const __m128d t = _mm_and_pd(v, _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll)));
+    return _mm_movemask_pd(_mm_cmplt_pd(t, _mm_set1_pd(__builtin_huge_val()))) == 3;
+}
+
+// Whether every float of n frames is finite.
+inline bool FramesFinite(const float* frames, int n)
+{
+    const __m128i exponent = _mm_set1_epi32(0x7F800000);
+    __m128i full = _mm_setzero_si128();
+    int k = 0;
+    for (; k + 2 <= n; k += 2)
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frames + 2 * k));
+        full = _mm_or_si128(full, _mm_cmpeq_epi32(_mm_and_si128(v, exponent), exponent));
+    }
+    if (k < n)
+    {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frames + 2 * k));
+        full = _mm_or_si128(full, _mm_cmpeq_epi32(_mm_and_si128(v, exponent), exponent));
+    }
+    return _mm_movemask_epi8(full) == 0;
+}
+
+// Whether every float of n frames is +0.
+inline bool FramesPositiveZero(const float* frames, int n)
+{
+    __m128i bits = _mm_setzero_si128();
+    int k = 0;
+    for (; k + 2 <= n; k += 2)
+        bits = _mm_or_si128(bits, _mm_loadu_si128(reinterpret_cast<const __m128i*>(frames + 2 * k)));
+    if (k < n)
+        bits = _mm_or_si128(bits, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frames + 2 * k)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) == 0xFFFF;
+}
+
+inline bool StatePositiveZero(const SBiquadPairSection& s)
+{
+    const __m128i bits = _mm_or_si128(_mm_or_si128(_mm_castpd_si128(s.x1), _mm_castpd_si128(s.x2)),
+                                      _mm_or_si128(_mm_castpd_si128(s.y1), _mm_castpd_si128(s.y2)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) == 0xFFFF;
+}
+
 } // namespace Detail
 
 // N consecutive pairs of sections (the output of one feeds the next) over n
@@ -113,6 +182,60 @@ template <int N, bool Keep> void RunBiquadPairs(SBiquadPairSection* sections, fl
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j)
         Detail::StorePairState(r[j], sections[j]);
+}
+
+// The steps of RunBiquadPairs from 'in' into 'out' (n frames each, separate
+// buffers) taken the quick way: without the rule for tiny and non-finite
+// results, then checked; where some |y| fell below kPairTinyBound or some
+// state or output is not finite, the states go back and the exact steps run.
+// Inputs and states that are all +0 give outputs +0 and keep the states
+// (whatever the coefficients, the exact steps do the same): then nothing runs
+// and false is returned, 'out' untouched; else true.
+template <int N, bool Keep>
+bool RunBiquadPairsQuick(SBiquadPairSection* sections, const float* in, float* out, int n)
+{
+    bool silent = Detail::FramesPositiveZero(in, n);
+    for (int j = 0; j < N && silent; ++j)
+        silent = Detail::StatePositiveZero(sections[j]);
+    if (silent)
+        return false;
+    Detail::SPairRegisters r[N];
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j)
+        Detail::LoadPair(sections[j], r[j]);
+    __m128d smallest = _mm_set1_pd(__builtin_huge_val());
+    for (int k = 0; k < n; ++k)
+    {
+        __m128d v =
+            _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + 2 * k))));
+        __m128d magnitudes[N];
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j)
+            v = Detail::StepPairUnchecked<Keep>(r[j], v, magnitudes[j]);
+            // The frame's smallest first: one minimum carried from frame to frame.
+#pragma GCC unroll 8
+        for (int j = 1; j < N; ++j)
+            magnitudes[0] = _mm_min_pd(magnitudes[j], magnitudes[0]);
+        smallest = _mm_min_pd(magnitudes[0], smallest);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * k), _mm_castps_si128(_mm_cvtpd_ps(v)));
+    }
+    bool exact = _mm_movemask_pd(_mm_cmplt_pd(smallest, _mm_set1_pd(Detail::kPairTinyBound))) == 0;
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j)
+        exact = exact && Detail::AllFinite(r[j].y1) && Detail::AllFinite(r[j].y2);
+    if (exact && Detail::FramesFinite(out, n))
+    {
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j)
+            Detail::StorePairState(r[j], sections[j]);
+        return true;
+    }
+    // The rare case (decays into the subnormal range, overflows, infinite or
+    // NaN samples): the exact steps from the states the pass started with.
+    for (int k = 0; k < 2 * n; ++k)
+        out[k] = in[k];
+    RunBiquadPairs<N, Keep>(sections, out, n);
+    return true;
 }
 
 // A pair's lane from a section's coefficients and state (lane 0 or 1).
