@@ -19,7 +19,7 @@ namespace
 {
 
 // Sections per pass: their states stay in registers through the pass.
-constexpr int kPassSections = 4;
+constexpr int kPassSections = 3;
 
 // Whether two streams of n samples hold no common sample.
 bool SharesNoSample(const IAudioStream& a, const IAudioStream& b, int n)
