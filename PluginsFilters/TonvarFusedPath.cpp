@@ -21,13 +21,20 @@ namespace
 // Sections per pass: their states stay in registers through the pass.
 constexpr int kPassSections = 3;
 
-// Whether two streams of n samples hold no common sample.
-bool SharesNoSample(const IAudioStream& a, const IAudioStream& b, int n)
+// A stream's samples as the checks read them.
+struct SSpan
 {
-    const std::intptr_t pa = reinterpret_cast<std::intptr_t>(a.GetData());
-    const std::intptr_t pb = reinterpret_cast<std::intptr_t>(b.GetData());
-    const std::intptr_t sa = std::intptr_t(a.GetStride()) * std::intptr_t(sizeof(float));
-    const std::intptr_t sb = std::intptr_t(b.GetStride()) * std::intptr_t(sizeof(float));
+    const float* data;
+    std::ptrdiff_t stride;
+};
+
+// Whether two streams of n samples hold no common sample.
+bool SharesNoSample(const SSpan& a, const SSpan& b, int n)
+{
+    const std::intptr_t pa = reinterpret_cast<std::intptr_t>(a.data);
+    const std::intptr_t pb = reinterpret_cast<std::intptr_t>(b.data);
+    const std::intptr_t sa = std::intptr_t(a.stride) * std::intptr_t(sizeof(float));
+    const std::intptr_t sb = std::intptr_t(b.stride) * std::intptr_t(sizeof(float));
     const std::intptr_t ea = pa + sa * (n - 1);
     const std::intptr_t eb = pb + sb * (n - 1);
     const std::intptr_t loA = std::min(pa, ea), hiA = std::max(pa, ea) + std::intptr_t(sizeof(float));
@@ -38,9 +45,9 @@ bool SharesNoSample(const IAudioStream& a, const IAudioStream& b, int n)
     return sa == sb && sa != 0 && (pb - pa) % sa != 0;
 }
 
-bool SameStream(const IAudioStream& a, const IAudioStream& b)
+bool SameStream(const SSpan& a, const SSpan& b)
 {
-    return a.GetData() == b.GetData() && a.GetStride() == b.GetStride();
+    return a.data == b.data && a.stride == b.stride;
 }
 
 inline __m128 LoadFrame(const float* frame)
@@ -283,6 +290,10 @@ bool CTonvarFusedPath::Prepare(CTonvar& mid, CTonvar& side)
         {
             Filters::CBiquadFilter* section = on[lane] ? lanes[lane]->m_stageSections[s] : nullptr;
             m_lanes[i][lane] = section;
+            // As the bypass manager does before each block; nothing moves it
+            // while the fused path runs the section.
+            if (section)
+                section->CBaseCoreDSPFilter::ResetTailPosition();
             if (section)
                 Algorithm::SetPairLane(pair, lane, section->GetCoefficients(), section->GetState(), false);
             else
@@ -403,18 +414,27 @@ bool CTonvarFusedPath::Process(CTonvar& mid, CTonvar& side, float center, const 
 {
     if (n <= 0 || inputs.GetCount() < 2 || outputs.GetCount() < 2)
         return false;
-    const IAudioStream* in[2] = {inputs.GetAt(0), inputs.GetAt(1)};
-    IAudioStream* out[2] = {outputs.GetAt(0), outputs.GetAt(1)};
+    SSpan in[2], out[2];
+    float* outData[2];
     for (int c = 0; c < 2; ++c)
-        if (!in[c] || !out[c] || !in[c]->GetData() || !out[c]->GetData())
+    {
+        const IAudioStream* input = inputs.GetAt(c);
+        IAudioStream* output = outputs.GetAt(c);
+        if (!input || !output)
             return false;
+        in[c] = {input->GetData(), input->GetStride()};
+        outData[c] = output->GetData();
+        out[c] = {outData[c], output->GetStride()};
+        if (!in[c].data || !outData[c])
+            return false;
+    }
     // Each output is its own input (in place) or shares no sample with an input;
     // the outputs share none with each other.
     for (int c = 0; c < 2; ++c)
-        if (!(SameStream(*out[c], *in[c]) || SharesNoSample(*out[c], *in[c], n)) ||
-            !SharesNoSample(*out[c], *in[1 - c], n))
+        if (!(SameStream(out[c], in[c]) || SharesNoSample(out[c], in[c], n)) ||
+            !SharesNoSample(out[c], in[1 - c], n))
             return false;
-    if (!SharesNoSample(*out[0], *out[1], n))
+    if (!SharesNoSample(out[0], out[1], n))
         return false;
     if (!Prepare(mid, side))
         return false;
@@ -437,12 +457,12 @@ bool CTonvarFusedPath::Process(CTonvar& mid, CTonvar& side, float center, const 
     const float encode[4] = {a, b, b, -a};
     const float decode[4] = {b, a, -a, b};
     const float gain = 1.0f / (c * c + 1.0f);
-    const float* l = in[0]->GetData();
-    const float* r = in[1]->GetData();
-    float* lo = out[0]->GetData();
-    float* ro = out[1]->GetData();
-    const std::ptrdiff_t ls = in[0]->GetStride(), rs = in[1]->GetStride();
-    const std::ptrdiff_t los = out[0]->GetStride(), ros = out[1]->GetStride();
+    const float* l = in[0].data;
+    const float* r = in[1].data;
+    float* lo = outData[0];
+    float* ro = outData[1];
+    const std::ptrdiff_t ls = in[0].stride, rs = in[1].stride;
+    const std::ptrdiff_t los = out[0].stride, ros = out[1].stride;
     for (int k = 0; k < n; k += kSubBlock)
     {
         const int m = std::min(kSubBlock, n - k);
@@ -461,7 +481,6 @@ bool CTonvarFusedPath::Process(CTonvar& mid, CTonvar& side, float center, const 
                 state.y1 = Lane(pair.y1, lane);
                 state.y2 = Lane(pair.y2, lane);
                 section->SetState(state);
-                section->ResetTailPosition();
             }
     return true;
 }

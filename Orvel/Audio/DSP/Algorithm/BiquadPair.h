@@ -194,10 +194,10 @@ template <int N, bool Keep> void RunBiquadPairs(SBiquadPairSection* sections, fl
 template <int N, bool Keep>
 bool RunBiquadPairsQuick(SBiquadPairSection* sections, const float* in, float* out, int n)
 {
-    bool silent = Detail::FramesPositiveZero(in, n);
+    bool silent = true;
     for (int j = 0; j < N && silent; ++j)
         silent = Detail::StatePositiveZero(sections[j]);
-    if (silent)
+    if (silent && Detail::FramesPositiveZero(in, n))
         return false;
     Detail::SPairRegisters r[N];
 #pragma GCC unroll 8
