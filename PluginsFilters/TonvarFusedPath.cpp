@@ -283,8 +283,6 @@ bool CTonvarFusedPath::Prepare(CTonvar& mid, CTonvar& side)
         const int i = m_sectionCount++;
         SBiquadPairSection& pair = m_sections[i];
         pair = SBiquadPairSection();
-        pair.b0 = pair.b1 = pair.b2 = pair.o1 = pair.o2 = _mm_setzero_pd();
-        pair.x1 = pair.x2 = pair.y1 = pair.y2 = pair.keep = _mm_setzero_pd();
         m_keep[i] = !on[0] || !on[1];
         for (int lane = 0; lane < 2; ++lane)
         {

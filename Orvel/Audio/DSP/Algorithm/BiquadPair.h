@@ -20,9 +20,10 @@ namespace Orvel::Audio::DSP::Algorithm
 // coefficients are 0, so its state stays 0).
 struct alignas(16) SBiquadPairSection
 {
-    __m128d b0, b1, b2, o1, o2;
-    __m128d x1, x2, y1, y2;
-    __m128d keep;
+    __m128d b0 = _mm_setzero_pd(), b1 = _mm_setzero_pd(), b2 = _mm_setzero_pd();
+    __m128d o1 = _mm_setzero_pd(), o2 = _mm_setzero_pd();
+    __m128d x1 = _mm_setzero_pd(), x2 = _mm_setzero_pd(), y1 = _mm_setzero_pd(), y2 = _mm_setzero_pd();
+    __m128d keep = _mm_setzero_pd();
 };
 
 namespace Detail
