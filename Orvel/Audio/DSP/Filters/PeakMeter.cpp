@@ -401,7 +401,6 @@ bool CPeakMeterPairSteps::Begin(CPeakMeter& a, CPeakMeter& b, int n)
     m_savedMaximum[1] = b.m_maximum;
     m_level = _mm_setr_ps(a.m_level.GetEnvelope(), b.m_level.GetEnvelope(), 0.0f, 0.0f);
     m_release = _mm_setr_ps(a.m_level.GetReleaseCoefficient(), b.m_level.GetReleaseCoefficient(), 0.0f, 0.0f);
-    m_full = _mm_setzero_ps();
     m_largestInput = _mm_setzero_ps();
     m_maximum = _mm_setr_ps(a.m_maximum, b.m_maximum, 0.0f, 0.0f);
     m_tiny = _mm_setzero_si128();
@@ -414,9 +413,11 @@ void CPeakMeterPairSteps::End(const float* frames, int n)
 {
     CPeakMeter& a = *m_a;
     CPeakMeter& b = *m_b;
-    if ((_mm_movemask_epi8(m_tiny) & 0xFF) != 0)
+    const int nan = _mm_movemask_ps(_mm_cmpunord_ps(m_level, m_level)) & 3;
+    if ((_mm_movemask_epi8(m_tiny) & 0xFF) != 0 || nan != 0)
     {
-        // A level fell into the subnormal range: the meters' own steps.
+        // A level fell into the subnormal range, or a sample was infinite or
+        // NaN: the meters' own steps.
         a.m_level = m_savedLevel[0];
         b.m_level = m_savedLevel[1];
         a.m_hold = m_savedHold[0];
@@ -427,17 +428,15 @@ void CPeakMeterPairSteps::End(const float* frames, int n)
         return;
     }
     alignas(16) float level[4], maximum[4], largest[4];
-    alignas(16) int32_t full[4];
     _mm_store_ps(level, m_level);
     _mm_store_ps(maximum, m_maximum);
     _mm_store_ps(largest, m_largestInput);
-    _mm_store_si128(reinterpret_cast<__m128i*>(full), _mm_castps_si128(m_full));
     CPeakMeter* meters[2] = {&a, &b};
     for (int lane = 0; lane < 2; ++lane)
     {
         CPeakMeter& meter = *meters[lane];
         meter.m_level.SetEnvelope(level[lane]);
-        if (full[lane] != 0 || largest[lane] > 1.0f)
+        if (largest[lane] > 1.0f)
             meter.m_level.SetOver(true);
         meter.m_maximum = maximum[lane];
     }

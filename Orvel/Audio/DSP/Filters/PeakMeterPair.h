@@ -12,10 +12,11 @@ namespace Orvel::Audio::DSP::Filters
 // lane 0 and meter b in lane 1 of SSE registers, for meters whose level
 // detector attacks at once and has no hold time (the defaults): Begin, then
 // Step for each of the n frames, then End with the frames measured. The
-// level then follows max(release step, |x|), which is its own step without
-// the subnormal rule; End measures the block again with the meters' own steps
-// (ProcessFrames) when a level fell into the subnormal range, so the results
-// are always those of ProcessFrames. The hold detectors run their own steps,
+// level then follows max(|x|, release step), which is its own step for finite
+// samples without the subnormal rule; End measures the block again with the
+// meters' own steps (ProcessFrames) when a level fell into the subnormal
+// range or a sample was not finite, so the results are always those of
+// ProcessFrames. The hold detectors run their own steps,
 // or, where neither can reach its hold length within the block, only raise
 // the held level and count (the hold cannot expire inside the block).
 class CPeakMeterPairSteps
@@ -28,15 +29,12 @@ public:
     bool HoldsThrough() const { return m_holdsThrough; }
     template <bool HoldsThrough> void Step(__m128 x)
     {
-        const __m128 one = _mm_set1_ps(1.0f);
-        __m128 a = _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
-        // Infinite and NaN samples count as full scale and set the over flag.
-        const __m128 full = _mm_cmpnle_ps(a, _mm_set1_ps(FLT_MAX));
-        a = _mm_or_ps(_mm_andnot_ps(full, a), _mm_and_ps(full, one));
-        m_full = _mm_or_ps(m_full, full);
+        const __m128 a = _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
         m_largestInput = _mm_max_ps(a, m_largestInput);
+        // An infinite or NaN sample makes the level NaN up to the end of the
+        // block (max(a, r) passes a NaN r on), and End measures again.
         const __m128 released = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(m_level, a), m_release), a);
-        const __m128 level = _mm_max_ps(released, a);
+        const __m128 level = _mm_max_ps(a, released);
         m_level = level;
         // A positive subnormal level: bits 1 .. 0x7FFFFF, below 0x80000000 + 0x7FFFFF after adding
         // 0x7FFFFFFF.
@@ -93,7 +91,7 @@ private:
     CPeakMeter* m_a = nullptr;
     CPeakMeter* m_b = nullptr;
     bool m_holdsThrough = false;
-    __m128 m_level, m_release, m_full, m_largestInput, m_maximum;
+    __m128 m_level, m_release, m_largestInput, m_maximum;
     __m128i m_tiny;
     SFollowers m_hold;
     // The detectors as they were at Begin, for a second measuring.
