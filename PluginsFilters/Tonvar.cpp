@@ -581,13 +581,8 @@ void CTonvar::ProcessPair(CTonvar& a, const IConstAudioStreams& inputsA, IAudioS
         const float* xb = blockB.output->GetData();
         const std::ptrdiff_t sa = blockA.output->GetStride();
         const std::ptrdiff_t sb = blockB.output->GetStride();
-        float* ua = blockA.chainData;
-        float* ub = blockB.chainData;
-        for (int i = 0; i < blockA.n; ++i)
-        {
-            a.m_upsampler.Upsample(Finite(xa[i * sa]), ua[2 * i], ua[2 * i + 1]);
-            b.m_upsampler.Upsample(Finite(xb[i * sb]), ub[2 * i], ub[2 * i + 1]);
-        }
+        Algorithm::CHalfBandFilter::UpsamplePair(a.m_upsampler, xa, sa, blockA.chainData, b.m_upsampler, xb,
+                                                 sb, blockB.chainData, blockA.n);
     }
     else
     {
@@ -634,13 +629,8 @@ void CTonvar::ProcessPair(CTonvar& a, const IConstAudioStreams& inputsA, IAudioS
         float* yb = blockB.output->GetData();
         const std::ptrdiff_t sa = blockA.output->GetStride();
         const std::ptrdiff_t sb = blockB.output->GetStride();
-        const float* ua = blockA.chainData;
-        const float* ub = blockB.chainData;
-        for (int i = 0; i < blockA.n; ++i)
-        {
-            ya[i * sa] = a.m_downsampler.Downsample(Finite(ua[2 * i]), Finite(ua[2 * i + 1]));
-            yb[i * sb] = b.m_downsampler.Downsample(Finite(ub[2 * i]), Finite(ub[2 * i + 1]));
-        }
+        Algorithm::CHalfBandFilter::DownsamplePair(a.m_downsampler, blockA.chainData, ya, sa, b.m_downsampler,
+                                                   blockB.chainData, yb, sb, blockA.n);
     }
     if (runA)
         a.EndBlock(blockA);
