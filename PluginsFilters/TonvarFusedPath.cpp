@@ -270,6 +270,7 @@ bool CTonvarFusedPath::Prepare(CTonvar& mid, CTonvar& side)
     m_serialSide = side.m_configSerial;
     m_fusable = IsFusable(mid) && IsFusable(side);
     m_sectionCount = 0;
+    m_passCount = 0;
     if (!m_fusable)
         return false;
     CTonvar* lanes[2] = {&mid, &side};
@@ -299,6 +300,16 @@ bool CTonvarFusedPath::Prepare(CTonvar& mid, CTonvar& side)
                                        Algorithm::SBiquadState(), true);
         }
     }
+    // Passes of at most kPassSections, as even as possible (7: 3, 2, 2).
+    m_passCount = (m_sectionCount + kPassSections - 1) / kPassSections;
+    for (int pass = 0, i = 0; pass < m_passCount; ++pass)
+    {
+        m_passSections[pass] = m_sectionCount / m_passCount + (pass < m_sectionCount % m_passCount ? 1 : 0);
+        m_passKeep[pass] = false;
+        for (int j = i; j < i + m_passSections[pass]; ++j)
+            m_passKeep[pass] = m_passKeep[pass] || m_keep[j];
+        i += m_passSections[pass];
+    }
     m_pre[0] = mid.m_preGain.GetFactor(0);
     m_pre[1] = side.m_preGain.GetFactor(0);
     m_post[0] = mid.m_postGain.GetFactor(0);
@@ -311,17 +322,13 @@ bool CTonvarFusedPath::Prepare(CTonvar& mid, CTonvar& side)
 
 float* CTonvarFusedPath::RunSections(int n)
 {
-    // Passes of at most kPassSections, as even as possible (7: 4 and 3).
-    const int passes = (m_sectionCount + kPassSections - 1) / kPassSections;
     float* in = m_frames;
     float* out = m_spare;
     int i = 0;
-    for (int pass = 0; pass < passes; ++pass)
+    for (int pass = 0; pass < m_passCount; ++pass)
     {
-        const int count = m_sectionCount / passes + (pass < m_sectionCount % passes ? 1 : 0);
-        bool keep = false;
-        for (int j = i; j < i + count; ++j)
-            keep = keep || m_keep[j];
+        const int count = m_passSections[pass];
+        const bool keep = m_passKeep[pass];
         bool ran = false;
         switch (count)
         {

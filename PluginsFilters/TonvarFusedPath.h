@@ -61,6 +61,9 @@ private:
     CTonvar* m_mid = nullptr;
     CTonvar* m_side = nullptr;
     int m_sectionCount = 0;
+    int m_passCount = 0;
+    int m_passSections[kMaxSections] = {};
+    bool m_passKeep[kMaxSections] = {};
     bool m_keep[kMaxSections] = {};
     Orvel::Audio::DSP::Filters::CBiquadFilter* m_lanes[kMaxSections][2] = {};
     Orvel::Audio::DSP::Algorithm::SBiquadPairSection m_sections[kMaxSections];

@@ -205,6 +205,9 @@ bool RunBiquadPairsQuick(SBiquadPairSection* sections, const float* in, float* o
     for (int j = 0; j < N; ++j)
         Detail::LoadPair(sections[j], r[j]);
     __m128d smallest = _mm_set1_pd(__builtin_huge_val());
+    // Without lanes that pass their input on: the largest |y| of the last
+    // section (a result that overflows a float), else the outputs are scanned.
+    __m128d largest = _mm_setzero_pd();
     for (int k = 0; k < n; ++k)
     {
         __m128d v =
@@ -213,6 +216,8 @@ bool RunBiquadPairsQuick(SBiquadPairSection* sections, const float* in, float* o
 #pragma GCC unroll 8
         for (int j = 0; j < N; ++j)
             v = Detail::StepPairUnchecked<Keep>(r[j], v, magnitudes[j]);
+        if constexpr (!Keep)
+            largest = _mm_max_pd(magnitudes[N - 1], largest);
             // The frame's smallest first: one minimum carried from frame to frame.
 #pragma GCC unroll 8
         for (int j = 1; j < N; ++j)
@@ -224,7 +229,11 @@ bool RunBiquadPairsQuick(SBiquadPairSection* sections, const float* in, float* o
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j)
         exact = exact && Detail::AllFinite(r[j].y1) && Detail::AllFinite(r[j].y2);
-    if (exact && Detail::FramesFinite(out, n))
+    if constexpr (Keep)
+        exact = exact && Detail::FramesFinite(out, n);
+    else
+        exact = exact && _mm_movemask_pd(_mm_cmplt_pd(largest, _mm_set1_pd(Detail::kPairHugeBound))) == 3;
+    if (exact)
     {
 #pragma GCC unroll 8
         for (int j = 0; j < N; ++j)
