@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <emmintrin.h>
 
 #include "Orvel/Audio/DSP/Algorithm/FloatBits.h"
 
@@ -104,6 +105,220 @@ float CHalfBandFilter::Downsample(float u0, float u1)
     m_a.Process(u1);
     m_p = static_cast<double>(m_b.Process(u1));
     return d;
+}
+
+namespace
+{
+
+constexpr int kMaxPairSections = 8;
+
+// The sections of two chains of the same length in the lanes of SSE2 doubles.
+struct SPairChain
+{
+    int count = 0;
+    __m128d a[kMaxPairSections];
+    __m128d x0[kMaxPairSections], x1[kMaxPairSections], x2[kMaxPairSections];
+    __m128d y0[kMaxPairSections], y1[kMaxPairSections], y2[kMaxPairSections];
+};
+
+inline __m128d Lanes(double a, double b)
+{
+    return _mm_setr_pd(a, b);
+}
+
+inline double Lane(__m128d v, int lane)
+{
+    return lane == 0 ? _mm_cvtsd_f64(v) : _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
+}
+
+void LoadChains(const CAllpassChain& a, const CAllpassChain& b, SPairChain& c)
+{
+    c.count = a.GetCount();
+    for (int i = 0; i < c.count; ++i)
+    {
+        const SAllpassSection& p = a.GetSection(i);
+        const SAllpassSection& q = b.GetSection(i);
+        c.a[i] = Lanes(p.a, q.a);
+        c.x0[i] = Lanes(p.x0, q.x0);
+        c.x1[i] = Lanes(p.x1, q.x1);
+        c.x2[i] = Lanes(p.x2, q.x2);
+        c.y0[i] = Lanes(p.y0, q.y0);
+        c.y1[i] = Lanes(p.y1, q.y1);
+        c.y2[i] = Lanes(p.y2, q.y2);
+    }
+}
+
+void StoreLane(const SPairChain& c, int lane, SAllpassSection* sections)
+{
+    for (int i = 0; i < c.count; ++i)
+    {
+        SAllpassSection& s = sections[i];
+        s.x0 = Lane(c.x0[i], lane);
+        s.x1 = Lane(c.x1[i], lane);
+        s.x2 = Lane(c.x2[i], lane);
+        s.y0 = Lane(c.y0[i], lane);
+        s.y1 = Lane(c.y1[i], lane);
+        s.y2 = Lane(c.y2[i], lane);
+    }
+}
+
+// CAllpassChain::Process in both lanes: v holds the two samples (floats as
+// doubles); the result the two outputs as doubles of their floats.
+template <int Count> inline __m128d ProcessPairChain(SPairChain& c, __m128d v)
+{
+    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    // Exponent field 0 or 1: below 2^-1021.
+    const __m128d tinyBound = _mm_set1_pd(0x1p-1021);
+    const int count = Count > 0 ? Count : c.count;
+#pragma GCC unroll 8
+    for (int i = 0; i < count; ++i)
+    {
+        c.x2[i] = c.x1[i];
+        c.x1[i] = c.x0[i];
+        c.x0[i] = v;
+        c.y2[i] = c.y1[i];
+        c.y1[i] = c.y0[i];
+        __m128d y = _mm_add_pd(_mm_mul_pd(c.a[i], _mm_sub_pd(v, c.y2[i])), c.x2[i]);
+        y = _mm_andnot_pd(_mm_cmplt_pd(_mm_and_pd(y, absMask), tinyBound), y);
+        c.y0[i] = y;
+        v = y;
+    }
+    // The float result, 0 where its exponent is 0.
+    const __m128d r = _mm_cvtps_pd(_mm_cvtpd_ps(v));
+    return _mm_andnot_pd(_mm_cmplt_pd(_mm_and_pd(r, absMask), _mm_set1_pd(0x1p-126)), r);
+}
+
+// Step in both lanes: the average of chain A's output for x and chain B's
+// output for the previous sample (p); chain B then takes x.
+template <int Count> inline __m128d StepPair(SPairChain& chainA, SPairChain& chainB, __m128d& p, __m128d x)
+{
+    const __m128d a = ProcessPairChain<Count>(chainA, x);
+    const __m128d h = _mm_mul_pd(_mm_add_pd(a, p), _mm_set1_pd(0.5));
+    p = ProcessPairChain<Count>(chainB, x);
+    return h;
+}
+
+// Up- and down-sampling loops; Count: the sections per chain (0: any).
+template <int Count>
+void UpsampleLanes(SPairChain& chainA, SPairChain& chainB, __m128d& p, const float* xa, std::ptrdiff_t sa,
+                   float* ua, const float* xb, std::ptrdiff_t sb, float* ub, int n);
+template <int Count>
+void DownsampleLanes(SPairChain& chainA, SPairChain& chainB, __m128d& p, const float* ua, float* ya,
+                     std::ptrdiff_t sa, const float* ub, float* yb, std::ptrdiff_t sb, int n);
+
+// An infinite or NaN sample as 0.
+inline float FiniteSample(float x)
+{
+    return HasFullExponent(x) ? 0.0f : x;
+}
+
+// Two samples as doubles, an infinite or NaN one as +0.
+inline __m128d FinitePair(float a, float b)
+{
+    const __m128d v = _mm_cvtps_pd(_mm_setr_ps(a, b, 0.0f, 0.0f));
+    const __m128d t = _mm_and_pd(v, _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll)));
+    return _mm_and_pd(v, _mm_cmple_pd(t, _mm_set1_pd(0x1.fffffffffffffp1023)));
+}
+
+bool SameShape(const CHalfBandFilter& a, const CHalfBandFilter& b)
+{
+    return a.GetChainA().GetCount() == b.GetChainA().GetCount() &&
+           a.GetChainB().GetCount() == b.GetChainB().GetCount() &&
+           a.GetChainA().GetCount() <= kMaxPairSections && a.GetChainB().GetCount() <= kMaxPairSections;
+}
+
+template <int Count>
+void UpsampleLanes(SPairChain& chainA, SPairChain& chainB, __m128d& p, const float* xa, std::ptrdiff_t sa,
+                   float* ua, const float* xb, std::ptrdiff_t sb, float* ub, int n)
+{
+    const __m128 two = _mm_set1_ps(2.0f);
+    for (int i = 0; i < n; ++i)
+    {
+        const __m128d x = FinitePair(xa[i * sa], xb[i * sb]);
+        const __m128 h0 = _mm_mul_ps(two, _mm_cvtpd_ps(StepPair<Count>(chainA, chainB, p, x)));
+        const __m128 h1 = _mm_mul_ps(two, _mm_cvtpd_ps(StepPair<Count>(chainA, chainB, p, _mm_setzero_pd())));
+        alignas(16) float u0[4], u1[4];
+        _mm_store_ps(u0, h0);
+        _mm_store_ps(u1, h1);
+        ua[2 * i] = u0[0];
+        ua[2 * i + 1] = u1[0];
+        ub[2 * i] = u0[1];
+        ub[2 * i + 1] = u1[1];
+    }
+}
+
+template <int Count>
+void DownsampleLanes(SPairChain& chainA, SPairChain& chainB, __m128d& p, const float* ua, float* ya,
+                     std::ptrdiff_t sa, const float* ub, float* yb, std::ptrdiff_t sb, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const __m128d u0 = FinitePair(ua[2 * i], ub[2 * i]);
+        const __m128d u1 = FinitePair(ua[2 * i + 1], ub[2 * i + 1]);
+        const __m128 d = _mm_cvtpd_ps(StepPair<Count>(chainA, chainB, p, u0));
+        ProcessPairChain<Count>(chainA, u1);
+        p = ProcessPairChain<Count>(chainB, u1);
+        alignas(16) float out[4];
+        _mm_store_ps(out, d);
+        ya[i * sa] = out[0];
+        yb[i * sb] = out[1];
+    }
+}
+
+} // namespace
+
+void CHalfBandFilter::UpsamplePair(CHalfBandFilter& a, const float* xa, std::ptrdiff_t sa, float* ua,
+                                   CHalfBandFilter& b, const float* xb, std::ptrdiff_t sb, float* ub, int n)
+{
+    if (!SameShape(a, b))
+    {
+        for (int i = 0; i < n; ++i)
+            a.Upsample(FiniteSample(xa[i * sa]), ua[2 * i], ua[2 * i + 1]);
+        for (int i = 0; i < n; ++i)
+            b.Upsample(FiniteSample(xb[i * sb]), ub[2 * i], ub[2 * i + 1]);
+        return;
+    }
+    SPairChain chainA, chainB;
+    LoadChains(a.m_a, b.m_a, chainA);
+    LoadChains(a.m_b, b.m_b, chainB);
+    __m128d p = Lanes(a.m_p, b.m_p);
+    if (chainA.count == 3 && chainB.count == 3)
+        UpsampleLanes<3>(chainA, chainB, p, xa, sa, ua, xb, sb, ub, n);
+    else
+        UpsampleLanes<0>(chainA, chainB, p, xa, sa, ua, xb, sb, ub, n);
+    StoreLane(chainA, 0, a.m_a.m_sections.GetData());
+    StoreLane(chainA, 1, b.m_a.m_sections.GetData());
+    StoreLane(chainB, 0, a.m_b.m_sections.GetData());
+    StoreLane(chainB, 1, b.m_b.m_sections.GetData());
+    a.m_p = Lane(p, 0);
+    b.m_p = Lane(p, 1);
+}
+
+void CHalfBandFilter::DownsamplePair(CHalfBandFilter& a, const float* ua, float* ya, std::ptrdiff_t sa,
+                                     CHalfBandFilter& b, const float* ub, float* yb, std::ptrdiff_t sb, int n)
+{
+    if (!SameShape(a, b))
+    {
+        for (int i = 0; i < n; ++i)
+            ya[i * sa] = a.Downsample(FiniteSample(ua[2 * i]), FiniteSample(ua[2 * i + 1]));
+        for (int i = 0; i < n; ++i)
+            yb[i * sb] = b.Downsample(FiniteSample(ub[2 * i]), FiniteSample(ub[2 * i + 1]));
+        return;
+    }
+    SPairChain chainA, chainB;
+    LoadChains(a.m_a, b.m_a, chainA);
+    LoadChains(a.m_b, b.m_b, chainB);
+    __m128d p = Lanes(a.m_p, b.m_p);
+    if (chainA.count == 3 && chainB.count == 3)
+        DownsampleLanes<3>(chainA, chainB, p, ua, ya, sa, ub, yb, sb, n);
+    else
+        DownsampleLanes<0>(chainA, chainB, p, ua, ya, sa, ub, yb, sb, n);
+    StoreLane(chainA, 0, a.m_a.m_sections.GetData());
+    StoreLane(chainA, 1, b.m_a.m_sections.GetData());
+    StoreLane(chainB, 0, a.m_b.m_sections.GetData());
+    StoreLane(chainB, 1, b.m_b.m_sections.GetData());
+    a.m_p = Lane(p, 0);
+    b.m_p = Lane(p, 1);
 }
 
 } // namespace Orvel::Audio::DSP::Algorithm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "Orvel/Core/Copier.h"
 #include "Orvel/Core/DynamicVector.h"
 #include "Orvel/Core/GrowthStrategy.h"
@@ -39,6 +41,8 @@ public:
     const SAllpassSection& GetSection(int i) const { return m_sections[i]; }
 
 private:
+    friend class CHalfBandFilter;
+
     Core::TDynamicVector<SAllpassSection, Core::CStepGrowthStrategy,
                          Core::TEqualOperatorCopier<SAllpassSection>>
         m_sections;
@@ -65,6 +69,16 @@ public:
 
     const CAllpassChain& GetChainA() const { return m_a; }
     const CAllpassChain& GetChainB() const { return m_b; }
+
+    // Two filters side by side in the lanes of SSE2 doubles, with the steps
+    // of Upsample and Downsample of each, every infinite or NaN input taken
+    // as 0 (as the equalizer feeds its resamplers): n inputs of a (xa[i * sa])
+    // and of b become the pairs ua[2 i], ua[2 i + 1] and ub[...], and back.
+    // Filters whose chains differ in length run one after the other.
+    static void UpsamplePair(CHalfBandFilter& a, const float* xa, std::ptrdiff_t sa, float* ua,
+                             CHalfBandFilter& b, const float* xb, std::ptrdiff_t sb, float* ub, int n);
+    static void DownsamplePair(CHalfBandFilter& a, const float* ua, float* ya, std::ptrdiff_t sa,
+                               CHalfBandFilter& b, const float* ub, float* yb, std::ptrdiff_t sb, int n);
 
 private:
     // One half-band step: the average of chain A's output for x and chain

@@ -121,12 +121,22 @@ CWideningTonvar::CWideningTonvar()
     m_presets = WideningPresets(*this);
 }
 
-CWideningTonvar::CWideningTonvar(const CWideningTonvar& other) : IFilter(), Base(other)
+CWideningTonvar::CWideningTonvar(const CWideningTonvar& other)
+    : IFilter(), Base(other), m_fusedEnabled(other.m_fusedEnabled)
 {
     m_presets = WideningPresets(*this);
 }
 
 CWideningTonvar::~CWideningTonvar() {}
+
+void CWideningTonvar::Process(const IConstAudioStreams& inputs, IAudioStreams& outputs, int n,
+                              const IParamsVariations* variations)
+{
+    if (m_fusedEnabled && (!variations || variations->GetCount() <= 0) &&
+        m_fused.Process(GetMid(), GetSide(), m_center[0], inputs, outputs, n))
+        return;
+    Base::Process(inputs, outputs, n, variations);
+}
 
 IFilter* CWideningTonvar::Clone() const
 {

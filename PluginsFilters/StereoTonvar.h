@@ -6,6 +6,7 @@
 #include "Orvel/Audio/DSP/MidSideFromStereoFilter.h"
 #include "Orvel/Audio/DSP/StereoFromMonoFilter.h"
 #include "PluginsFilters/Tonvar.h"
+#include "PluginsFilters/TonvarFusedPath.h"
 
 namespace PluginsFilters
 {
@@ -55,6 +56,17 @@ public:
     const Orvel::DataModel::Objects::IConstProductInfo& GetProductInfo() const override;
     // The "Flat" preset: the defaults of the 66 parameters.
     const Orvel::Audio::DSP::ILegacyPresets& GetLegacyPresets() const override;
+    // A block without variations runs through the fused path when the
+    // configuration allows (see CTonvarFusedPath), with the same samples and
+    // states as the adapter's processing, which runs every other block.
+    void Process(const Orvel::Audio::DSP::IConstAudioStreams& inputs,
+                 Orvel::Audio::DSP::IAudioStreams& outputs, int n,
+                 const Orvel::Audio::DSP::IParamsVariations* variations) override;
+
+    // On by default; off, every block takes the adapter's processing (the
+    // reference the fused path is tested against).
+    void SetFusedPathEnabled(bool enabled) { m_fusedEnabled = enabled; }
+    const CTonvarFusedPath& GetFusedPath() const { return m_fused; }
 
     // The mono equalizers of mid and side.
     CTonvar& GetMid() { return GetInner().GetChannel1(); }
@@ -64,6 +76,8 @@ public:
 
 private:
     std::unique_ptr<Orvel::Audio::DSP::CLegacyPresets> m_presets;
+    CTonvarFusedPath m_fused;
+    bool m_fusedEnabled = true;
 };
 
 } // namespace PluginsFilters

@@ -490,6 +490,7 @@ void CTonvar::ApplySwitchParams(const Containers::TIConstValueVector<float>& val
 
 void CTonvar::SetInputParams(const Containers::TIConstValueVector<float>& values)
 {
+    ++m_configSerial;
     ApplySwitchParams(values, false);
     m_scratchValues.SetSize(1, false);
     m_scratchValues.SetValue(0, Value(values, ePre));
@@ -580,13 +581,8 @@ void CTonvar::ProcessPair(CTonvar& a, const IConstAudioStreams& inputsA, IAudioS
         const float* xb = blockB.output->GetData();
         const std::ptrdiff_t sa = blockA.output->GetStride();
         const std::ptrdiff_t sb = blockB.output->GetStride();
-        float* ua = blockA.chainData;
-        float* ub = blockB.chainData;
-        for (int i = 0; i < blockA.n; ++i)
-        {
-            a.m_upsampler.Upsample(Finite(xa[i * sa]), ua[2 * i], ua[2 * i + 1]);
-            b.m_upsampler.Upsample(Finite(xb[i * sb]), ub[2 * i], ub[2 * i + 1]);
-        }
+        Algorithm::CHalfBandFilter::UpsamplePair(a.m_upsampler, xa, sa, blockA.chainData, b.m_upsampler, xb,
+                                                 sb, blockB.chainData, blockA.n);
     }
     else
     {
@@ -633,13 +629,8 @@ void CTonvar::ProcessPair(CTonvar& a, const IConstAudioStreams& inputsA, IAudioS
         float* yb = blockB.output->GetData();
         const std::ptrdiff_t sa = blockA.output->GetStride();
         const std::ptrdiff_t sb = blockB.output->GetStride();
-        const float* ua = blockA.chainData;
-        const float* ub = blockB.chainData;
-        for (int i = 0; i < blockA.n; ++i)
-        {
-            ya[i * sa] = a.m_downsampler.Downsample(Finite(ua[2 * i]), Finite(ua[2 * i + 1]));
-            yb[i * sb] = b.m_downsampler.Downsample(Finite(ub[2 * i]), Finite(ub[2 * i + 1]));
-        }
+        Algorithm::CHalfBandFilter::DownsamplePair(a.m_downsampler, blockA.chainData, ya, sa, b.m_downsampler,
+                                                   blockB.chainData, yb, sb, blockA.n);
     }
     if (runA)
         a.EndBlock(blockA);
@@ -659,6 +650,7 @@ void CTonvar::Upsample(SBlock& block)
 bool CTonvar::BeginBlock(SBlock& block, const IConstAudioStreams& inputs, int n,
                          const IParamsVariations* variations)
 {
+    ++m_configSerial;
     if (n < 0)
         n = 0;
     block.n = n;
@@ -832,6 +824,7 @@ void CTonvar::MeasureDeferred(CTonvar& a, CTonvar& b)
 
 void CTonvar::OnInitialize(const Containers::TIConstValueVector<float>&)
 {
+    ++m_configSerial;
     const double rate = m_sampleRate;
     m_preGain.Initialize(rate, nullptr, false);
     const double chainRate = m_oversampling ? 2.0 * rate : rate;
@@ -858,6 +851,7 @@ void CTonvar::OnInitialize(const Containers::TIConstValueVector<float>&)
 
 void CTonvar::SkipSamples(int n)
 {
+    ++m_configSerial;
     m_preGain.SkipSamples(n);
     m_postGain.SkipSamples(n);
     m_currentLow->SkipSamples(n);
@@ -872,6 +866,7 @@ void CTonvar::SkipSamples(int n)
 
 void CTonvar::Terminate()
 {
+    ++m_configSerial;
     m_preGain.Terminate();
     for (int s = 0; s < kStageCount; ++s)
         m_chain[s].filter->Terminate();

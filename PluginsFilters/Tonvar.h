@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "Orvel/Audio/DSP/AudioStream.h"
@@ -26,6 +27,8 @@
 
 namespace PluginsFilters
 {
+
+class CTonvarFusedPath;
 
 // The mono parametric equalizer: input gain ("Pre"), a low section (shelf or
 // cut), five peaking bands, a high section (shelf or cut), each section and band
@@ -124,6 +127,9 @@ public:
     Orvel::Containers::TIVector<Orvel::Core::IDirty>& GetOutputCurvesDirty() override { return m_curveFlags; }
 
     // Read access for drivers and tests.
+    // Changes whenever the configuration may have changed: parameters set, an
+    // initialization, a block processed through the stages, samples skipped.
+    uint64_t GetConfigSerial() const { return m_configSerial; }
     bool IsOversampling() const { return m_oversampling; }
     float GetSwitchStep() const { return m_switchStep; }
     float GetSwitchGain() const { return m_switchGain; }
@@ -170,6 +176,8 @@ protected:
     void OnInitialize(const Orvel::Containers::TIConstValueVector<float>& initValues) override;
 
 private:
+    friend class CTonvarFusedPath;
+
     void BuildFilterChain();
     void BuildParamsInfo();
     void BuildLegacyPresets();
@@ -285,6 +293,7 @@ private:
     int m_meterCount = 0;
     // The stage variations through their interface (set once).
     const Orvel::Audio::DSP::IParamsVariations* m_stageVariationsFace = &m_stageVariations;
+    uint64_t m_configSerial = 0;
 };
 
 } // namespace PluginsFilters

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 #include <numbers>
 #include <complex>
 #include <cstring>
@@ -441,6 +445,84 @@ TEST(HalfBandFilter, SilenceAfterASignalLeavesNoSubnormalState)
                 for (double v : {section.x0, section.x1, section.x2, section.y0, section.y1, section.y2})
                     EXPECT_EQ(v, 0.0);
             }
+}
+
+// Two filters side by side (the equalizer's mid and side resamplers) against
+// each filter's own Upsample and Downsample, bit for bit, with infinite and
+// NaN inputs taken as 0: noise, loud and tiny samples, signed zeros,
+// subnormals, silence long enough for the histories to decay through the
+// subnormal range of the doubles; chains of different lengths too.
+TEST(HalfBandFilter, PairsMatchEachFilterStepByStep)
+{
+    const int n = 16000;
+    std::vector<float> x(size_t(2 * n), 0.0f);
+    uint32_t seed = 31u;
+    for (int i = 0; i < 2 * n; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float noise = float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 23);
+        const int frame = i / 2;
+        if (frame < 400)
+            x[size_t(i)] = noise * (frame == 300 && i % 2 ? 1e30f : 0.7f);
+        else if (frame >= 14000 && frame < 14100)
+            x[size_t(i)] = (seed & 1) ? -0.0f : std::bit_cast<float>(seed & 0x807FFFFFu);
+        else if (frame >= 14500)
+            x[size_t(i)] = 1e-36f * noise;
+    }
+    x[2 * 100] = std::numeric_limits<float>::infinity();
+    x[2 * 200 + 1] = std::numeric_limits<float>::quiet_NaN();
+    const double shortB[2] = {0.3, 0.8};
+    for (bool sameShape : {true, false})
+    {
+        SCOPED_TRACE(sameShape);
+        CHalfBandFilter upA = MakeFilter(), upB = MakeFilter(), downA = MakeFilter(), downB = MakeFilter();
+        if (!sameShape)
+        {
+            upB.SetCoefficients(kA, 3, shortB, 2);
+            downB.SetCoefficients(kA, 3, shortB, 2);
+        }
+        CHalfBandFilter soloUpA = upA, soloUpB = upB, soloDownA = downA, soloDownB = downB;
+        std::vector<float> ua(size_t(2 * n)), ub(size_t(2 * n)), y(size_t(2 * n));
+        std::vector<float> soloUa(size_t(2 * n)), soloUb(size_t(2 * n)), soloY(size_t(2 * n));
+        auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+        for (int start = 0; start < n; start += 1000)
+        {
+            const int m = 1000;
+            CHalfBandFilter::UpsamplePair(upA, x.data() + 2 * start, 2, ua.data() + 2 * start, upB,
+                                          x.data() + 2 * start + 1, 2, ub.data() + 2 * start, m);
+            CHalfBandFilter::DownsamplePair(downA, ua.data() + 2 * start, y.data() + 2 * start, 2, downB,
+                                            ub.data() + 2 * start, y.data() + 2 * start + 1, 2, m);
+            for (int i = start; i < start + m; ++i)
+            {
+                soloUpA.Upsample(finite(x[size_t(2 * i)]), soloUa[size_t(2 * i)], soloUa[size_t(2 * i + 1)]);
+                soloUpB.Upsample(finite(x[size_t(2 * i + 1)]), soloUb[size_t(2 * i)],
+                                 soloUb[size_t(2 * i + 1)]);
+                soloY[size_t(2 * i)] =
+                    soloDownA.Downsample(finite(soloUa[size_t(2 * i)]), finite(soloUa[size_t(2 * i + 1)]));
+                soloY[size_t(2 * i + 1)] =
+                    soloDownB.Downsample(finite(soloUb[size_t(2 * i)]), finite(soloUb[size_t(2 * i + 1)]));
+            }
+            for (const auto& [pair, solo] : {std::pair{&upA, &soloUpA}, std::pair{&upB, &soloUpB},
+                                             std::pair{&downA, &soloDownA}, std::pair{&downB, &soloDownB}})
+                for (const auto& [pc, sc] : {std::pair{&pair->GetChainA(), &solo->GetChainA()},
+                                             std::pair{&pair->GetChainB(), &solo->GetChainB()}})
+                    for (int k = 0; k < pc->GetCount(); ++k)
+                    {
+                        ASSERT_EQ(std::bit_cast<uint64_t>(pc->GetSection(k).y0),
+                                  std::bit_cast<uint64_t>(sc->GetSection(k).y0));
+                        ASSERT_EQ(std::bit_cast<uint64_t>(pc->GetSection(k).y2),
+                                  std::bit_cast<uint64_t>(sc->GetSection(k).y2));
+                        ASSERT_EQ(std::bit_cast<uint64_t>(pc->GetSection(k).x1),
+                                  std::bit_cast<uint64_t>(sc->GetSection(k).x1));
+                    }
+        }
+        for (size_t i = 0; i < y.size(); ++i)
+        {
+            ASSERT_EQ(std::bit_cast<uint32_t>(ua[i]), std::bit_cast<uint32_t>(soloUa[i])) << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(ub[i]), std::bit_cast<uint32_t>(soloUb[i])) << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(y[i]), std::bit_cast<uint32_t>(soloY[i])) << i;
+        }
+    }
 }
 
 } // namespace

@@ -46,6 +46,9 @@ public:
 
     const Algorithm::SBiquadCoefficients& GetCoefficients() const { return m_coefficients; }
     const Algorithm::SBiquadState& GetState() const { return m_state; }
+    // For drivers that run the section's steps themselves (the same steps as
+    // ProcessSample) and hand the state back.
+    void SetState(const Algorithm::SBiquadState& state) { m_state = state; }
     double GetInvSampleRate() const { return m_invSampleRate; }
     const Algorithm::CBiquadGain& GetGainResponse() const { return m_gainResponse; }
     const Algorithm::CBiquadPhaseShift& GetPhaseResponse() const { return m_phaseResponse; }

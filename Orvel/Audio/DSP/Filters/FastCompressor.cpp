@@ -1,10 +1,13 @@
 #include "Orvel/Audio/DSP/Filters/FastCompressor.h"
 
+#include <cfloat>
 #include <cmath>
+#include <emmintrin.h>
 #include <new>
 
 #include "Orvel/Audio/DSP/Algorithm/FastTodB.h"
 #include "Orvel/Audio/DSP/Filters/FilterParams.h"
+#include "Orvel/Audio/DSP/Filters/PeakMeterPair.h"
 #include "Orvel/Audio/DSP/ProcessInfo.h"
 #include "Orvel/DataModel/Objects/ProductInfo.h"
 
@@ -219,20 +222,51 @@ inline float CFastCompressor::SConstantStep::Run(float x)
     return out;
 }
 
+// Both compressors in lanes 0 and 1 of SSE registers, without branches: the
+// follower's step, both gain branches computed and one selected (one
+// division), the same operations in the same order as Run.
 void CFastCompressor::ProcessPair(CFastCompressor& a, float* xa, std::ptrdiff_t sa, CFastCompressor& b,
                                   float* xb, std::ptrdiff_t sb, int n)
 {
-    SConstantStep stepA = a.LoadConstantStep();
-    SConstantStep stepB = b.LoadConstantStep();
+    CPeakMeterPairSteps::SFollowers follower = CPeakMeterPairSteps::LoadFollowers(a.m_follower, b.m_follower);
+    const __m128 t = _mm_setr_ps(a.m_threshold, b.m_threshold, 0.0f, 0.0f);
+    const __m128 w = _mm_setr_ps(a.m_kneeHalfWidth, b.m_kneeHalfWidth, 0.0f, 0.0f);
+    const __m128 slope = _mm_setr_ps(a.m_slope, b.m_slope, 0.0f, 0.0f);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 upper = _mm_add_ps(w, t);
+    const __m128 lower = _mm_sub_ps(t, w);
+    const __m128 slopeLess1 = _mm_sub_ps(slope, one);
+    const __m128 fourW = _mm_mul_ps(_mm_set1_ps(4.0f), w);
+    const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    __m128 gain = _mm_setr_ps(a.m_gain, b.m_gain, 1.0f, 1.0f);
     for (int i = 0; i < n; ++i)
     {
-        const float ya = stepA.Run(xa[i * sa]);
-        const float yb = stepB.Run(xb[i * sb]);
-        xa[i * sa] = ya;
-        xb[i * sb] = yb;
+        const __m128 x = _mm_setr_ps(xa[i * sa], xb[i * sb], 0.0f, 0.0f);
+        CPeakMeterPairSteps::StepFollowers(follower, x);
+        const __m128 e = follower.envelope;
+        const __m128 above = _mm_and_ps(_mm_cmpgt_ps(e, upper), _mm_cmpgt_ps(e, _mm_setzero_ps()));
+        const __m128 knee = _mm_cmpgt_ps(e, lower);
+        const __m128 d = _mm_add_ps(_mm_sub_ps(e, t), w);
+        const __m128 kneeNumerator =
+            _mm_add_ps(_mm_div_ps(_mm_mul_ps(_mm_mul_ps(slopeLess1, d), d), fourW), e);
+        const __m128 aboveNumerator = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(e, t), slope), t);
+        const __m128 numerator =
+            _mm_or_ps(_mm_and_ps(above, aboveNumerator), _mm_andnot_ps(above, kneeNumerator));
+        const __m128 compressed = _mm_or_ps(above, knee);
+        gain = _mm_or_ps(_mm_and_ps(compressed, _mm_div_ps(numerator, e)), _mm_andnot_ps(compressed, one));
+        __m128 y = _mm_mul_ps(x, gain);
+        // A result with a zero exponent is 0 (a NaN stays).
+        y = _mm_and_ps(y, _mm_cmpnlt_ps(_mm_and_ps(y, absMask), _mm_set1_ps(FLT_MIN)));
+        alignas(16) float out[4];
+        _mm_store_ps(out, y);
+        xa[i * sa] = out[0];
+        xb[i * sb] = out[1];
     }
-    a.StoreConstantStep(stepA);
-    b.StoreConstantStep(stepB);
+    CPeakMeterPairSteps::StoreFollowers(follower, a.m_follower, b.m_follower);
+    alignas(16) float gains[4];
+    _mm_store_ps(gains, gain);
+    a.m_gain = gains[0];
+    b.m_gain = gains[1];
 }
 
 void CFastCompressor::UpdateOutputValues()

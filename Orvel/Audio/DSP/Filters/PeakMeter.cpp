@@ -1,7 +1,10 @@
 #include "Orvel/Audio/DSP/Filters/PeakMeter.h"
+#include "Orvel/Audio/DSP/Filters/PeakMeterPair.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 #include <new>
 
 #include "Orvel/Audio/DSP/ProcessInfo.h"
@@ -263,6 +266,188 @@ void CPeakMeter::ProcessPair(CPeakMeter& a, const float* xa, std::ptrdiff_t sa, 
     b.m_level = levelB;
     b.m_hold = holdB;
     b.m_maximum = maximumB;
+}
+
+namespace
+{
+
+using Follower = Algorithm::TPeakEnvelopeFollower<float>;
+using SFollowerLanes = CPeakMeterPairSteps::SFollowers;
+
+inline void StepLanes(SFollowerLanes& f, __m128 x)
+{
+    CPeakMeterPairSteps::StepFollowers(f, x);
+}
+
+// FastHold: the hold detectors attack at once and neither can reach its hold
+// length inside the block, so each sample only raises the held level or
+// counts; the over flag is taken from the block's largest level at the end.
+template <bool FastHold>
+void MeterFrames(SFollowerLanes& level, SFollowerLanes& hold, __m128& maximum, const float* frames, int n)
+{
+    __m128 blockMaximum = _mm_setzero_ps();
+    const __m128i oneStep = _mm_set1_epi32(1);
+    for (int k = 0; k < n; ++k)
+    {
+        const __m128 x = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(frames + 2 * k)));
+        StepLanes(level, x);
+        const __m128 envelope = level.envelope;
+        maximum = _mm_max_ps(envelope, maximum);
+        if constexpr (FastHold)
+        {
+            const __m128 rise = _mm_cmpgt_ps(envelope, hold.envelope);
+            hold.envelope = _mm_max_ps(envelope, hold.envelope);
+            hold.counter = _mm_andnot_si128(_mm_castps_si128(rise), _mm_add_epi32(hold.counter, oneStep));
+            blockMaximum = _mm_max_ps(envelope, blockMaximum);
+        }
+        else
+            StepLanes(hold, envelope);
+    }
+    if constexpr (FastHold)
+        hold.over = _mm_or_ps(hold.over, _mm_cmpgt_ps(blockMaximum, _mm_set1_ps(1.0f)));
+}
+
+// Whether a hold detector attacks at once and cannot reach its hold length
+// within n samples.
+bool HoldCannotExpire(const Follower& hold, int n)
+{
+    return hold.GetAttackCoefficient() == 0.0f &&
+           int64_t(hold.GetHoldCounter()) + int64_t(n) <= int64_t(hold.GetHoldLength());
+}
+
+} // namespace
+
+void CPeakMeter::ProcessFrames(CPeakMeter& a, CPeakMeter& b, const float* frames, int n)
+{
+    if (a.m_sampleRate == 0.0 || b.m_sampleRate == 0.0 || frames == nullptr)
+    {
+        a.ProcessStream(frames, 2, n);
+        b.ProcessStream(frames ? frames + 1 : nullptr, 2, n);
+        return;
+    }
+    if (n <= 0)
+        return;
+    SFollowerLanes level = CPeakMeterPairSteps::LoadFollowers(a.m_level, b.m_level);
+    SFollowerLanes hold = CPeakMeterPairSteps::LoadFollowers(a.m_hold, b.m_hold);
+    __m128 maximum = _mm_setr_ps(a.m_maximum, b.m_maximum, 0.0f, 0.0f);
+    if (HoldCannotExpire(a.m_hold, n) && HoldCannotExpire(b.m_hold, n))
+        MeterFrames<true>(level, hold, maximum, frames, n);
+    else
+        MeterFrames<false>(level, hold, maximum, frames, n);
+    CPeakMeterPairSteps::StoreFollowers(level, a.m_level, b.m_level);
+    CPeakMeterPairSteps::StoreFollowers(hold, a.m_hold, b.m_hold);
+    alignas(16) float maxima[4];
+    _mm_store_ps(maxima, maximum);
+    a.m_maximum = maxima[0];
+    b.m_maximum = maxima[1];
+}
+
+CPeakMeterPairSteps::SFollowers CPeakMeterPairSteps::LoadFollowers(const Follower& a, const Follower& b)
+{
+    SFollowers f;
+    f.attack = _mm_setr_ps(a.GetAttackCoefficient(), b.GetAttackCoefficient(), 0.0f, 0.0f);
+    f.release = _mm_setr_ps(a.GetReleaseCoefficient(), b.GetReleaseCoefficient(), 0.0f, 0.0f);
+    f.envelope = _mm_setr_ps(a.GetEnvelope(), b.GetEnvelope(), 0.0f, 0.0f);
+    f.over = _mm_castsi128_ps(_mm_setr_epi32(a.IsOver() ? -1 : 0, b.IsOver() ? -1 : 0, 0, 0));
+    f.holdLength = _mm_setr_epi32(a.GetHoldLength(), b.GetHoldLength(), 0, 0);
+    f.counter = _mm_setr_epi32(a.GetHoldCounter(), b.GetHoldCounter(), 0, 0);
+    return f;
+}
+
+void CPeakMeterPairSteps::StoreFollowers(const SFollowers& f, Follower& a, Follower& b)
+{
+    alignas(16) float envelope[4];
+    alignas(16) int32_t counter[4];
+    alignas(16) int32_t over[4];
+    _mm_store_ps(envelope, f.envelope);
+    _mm_store_si128(reinterpret_cast<__m128i*>(counter), f.counter);
+    _mm_store_si128(reinterpret_cast<__m128i*>(over), _mm_castps_si128(f.over));
+    a.SetEnvelope(envelope[0]);
+    b.SetEnvelope(envelope[1]);
+    a.SetHoldCounter(counter[0]);
+    b.SetHoldCounter(counter[1]);
+    a.SetOver(over[0] != 0);
+    b.SetOver(over[1] != 0);
+}
+
+namespace
+{
+
+// A level detector that attacks at once, has no hold time and a release
+// coefficient of at least 0, with an envelope that is 0 or normal: its step
+// is max(release step, |x|) up to the subnormal rule.
+bool FollowsByMaximum(const Follower& level)
+{
+    const float envelope = level.GetEnvelope();
+    return level.GetAttackCoefficient() == 0.0f && level.GetHoldLength() == 0 &&
+           level.GetHoldCounter() == 0 && level.GetReleaseCoefficient() >= 0.0f &&
+           (envelope == 0.0f || envelope >= FLT_MIN);
+}
+
+} // namespace
+
+bool CPeakMeterPairSteps::Begin(CPeakMeter& a, CPeakMeter& b, int n)
+{
+    if (a.m_sampleRate == 0.0 || b.m_sampleRate == 0.0 || n <= 0 || !FollowsByMaximum(a.m_level) ||
+        !FollowsByMaximum(b.m_level))
+        return false;
+    m_a = &a;
+    m_b = &b;
+    m_savedLevel[0] = a.m_level;
+    m_savedLevel[1] = b.m_level;
+    m_savedHold[0] = a.m_hold;
+    m_savedHold[1] = b.m_hold;
+    m_savedMaximum[0] = a.m_maximum;
+    m_savedMaximum[1] = b.m_maximum;
+    m_level = _mm_setr_ps(a.m_level.GetEnvelope(), b.m_level.GetEnvelope(), 0.0f, 0.0f);
+    m_release = _mm_setr_ps(a.m_level.GetReleaseCoefficient(), b.m_level.GetReleaseCoefficient(), 0.0f, 0.0f);
+    m_largestInput = _mm_setzero_ps();
+    m_maximum = _mm_setr_ps(a.m_maximum, b.m_maximum, 0.0f, 0.0f);
+    m_tiny = _mm_setzero_si128();
+    m_hold = LoadFollowers(a.m_hold, b.m_hold);
+    m_holdsThrough = HoldCannotExpire(a.m_hold, n) && HoldCannotExpire(b.m_hold, n);
+    return true;
+}
+
+void CPeakMeterPairSteps::End(const float* frames, int n)
+{
+    CPeakMeter& a = *m_a;
+    CPeakMeter& b = *m_b;
+    const int nan = _mm_movemask_ps(_mm_cmpunord_ps(m_level, m_level)) & 3;
+    if ((_mm_movemask_epi8(m_tiny) & 0xFF) != 0 || nan != 0)
+    {
+        // A level fell into the subnormal range, or a sample was infinite or
+        // NaN: the meters' own steps.
+        a.m_level = m_savedLevel[0];
+        b.m_level = m_savedLevel[1];
+        a.m_hold = m_savedHold[0];
+        b.m_hold = m_savedHold[1];
+        a.m_maximum = m_savedMaximum[0];
+        b.m_maximum = m_savedMaximum[1];
+        CPeakMeter::ProcessFrames(a, b, frames, n);
+        return;
+    }
+    alignas(16) float level[4], maximum[4], largest[4];
+    _mm_store_ps(level, m_level);
+    _mm_store_ps(maximum, m_maximum);
+    _mm_store_ps(largest, m_largestInput);
+    CPeakMeter* meters[2] = {&a, &b};
+    for (int lane = 0; lane < 2; ++lane)
+    {
+        CPeakMeter& meter = *meters[lane];
+        meter.m_level.SetEnvelope(level[lane]);
+        if (largest[lane] > 1.0f)
+            meter.m_level.SetOver(true);
+        meter.m_maximum = maximum[lane];
+    }
+    if (m_holdsThrough)
+    {
+        // The held level is the largest level it took: above 1 only when a
+        // level above 1 reached it (and set its over flag then or now).
+        const __m128 over = _mm_cmpgt_ps(m_hold.envelope, _mm_set1_ps(1.0f));
+        m_hold.over = _mm_or_ps(m_hold.over, over);
+    }
+    StoreFollowers(m_hold, a.m_hold, b.m_hold);
 }
 
 float CPeakMeter::ToDisplay(float level, float upper) const

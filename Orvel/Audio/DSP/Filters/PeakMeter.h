@@ -77,6 +77,10 @@ public:
     void ProcessStream(const float* x, std::ptrdiff_t xs, int n);
     static void ProcessPair(CPeakMeter& a, const float* xa, std::ptrdiff_t sa, CPeakMeter& b, const float* xb,
                             std::ptrdiff_t sb, int n);
+    // Measures n frames of two floats, frames[2 k] for a and frames[2 k + 1]
+    // for b, both meters in the lanes of one register: the same as a's
+    // ProcessStream(frames, 2, n) and b's ProcessStream(frames + 1, 2, n).
+    static void ProcessFrames(CPeakMeter& a, CPeakMeter& b, const float* frames, int n);
 
     const Algorithm::TMemPeakEnvelopeFollower<float>& GetLevelDetector() const { return m_level; }
     const Algorithm::TPeakEnvelopeFollower<float>& GetHoldDetector() const { return m_hold; }
@@ -88,6 +92,8 @@ protected:
     void ResetState() override;
 
 private:
+    friend class CPeakMeterPairSteps;
+
     // A level in dB within the floor and 'upper'.
     float ToDisplay(float level, float upper) const;
 

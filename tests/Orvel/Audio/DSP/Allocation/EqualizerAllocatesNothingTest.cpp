@@ -148,6 +148,37 @@ TEST_P(EqualizerAllocationTest, ProcessingAllocatesNothing)
     EXPECT_FALSE(eq.GetMid().IsOversampling());
 }
 
+// The fused path (sections of mid and side, no limiter, no non-linear stage),
+// once the limiter's tail has run out: blocks and parameter changes that
+// rebuild its plan allocate nothing either.
+TEST_P(EqualizerAllocationTest, FusedPathAllocatesNothing)
+{
+    CDynamicParamsVariations& values = off;
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string name = eq.GetInputParamsInfo().GetAt(i)->GetName();
+        float v = on.GetEntry(0).GetValue(i);
+        if (name == "Limiter" || name == "Non Linear")
+            v = 0.0f;
+        values.GetEntry(0).SetValue(i, v);
+    }
+    eq.SetInputParams(values.GetEntry(0));
+    for (int k = 0; k < 3 * 44100 / n + 1; ++k)
+        Process(nullptr);
+    ASSERT_TRUE(eq.GetFusedPath().HasPlan());
+    CThreadAllocationsCount counter;
+    for (int k = 0; k < 4; ++k)
+        Process(nullptr);
+    eq.SetInputParams(values.GetEntry(0));
+    for (int k = 0; k < 4; ++k)
+        Process(nullptr);
+    eq.UpdateOutputs();
+    const uint64_t allocations = counter.Stop();
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_TRUE(eq.GetFusedPath().HasPlan());
+    EXPECT_TRUE(std::isfinite(out[0]));
+}
+
 INSTANTIATE_TEST_SUITE_P(BlockSizes, EqualizerAllocationTest, testing::Values(1, 64, 4096));
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "DynamicsTestSupport.h"
 #include "FilterTestSupport.h"
 
@@ -494,6 +496,66 @@ TEST(FastCompressor, APairMatchesEachBlocksProcess)
     }
     EXPECT_EQ(pairA.GetGain(), soloA.GetGain());
     EXPECT_EQ(pairB.GetFollower().GetEnvelope(), soloB.GetFollower().GetEnvelope());
+}
+
+// The pair on everything the steps treat apart: loud bursts, silences long
+// enough for the envelopes to decay through the subnormal range, subnormal
+// and signed-zero inputs, infinite and NaN samples, a knee of 0 dB and a
+// knee factor below 1/2, bit for bit against each block's Process.
+TEST(FastCompressor, APairMatchesEachBlocksProcessOnEdgeInputs)
+{
+    const struct
+    {
+        float attack, decay, threshold, slope, knee;
+    } settings[][2] = {{{0.001f, 0.05f, -20.0f, 0.25f, 6.0f}, {0.0f, 0.02f, -3.0f, 0.5f, 0.0f}},
+                       {{0.01f, 0.3f, -30.0f, 0.1f, -8.0f}, {0.002f, 0.001f, -10.0f, 2.0f, 12.0f}}};
+    const int n = 5000;
+    std::vector<float> signal(2 * n, 0.0f);
+    uint32_t seed = 99u;
+    for (int i = 0; i < 2 * n; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float noise = float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 23);
+        const int frame = i / 2;
+        if (frame < 500)
+            signal[size_t(i)] = 2.0f * noise;
+        else if (frame >= 4000 && frame < 4200)
+            signal[size_t(i)] = (seed & 1) ? -0.0f : std::bit_cast<float>(seed & 0x807FFFFFu);
+        else if (frame >= 4500)
+            signal[size_t(i)] = 0.3f * noise;
+    }
+    signal[2 * 4600] = std::numeric_limits<float>::infinity();
+    signal[2 * 4700 + 1] = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& pairSettings : settings)
+    {
+        const auto& sa = pairSettings[0];
+        const auto& sb = pairSettings[1];
+        CFastCompressor pairA = MakeCompressor(1000.0, sa.attack, sa.decay, sa.threshold, sa.slope, sa.knee);
+        CFastCompressor pairB = MakeCompressor(1000.0, sb.attack, sb.decay, sb.threshold, sb.slope, sb.knee);
+        CFastCompressor soloA(pairA), soloB(pairB);
+        std::vector<float> pair = signal, solo = signal;
+        for (int start = 0; start < n; start += 250)
+        {
+            CAudioStream a(solo.data(), 2 * start, 2 * n, 2), b(solo.data(), 2 * start + 1, 2 * n, 2);
+            CAudioStreams listA(1, &a), listB(1, &b);
+            soloA.Process(listA, listA, 250, nullptr);
+            soloB.Process(listB, listB, 250, nullptr);
+            CFastCompressor::ProcessPair(pairA, pair.data() + 2 * start, 2, pairB,
+                                         pair.data() + 2 * start + 1, 2, 250);
+            ASSERT_EQ(std::bit_cast<uint32_t>(pairA.GetGain()), std::bit_cast<uint32_t>(soloA.GetGain()))
+                << start;
+            ASSERT_EQ(std::bit_cast<uint32_t>(pairB.GetGain()), std::bit_cast<uint32_t>(soloB.GetGain()))
+                << start;
+            ASSERT_EQ(std::bit_cast<uint32_t>(pairA.GetFollower().GetEnvelope()),
+                      std::bit_cast<uint32_t>(soloA.GetFollower().GetEnvelope()));
+            ASSERT_EQ(pairB.GetFollower().IsOver(), soloB.GetFollower().IsOver());
+        }
+        for (int i = 0; i < 2 * n; ++i)
+            ASSERT_TRUE(std::bit_cast<uint32_t>(pair[size_t(i)]) ==
+                            std::bit_cast<uint32_t>(solo[size_t(i)]) ||
+                        (std::isnan(pair[size_t(i)]) && std::isnan(solo[size_t(i)])))
+                << i;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the bounded sample counts.
 
 #include "Orvel/Audio/DSP/Filters/PeakMeter.h"
+#include "Orvel/Audio/DSP/Filters/PeakMeterPair.h"
 #include "Orvel/Audio/DSP/ProcessInfo.h"
 #include "Orvel/DataModel/Objects/ProductInfo.h"
 
@@ -12,6 +13,7 @@
 #include "FilterTestSupport.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -499,4 +501,109 @@ TEST(PeakMeter, APairMeasuresLikeTwoSeparateMeters)
         EXPECT_TRUE(pairA.GetLevelDetector().IsOver());
         EXPECT_GT(pairA.GetHoldDetector().GetEnvelope(), 0.0f);
     }
+}
+
+// Two meters measured in the lanes of one register, by ProcessFrames and by
+// a driver's loop of pair steps, against each meter's own ProcessStream, bit
+// for bit: loud noise, over-full-scale and non-finite samples, signed zeros
+// and subnormal inputs, silences long enough for the levels to decay through
+// the subnormal range, held levels that expire inside blocks or never, a clip
+// reset while the level is above full scale, at block sizes from 1 up.
+TEST(PeakMeter, FramesAndPairStepsMeasureLikeTwoSeparateMeters)
+{
+    constexpr int kFrames = 40000;
+    std::vector<float> frames(2 * kFrames, 0.0f);
+    uint32_t seed = 777u;
+    auto noise = [&seed]
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 23);
+    };
+    for (int i = 0; i < kFrames; ++i)
+        for (int c = 0; c < 2; ++c)
+        {
+            float& x = frames[size_t(2 * i + c)];
+            if (i < 3000)
+                x = (c == 0 ? 1.5f : 0.8f) * noise();
+            else if (i < 4000)
+                x = c == 0 ? 0.0f : 0.2f * noise();
+            else if (i >= 30000 && i < 30500)
+                x = noise() < 0.0f ? -0.0f : std::bit_cast<float>(seed & 0x807FFFFFu);
+            else if (i >= 31000 && i < 32000)
+                x = 0.4f * noise();
+        }
+    frames[2 * 100] = std::numeric_limits<float>::infinity();
+    frames[2 * 200 + 1] = std::numeric_limits<float>::quiet_NaN();
+    frames[2 * 31500] = -std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* name;
+        float attack, hold, release, meterHold, speed;
+    } rows[] = {{"defaults", 0.0f, 0.0f, 400.0f, 1500.0f, 15.0f},
+                {"short meter hold", 0.0f, 0.0f, 300.0f, 7.0f, 60.0f},
+                {"hold speed 0", 0.0f, 0.0f, 200.0f, 3.0f, 0.0f},
+                {"attack and hold", 5.0f, 2.0f, 30.0f, 20.0f, 60.0f}};
+    const int blocks[] = {1000, 1, 17, 256, 4096, 3};
+    for (const auto& row : rows)
+        for (bool steps : {false, true})
+        {
+            SCOPED_TRACE(row.name);
+            SCOPED_TRACE(steps ? "pair steps" : "frames");
+            const CParamsValues values =
+                MeterValues(row.attack, row.hold, row.release, row.meterHold, row.speed);
+            const CParamsValues reset =
+                MeterValues(row.attack, row.hold, row.release, row.meterHold, row.speed, 1.0f);
+            CPeakMeter pairA(-60.0f, 0.0f, 0.0f), pairB(-60.0f, 0.0f, 0.0f);
+            CPeakMeter soloA(-60.0f, 0.0f, 0.0f), soloB(-60.0f, 0.0f, 0.0f);
+            for (CPeakMeter* m : {&pairA, &pairB, &soloA, &soloB})
+            {
+                m->Initialize(1000.0, nullptr, false);
+                m->SetInputParams(values);
+            }
+            int k = 0;
+            for (int start = 0; start < kFrames; ++k)
+            {
+                const int n = std::min(blocks[k % 6], kFrames - start);
+                const float* x = frames.data() + 2 * start;
+                if (start >= 1500 && start - n < 1500)
+                    for (CPeakMeter* m : {&pairA, &pairB, &soloA, &soloB})
+                        m->SetInputParams(reset);
+                soloA.ProcessStream(x, 2, n);
+                soloB.ProcessStream(x + 1, 2, n);
+                CPeakMeterPairSteps pair;
+                if (steps && pair.Begin(pairA, pairB, n))
+                {
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const __m128 v =
+                            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + 2 * i)));
+                        if (pair.HoldsThrough())
+                            pair.Step<true>(v);
+                        else
+                            pair.Step<false>(v);
+                    }
+                    pair.End(x, n);
+                }
+                else
+                    CPeakMeter::ProcessFrames(pairA, pairB, x, n);
+                start += n;
+                for (const auto& [p, solo] : {std::pair{&pairA, &soloA}, std::pair{&pairB, &soloB}})
+                {
+                    ASSERT_EQ(std::bit_cast<uint32_t>(p->GetLevelDetector().GetEnvelope()),
+                              std::bit_cast<uint32_t>(solo->GetLevelDetector().GetEnvelope()))
+                        << start;
+                    ASSERT_EQ(p->GetLevelDetector().GetHoldCounter(),
+                              solo->GetLevelDetector().GetHoldCounter());
+                    ASSERT_EQ(p->GetLevelDetector().IsOver(), solo->GetLevelDetector().IsOver()) << start;
+                    ASSERT_EQ(std::bit_cast<uint32_t>(p->GetHoldDetector().GetEnvelope()),
+                              std::bit_cast<uint32_t>(solo->GetHoldDetector().GetEnvelope()))
+                        << start;
+                    ASSERT_EQ(p->GetHoldDetector().GetHoldCounter(), solo->GetHoldDetector().GetHoldCounter())
+                        << start;
+                    ASSERT_EQ(p->GetHoldDetector().IsOver(), solo->GetHoldDetector().IsOver());
+                    ASSERT_EQ(std::bit_cast<uint32_t>(p->GetMaximum()),
+                              std::bit_cast<uint32_t>(solo->GetMaximum()));
+                }
+            }
+        }
 }
