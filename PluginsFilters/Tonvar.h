@@ -133,7 +133,14 @@ public:
     bool IsOversampling() const { return m_oversampling; }
     float GetSwitchStep() const { return m_switchStep; }
     float GetSwitchGain() const { return m_switchGain; }
-    const FilterChainItem& GetStage(int stage) const { return m_chain[stage]; }
+    // A stage's block and bypass manager, read only: a change goes through
+    // SetInputParams, which the fused block path of the mid/side form sees.
+    struct SConstStage
+    {
+        const Orvel::Audio::DSP::IFilter* filter = nullptr;
+        const Orvel::Audio::DSP::CFilterBypassManagerBase* bypass = nullptr;
+    };
+    SConstStage GetStage(int stage) const { return {m_chain[stage].filter, m_chain[stage].bypass}; }
     const Orvel::Audio::DSP::CFilterBypassManagerBase& GetLimiterBypass() const { return m_limiterBypass; }
     const Orvel::Audio::DSP::IFilter* GetCurrentLowFilter() const { return m_currentLow; }
     const Orvel::Audio::DSP::IFilter* GetCurrentHighFilter() const { return m_currentHigh; }

@@ -16,6 +16,8 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "TonvarTestSupport.h"
@@ -451,6 +453,57 @@ TEST(TonvarFusedPath, ChangesDuringTheRun)
     const SComparison c = Compare(start, noise, eInterleaved, 0, change);
     EXPECT_EQ(c.differences, 0);
     EXPECT_TRUE(c.fused);
+}
+
+// The other entry points that change the configuration between blocks: an
+// initialization without a rate, at another rate and back, skipped samples, a
+// tail block and a termination; the plan follows each of them.
+TEST(TonvarFusedPath, InitializationSkipsTailsAndTermination)
+{
+    CWideningTonvar eq;
+    const CParamsValues start = Eq7(eq, 9.0f);
+    const std::vector<float> noise = Noise(5 * 44100, 31, 0.7f);
+    std::vector<float> tail(2 * 300, 1.0f);
+    const FChange change = [&](int k, CWideningTonvar& target) -> const IParamsVariations*
+    {
+        // Without a rate the gains give silence.
+        if (k == 20)
+            target.Initialize(0.0, nullptr, false);
+        if (k == 25)
+            target.Initialize(48000.0, nullptr, false);
+        if (k == 40)
+            target.SkipSamples(1000);
+        if (k == 50)
+            target.Initialize(kRate, nullptr, false);
+        if (k == 90)
+        {
+            CAudioStream os[2];
+            for (int c = 0; c < 2; ++c)
+                os[c].Set(tail.data(), c, int(tail.size()), 2);
+            CAudioStreams outputs(2, os);
+            target.ProcessTail(outputs, 300, nullptr);
+        }
+        if (k == 100)
+        {
+            target.Terminate();
+            target.Initialize(kRate, nullptr, false);
+        }
+        return nullptr;
+    };
+    const SComparison c = Compare(start, noise, eSeparate, 2, change);
+    EXPECT_EQ(c.differences, 0);
+    EXPECT_TRUE(c.fused);
+}
+
+// The plan keeps the sections' coefficients and the stages' switches until a
+// parameter change, an initialization or a block through the chain: a stage
+// reached through GetStage must not be changeable behind its back.
+TEST(TonvarFusedPath, StagesReadThroughGetStageAreReadOnly)
+{
+    using Filter = decltype(std::declval<const CTonvar&>().GetStage(0).filter);
+    using Bypass = decltype(std::declval<const CTonvar&>().GetStage(0).bypass);
+    EXPECT_TRUE(std::is_const_v<std::remove_pointer_t<Filter>>);
+    EXPECT_TRUE(std::is_const_v<std::remove_pointer_t<Bypass>>);
 }
 
 } // namespace
