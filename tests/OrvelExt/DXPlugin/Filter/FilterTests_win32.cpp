@@ -866,6 +866,19 @@ TEST_F(FilterTest, SeekingCallsAreAnsweredWhileNewSegmentOrEndFlushWaitsDownstre
         seeking->GetCurrentPosition(&position);
         DWORD capabilities = 0;
         seeking->GetCapabilities(&capabilities);
+        LONGLONG duration = 0;
+        seeking->GetDuration(&duration);
+        GUID format{};
+        seeking->GetTimeFormat(&format);
+        LONGLONG now = 0, stop = 0;
+        seeking->SetPositions(&now, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_NoPositioning);
+        seeking->GetPositions(&now, &stop);
+        double rate = 1.0;
+        seeking->GetRate(&rate);
+        seeking->SetRate(1.0);
+        LONGLONG earliest = 0, latest = 0;
+        seeking->GetAvailable(&earliest, &latest);
+        seeking->IsFormatSupported(&TIME_FORMAT_MEDIA_TIME);
         if (SUCCEEDED(com))
             CoUninitialize();
     };
