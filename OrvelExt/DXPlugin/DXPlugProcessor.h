@@ -33,7 +33,9 @@ namespace OrvelExt::DXPlugin
 // the start and stop of the stream) reaches the host after the lock is
 // released, so that a host whose callback waits for another of its threads
 // never waits for a thread that waits for this lock. A hold nested in
-// another on the same thread leaves the delivery to the outermost.
+// another on the same thread leaves the delivery to the outermost, so a path
+// that takes the filter lock and may reach a hold (Run pausing a stopped
+// filter) takes it through a hold too.
 class CFilterLockHold
 {
 public:

@@ -705,7 +705,10 @@ HRESULT STDMETHODCALLTYPE CDXPlug::Pause()
 
 HRESULT STDMETHODCALLTYPE CDXPlug::Run(REFERENCE_TIME start)
 {
-    CAutoLock lock(FilterLock());
+    // a stopped filter pauses first: the captures begun there reach the host
+    // after this lock is released (an inner hold would deliver them while it
+    // is still held here)
+    CFilterLockHold lock(*FilterLock(), GetMediaParams());
     const HRESULT result = CBaseFilter::Run(start);
     if (SUCCEEDED(result) && !m_input.IsConnected())
         StartUnconnectedTail();

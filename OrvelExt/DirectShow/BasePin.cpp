@@ -176,8 +176,7 @@ HRESULT CBasePin::AttemptConnection(IPin* receivePin, const AM_MEDIA_TYPE* type)
         result = CheckMediaType(&proposed);
         if (result == S_OK)
         {
-            m_Connected = receivePin;
-            m_Connected->AddRef();
+            SetConnected(receivePin);
             result = SetMediaType(&proposed);
             if (SUCCEEDED(result))
             {
@@ -196,11 +195,7 @@ HRESULT CBasePin::AttemptConnection(IPin* receivePin, const AM_MEDIA_TYPE* type)
             result = RefusalCode(result);
         }
     }
-    if (m_Connected != nullptr)
-    {
-        m_Connected->Release();
-        m_Connected = nullptr;
-    }
+    SetConnected(nullptr);
     m_mt.InitMediaType();
     BreakConnect();
     return result;
@@ -228,8 +223,7 @@ HRESULT STDMETHODCALLTYPE CBasePin::ReceiveConnection(IPin* connector, const AM_
         result = CheckMediaType(&proposed);
         if (result == S_OK)
         {
-            m_Connected = connector;
-            m_Connected->AddRef();
+            SetConnected(connector);
             result = SetMediaType(&proposed);
             if (SUCCEEDED(result))
             {
@@ -237,8 +231,7 @@ HRESULT STDMETHODCALLTYPE CBasePin::ReceiveConnection(IPin* connector, const AM_
                 if (SUCCEEDED(result))
                     return S_OK;
             }
-            m_Connected->Release();
-            m_Connected = nullptr;
+            SetConnected(nullptr);
             m_mt.InitMediaType();
         }
         else
@@ -265,17 +258,30 @@ HRESULT CBasePin::DisconnectInternal()
     const HRESULT result = BreakConnect();
     if (FAILED(result))
         return result;
-    m_Connected->Release();
-    m_Connected = nullptr;
+    SetConnected(nullptr);
     m_mt.InitMediaType();
     return S_OK;
+}
+
+void CBasePin::SetConnected(IPin* pin)
+{
+    if (pin != nullptr)
+        pin->AddRef();
+    IPin* old = nullptr;
+    {
+        CAutoLock lock(&m_connectionLock);
+        old = m_Connected;
+        m_Connected = pin;
+    }
+    if (old != nullptr)
+        old->Release();
 }
 
 HRESULT STDMETHODCALLTYPE CBasePin::ConnectedTo(IPin** pin)
 {
     if (pin == nullptr)
         return E_POINTER;
-    CAutoLock lock(m_pLock);
+    CAutoLock lock(&m_connectionLock);
     *pin = m_Connected;
     if (m_Connected == nullptr)
         return VFW_E_NOT_CONNECTED;

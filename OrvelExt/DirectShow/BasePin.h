@@ -43,6 +43,9 @@ public:
     HRESULT STDMETHODCALLTYPE ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE* type) override;
     // S_FALSE when not connected; VFW_E_NOT_STOPPED while the filter runs.
     HRESULT STDMETHODCALLTYPE Disconnect() override;
+    // Takes only the connection's own lock, not the filter lock: a seeking
+    // pass-through downstream asks for the upstream pin while the filter
+    // lock is held around a call that waits downstream.
     HRESULT STDMETHODCALLTYPE ConnectedTo(IPin** pin) override;
     HRESULT STDMETHODCALLTYPE ConnectionMediaType(AM_MEDIA_TYPE* type) override;
     HRESULT STDMETHODCALLTYPE QueryPinInfo(PIN_INFO* info) override;
@@ -105,12 +108,17 @@ protected:
     HRESULT AttemptConnection(IPin* receivePin, const AM_MEDIA_TYPE* type);
     // Drops the connection: S_FALSE when there was none.
     HRESULT DisconnectInternal();
+    // Sets the connected pin (referenced; null drops it) under the
+    // connection's lock; called with the filter lock held.
+    void SetConnected(IPin* pin);
 
     CBaseFilter* m_pFilter;
     CCritSec* m_pLock;
     wchar_t m_pName[MAX_PIN_NAME] = {};
     PIN_DIRECTION m_dir;
     IPin* m_Connected = nullptr;
+    // guards m_Connected for ConnectedTo; taken after the filter lock
+    CCritSec m_connectionLock;
     CMediaType m_mt;
     REFERENCE_TIME m_tStart = 0;
     REFERENCE_TIME m_tStop = MAXLONGLONG;

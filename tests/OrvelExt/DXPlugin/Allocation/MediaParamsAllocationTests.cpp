@@ -108,4 +108,96 @@ TEST(MediaParamsAllocation, BuffersAllocateNothingOnceRunning)
     EXPECT_EQ(0u, params->ReleaseHold());
 }
 
+// A host's callback that only counts what it is told.
+class CCountingHostCallback : public IMediaParamsUICallback
+{
+public:
+    HRESULT ORVEL_COM_CALL QueryInterface(REFIID, void** object) override
+    {
+        if (object)
+            *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG ORVEL_COM_CALL AddRef() override { return ULONG(++references); }
+    ULONG ORVEL_COM_CALL Release() override { return ULONG(--references); }
+    HRESULT ORVEL_COM_CALL ParamsBeginCapture(DWORD*, DWORD count, MP_DATA*) override
+    {
+        entries += int(count);
+        ++begun;
+        return S_OK;
+    }
+    HRESULT ORVEL_COM_CALL ParamsChanged(DWORD*, DWORD count, MP_DATA*) override
+    {
+        entries += int(count);
+        ++changed;
+        return S_OK;
+    }
+    HRESULT ORVEL_COM_CALL ParamsEndCapture(DWORD*, DWORD count, MP_DATA*) override
+    {
+        entries += int(count);
+        ++ended;
+        return S_OK;
+    }
+
+    int references = 0;
+    int begun = 0;
+    int changed = 0;
+    int ended = 0;
+    int entries = 0;
+};
+
+// What a buffer tells the host under the filter lock (a value of every
+// parameter published, captures of MIDI input) is kept and delivered after
+// the lock is released without allocating: the kept lists have their room
+// from the start.
+TEST(MediaParamsAllocation, HostCallsKeptForAfterTheLockAllocateNothing)
+{
+    Orvel::Audio::DSP::CParamsInfoCollection blockInputs;
+    Orvel::Audio::DSP::CParamsInfoCollection blockOutputs;
+    FillInfos(blockInputs, {{eParamContinuous, -1.0f, 1.0f, 0.0f, "A", nullptr},
+                            {eParamContinuous, -1.0f, 1.0f, 0.0f, "B", nullptr}});
+    FillInfos(blockOutputs, {{eParamContinuous, -60.0f, 0.0f, -60.0f, "Level", "dB"}});
+    CFakeOuter outer;
+    CAdapterOwner owner;
+    CMediaParams* params = nullptr;
+    ASSERT_EQ(S_OK, CMediaParams::Create(&outer, &owner, &blockInputs, &blockOutputs, &params));
+    CCountingHostCallback host;
+    ASSERT_EQ(S_OK, params->SetUICallback(&host));
+    const DWORD count = params->GetCount();
+    ASSERT_EQ(4u, count);
+
+    constexpr int kBuffers = 200;
+    HRESULT hr = S_OK;
+    CThreadAllocationsCount allocations;
+    for (int b = 0; b < kBuffers; ++b)
+    {
+        hr |= params->DeferHostCalls() ? S_OK : E_FAIL;
+        // every parameter once, and one capture begun and ended
+        for (DWORD k = 0; k < count; ++k)
+        {
+            DWORD index = k;
+            MP_DATA value = k == 3 ? -60.0f + float(b % 60) : 0.0f;
+            hr |= params->ParamsChanged(&index, 1, &value);
+        }
+        DWORD index = 1;
+        MP_DATA value = 0.5f;
+        hr |= params->ParamsBeginCapture(&index, 1, &value);
+        hr |= params->ParamsEndCapture(&index, 1, &value);
+        params->StopDeferringHostCalls();
+        params->DeliverHostCalls();
+    }
+    const uint64_t counted = allocations.Stop();
+    EXPECT_EQ(0u, counted);
+    EXPECT_EQ(S_OK, hr);
+    EXPECT_EQ(kBuffers * int(count), host.changed);
+    EXPECT_EQ(kBuffers, host.begun);
+    EXPECT_EQ(kBuffers, host.ended);
+    EXPECT_EQ(kBuffers * (int(count) + 2), host.entries);
+    EXPECT_EQ(0u, params->GetKeptHostCallCount());
+
+    ASSERT_EQ(S_OK, params->SetUICallback(nullptr));
+    EXPECT_EQ(0, host.references);
+    EXPECT_EQ(0u, params->ReleaseHold());
+}
+
 } // namespace

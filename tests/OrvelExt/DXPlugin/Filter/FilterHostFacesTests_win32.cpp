@@ -573,6 +573,31 @@ TEST_F(FilterHostFaces, TheAutomationCallbackIsToldWithoutTheFilterLock)
     }
 }
 
+// Run on a stopped filter pauses it first (the stream starts there, and the
+// captures of the automated outputs begin): the host's callback is told of
+// them after Run has released the filter lock too, not only Pause.
+TEST_F(FilterHostFaces, RunFromStoppedTellsTheCallbackWithoutTheFilterLock)
+{
+    ASSERT_NO_FATAL_FAILURE(Create(true));
+    m_plug->GetCore().GetMIDIController().GetAutomationSettings().GetAt(0)->SetEnabled(true);
+    TComPtr<IPersistStream> persist = QueryAs<IPersistStream>(m_filter.Get());
+    TComPtr<IMediaParamsSetUICallback> set =
+        QueryAs<IMediaParamsSetUICallback>(m_filter.Get(), __uuidof(IMediaParamsSetUICallback));
+    ASSERT_TRUE(persist && set);
+    const CTestMediaType type = MakeFloatType(32, 2, kRate);
+    ASSERT_EQ(S_OK, m_harness->Connect(type, &type));
+    CHandingOverCallback host(persist.Get());
+    ASSERT_EQ(S_OK, set->SetUICallback(&host));
+    EXPECT_EQ(S_OK, m_harness->Run());
+    EXPECT_EQ(S_OK, m_harness->Stop());
+    ASSERT_EQ(S_OK, set->SetUICallback(nullptr));
+    host.WaitForHandOvers();
+    const std::string calls = host.Calls();
+    EXPECT_NE(calls.find('b'), std::string::npos) << "no capture began in \"" << calls << "\"";
+    EXPECT_EQ("", host.TimedOut()) << "the host's callback was called with the filter lock held";
+    EXPECT_EQ(1, host.references.load());
+}
+
 // Hosts of the "Both" threading model call the preset face and the state
 // chunk from threads of their own, at once: every call succeeds and the
 // filter stays whole.

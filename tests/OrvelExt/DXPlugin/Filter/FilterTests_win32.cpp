@@ -842,6 +842,86 @@ TEST_F(FilterTest, SeekingIsAnsweredWhileNewSegmentOrEndFlushWaitsDownstream)
     m_harness->Sink().InputPin()->Disconnect();
 }
 
+// The renderer then seeks through what it was given: the pass-through asks
+// the filter's input pin for its upstream connection, which is answered while
+// NewSegment or EndFlush waits downstream too.
+TEST_F(FilterTest, SeekingCallsAreAnsweredWhileNewSegmentOrEndFlushWaitsDownstream)
+{
+    ASSERT_NO_FATAL_FAILURE(Create());
+    const CTestMediaType type = MakeFloatType(32, 2, kRate);
+    ASSERT_EQ(S_OK, m_harness->ConnectInput(type));
+    CBlockingPin blocking(m_harness->Sink().InputPin(), m_harness->Sink().MemInputPin());
+    ASSERT_EQ(S_OK, m_harness->FilterOutput()->Connect(&blocking, type.Get()));
+    ASSERT_EQ(S_OK, m_harness->Pause());
+    IPin* output = m_harness->FilterOutput();
+    // a seeking object from before the stream call, as a renderer keeps it
+    IMediaSeeking* seeking = nullptr;
+    ASSERT_EQ(S_OK, output->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&seeking)));
+    ASSERT_NE(nullptr, seeking);
+    const auto seek = [seeking]
+    {
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        LONGLONG position = 0;
+        // whatever upstream answers (the test source does not seek): the call returns
+        seeking->GetCurrentPosition(&position);
+        DWORD capabilities = 0;
+        seeking->GetCapabilities(&capabilities);
+        LONGLONG duration = 0;
+        seeking->GetDuration(&duration);
+        GUID format{};
+        seeking->GetTimeFormat(&format);
+        LONGLONG now = 0, stop = 0;
+        seeking->SetPositions(&now, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_NoPositioning);
+        seeking->GetPositions(&now, &stop);
+        double rate = 1.0;
+        seeking->GetRate(&rate);
+        seeking->SetRate(1.0);
+        LONGLONG earliest = 0, latest = 0;
+        seeking->GetAvailable(&earliest, &latest);
+        seeking->IsFormatSupported(&TIME_FORMAT_MEDIA_TIME);
+        if (SUCCEEDED(com))
+            CoUninitialize();
+    };
+    struct SRow
+    {
+        const char* name;
+        std::function<HRESULT()> call;
+    };
+    const SRow rows[] = {
+        {"NewSegment", [this] { return m_harness->Source().PushNewSegment(0, FrameTime(44100), 1.0); }},
+        {"EndFlush",
+         [this]
+         {
+             const HRESULT begun = m_harness->Source().PushBeginFlush();
+             return FAILED(begun) ? begun : m_harness->Source().PushEndFlush();
+         }},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        // kept outside the hook: a call that waits outlives it
+        std::future<void> call;
+        bool answered = false;
+        blocking.SetStreamCallHook(
+            [&]
+            {
+                call = std::async(std::launch::async, seek);
+                answered = call.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+            });
+        const HRESULT result = row.call();
+        blocking.SetStreamCallHook(nullptr);
+        EXPECT_EQ(S_OK, result);
+        EXPECT_TRUE(answered)
+            << "the seeking call waited for the filter lock held around the downstream call";
+        ASSERT_TRUE(call.valid());
+        ASSERT_EQ(std::future_status::ready, call.wait_for(std::chrono::seconds(20)));
+    }
+    seeking->Release();
+    m_harness->Stop();
+    m_harness->FilterOutput()->Disconnect();
+    m_harness->Sink().InputPin()->Disconnect();
+}
+
 // Stop returns only after a buffer on its way downstream has arrived, so the
 // pins can be disconnected at once.
 TEST_F(FilterTest, StopWaitsForADeliveryOnItsWay)
