@@ -1,0 +1,148 @@
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "Orvel/GUI/LightWidget.h"
+#include "Orvel/GUI/LightWidgetPlatform.h"
+#include "Orvel/Graphics/Bitmap_win32.h"
+#include "Orvel/Graphics/IDrawSurface_win32.h"
+#include "Orvel/Graphics/Simple2DRegion_win32.h"
+
+namespace Orvel::GUI
+{
+
+namespace Private
+{
+
+Core::C2DPoint HostClientToScreen(IWidget& host, const Core::C2DPoint& point)
+{
+    HWND window = host.GetHandle();
+    POINT p{point.x, point.y};
+    if (!window || !::ClientToScreen(window, &p))
+        return point;
+    return Core::C2DPoint(p.x, p.y);
+}
+
+bool HostIsInActiveWindow(IWidget& host)
+{
+    HWND window = host.GetHandle();
+    if (!window)
+        return false;
+    while (window && (::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD))
+        window = ::GetParent(window);
+    return window && window == ::GetActiveWindow();
+}
+
+} // namespace Private
+
+namespace
+{
+
+// The opacity as a blending alpha: opacity x 255 + 0.5 truncated, kept in
+// 0..255 (a NaN opacity draws nothing, one above 1 draws opaque).
+int AlphaOf(float opacity)
+{
+    const float a = opacity * 255.0f + 0.5f;
+    if (!(a > 0.0f))
+        return 0;
+    if (a >= 255.0f)
+        return 255;
+    return int(a);
+}
+
+} // namespace
+
+void CLightWidget::CRecursiveGraphics::DeleteCache()
+{
+    delete cache;
+    cache = nullptr;
+}
+
+void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface,
+                                            const Graphics::ISimple2DRegion* area)
+{
+    if (!owner->visible || owner->destroying)
+        return;
+    const Graphics::C2DSize size = owner->GetSize();
+    const Core::C2DRectangle whole(0, 0, size.width, size.height);
+    std::unique_ptr<Graphics::ISimple2DRegion> made;
+    const Graphics::ISimple2DRegion* region = area;
+    if (!area || offscreen)
+    {
+        made = std::make_unique<Graphics::CSimple2DRegion>(whole);
+        region = made.get();
+    }
+    surface.SaveState();
+    surface.IntersectClipRect(area ? area->GetBoundingBox() : whole);
+    const int alpha = AlphaOf(owner->opacity);
+    if (!offscreen && alpha == 255)
+    {
+        DrawContentAndChildren(surface, *region);
+    }
+    else
+    {
+        if (cache && cache->GetSize() != size)
+            DeleteCache();
+        if (!cache)
+        {
+            dirty = true;
+            cache = new Graphics::CDIBBitmap(size, 32);
+        }
+        const bool translucent = owner->IsTranslucent();
+        if (dirty || !offscreen)
+        {
+            if (translucent)
+                cache->Clear();
+            if (Graphics::IDrawSurface* cacheSurface = cache->CreateDrawSurface(&surface))
+            {
+                DrawContentAndChildren(*cacheSurface, *region);
+                delete cacheSurface;
+                dirty = false;
+            }
+        }
+        Core::C2DRectangle rect = whole;
+        if (area)
+            rect = Core::C2DRectangle::Intersection(area->GetBoundingBox(), whole);
+        if (!rect.IsEmpty())
+        {
+            const Core::C2DPoint corner(rect.x, rect.y);
+            const Graphics::C2DSize part(rect.width, rect.height);
+            if (translucent)
+                surface.DrawBitmapAlpha(*cache, corner, corner, part, uint8_t(alpha));
+            else
+                surface.DrawBitmap(*cache, corner, corner, part);
+        }
+    }
+    surface.RestoreState();
+}
+
+void CLightWidget::CRecursiveGraphics::DrawContentAndChildren(Graphics::IDrawSurface& surface,
+                                                              const Graphics::ISimple2DRegion& region)
+{
+    owner->GetGraphics().Draw(surface, &region);
+    // A drawer may change the tree (a listener of its own); the children of
+    // this pass are the ones present when it began.
+    std::vector<ILightWidget*> drawn;
+    drawn.reserve(owner->children.size());
+    for (const CChild& c : owner->children)
+        drawn.push_back(c.widget);
+    for (ILightWidget* child : drawn)
+    {
+        if (owner->FindChild(child) < 0 || !child->IsVisible())
+            continue;
+        const Core::C2DPoint p = child->GetPosition();
+        const Graphics::C2DSize childSize = child->GetSize();
+        std::unique_ptr<Graphics::ISimple2DRegion> part(region.Clone());
+        if (!part)
+            continue;
+        part->Offset(Core::C2DPoint(-p.x, -p.y));
+        part->Intersect(Core::C2DRectangle(0, 0, childSize.width, childSize.height));
+        if (part->IsEmpty())
+            continue;
+        surface.OffsetOrigin(p);
+        child->GetRecursiveGraphics().Draw(surface, part.get());
+        surface.OffsetOrigin(Core::C2DPoint(-p.x, -p.y));
+    }
+}
+
+} // namespace Orvel::GUI
