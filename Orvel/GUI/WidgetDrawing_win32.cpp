@@ -57,14 +57,18 @@ void CWidgetDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
             m_alphaBuffer = nullptr;
         }
         if (!m_alphaBuffer)
-            m_alphaBuffer = new (std::nothrow) Graphics::CDIBBitmap(size, 32);
+            m_alphaBuffer = new (std::nothrow) Graphics::CDIBBitmap(size, 24);
         if (m_alphaBuffer && m_alphaBuffer->GetHandle())
         {
             std::unique_ptr<Graphics::IDrawSurface> buffer(m_alphaBuffer->CreateDrawSurface(nullptr));
             if (buffer)
             {
-                buffer->SetBackgroundColor(Graphics::CRGBColor(0, 0, 0));
-                buffer->FillRectangle(Core::C2DRectangle(0, 0, size.width, size.height));
+                // What lies behind the widget, then the widget printed over it, blended with the
+                // opacity as a whole: GDI leaves no alpha in what it draws, so a black-cleared buffer
+                // blended per pixel would add the widget to the background instead of mixing them.
+                buffer->CopySurface(surface, Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), size);
+                // the same clip as on the target: the widget's own printing draws what its clip region holds
+                buffer->IntersectClipRect(clip);
                 SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(buffer->GetDC()), kPrintFlags);
                 buffer.reset();
                 surface.DrawBitmapAlpha(*m_alphaBuffer, Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), size,

@@ -15,7 +15,8 @@ namespace Orvel::GUI
 {
 
 // Renders one native widget into a draw surface through WM_PRINT; below full
-// opacity through a black-cleared 32-bit buffer blended with the opacity.
+// opacity through a buffer holding what lies behind the widget with the widget
+// printed over it, blended with the opacity.
 class CWidgetDrawer : public virtual Graphics::I2DDrawer
 {
 public:
