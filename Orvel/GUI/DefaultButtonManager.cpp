@@ -1,13 +1,46 @@
 #include "Orvel/GUI/DefaultButtonManager.h"
 
+#ifdef _WIN32
+#include "Orvel/GUI/Widget_win32.h"
+#endif
+
 namespace Orvel::GUI
 {
+
+namespace
+{
+// The event notified when the button object goes (toolkit widgets only).
+Core::IEventProvider* DestructionEventOf(IButton* button)
+{
+#ifdef _WIN32
+    if (auto* root = dynamic_cast<CWidgetRoot*>(button))
+        return &root->GetDestructionEvent();
+#else
+    (void)button;
+#endif
+    return nullptr;
+}
+} // namespace
 
 CDefaultButtonManager::~CDefaultButtonManager()
 {
     for (CEntry& entry : m_buttons)
-        entry.button->GetFocusChangedEvent().ReleaseListener(entry.command, true);
+    {
+        Unregister(entry);
+        delete entry.gone;
+    }
     m_buttons.clear();
+}
+
+void CDefaultButtonManager::Unregister(CEntry& entry)
+{
+    if (!entry.button)
+        return;
+    entry.button->GetFocusChangedEvent().ReleaseListener(entry.command, true);
+    if (entry.destruction)
+        entry.destruction->RemoveListener(entry.gone);
+    entry.button = nullptr;
+    entry.destruction = nullptr;
 }
 
 void CDefaultButtonManager::SetDefaultButton(IButton* button)
@@ -22,9 +55,12 @@ void CDefaultButtonManager::SetDefaultButton(IButton* button)
         registered = registered || entry.button == button;
     if (!registered)
     {
-        Core::ICommand* command = new CButtonFocusCommand(*this, *button);
-        button->GetFocusChangedEvent().AddListener(command);
-        m_buttons.push_back(CEntry{button, command});
+        CEntry entry{button, new CButtonFocusCommand(*this, *button), DestructionEventOf(button),
+                     new CButtonGoneCommand(*this, *button)};
+        button->GetFocusChangedEvent().AddListener(entry.command);
+        if (entry.destruction)
+            entry.destruction->AddListener(entry.gone);
+        m_buttons.push_back(entry);
     }
     if (m_default)
         m_default->SetDefault(false);
@@ -38,11 +74,23 @@ void CDefaultButtonManager::RemoveButton(IButton* button)
     {
         if (it->button == button)
         {
-            button->GetFocusChangedEvent().ReleaseListener(it->command, true);
+            Unregister(*it);
+            delete it->gone;
             m_buttons.erase(it);
             break;
         }
     }
+    if (m_default == button)
+        m_default = nullptr;
+}
+
+void CDefaultButtonManager::OnButtonGone(IButton* button)
+{
+    // runs inside the button's destruction: the gone command stays until the
+    // manager goes, the entry forgets the button
+    for (CEntry& entry : m_buttons)
+        if (entry.button == button)
+            Unregister(entry);
     if (m_default == button)
         m_default = nullptr;
 }

@@ -9,8 +9,8 @@ namespace Orvel::GUI
 {
 
 // The default button of a top-level window: a registered button becomes the
-// default whenever its focus changes. Registered buttons must outlive the
-// manager, or be destroyed after it.
+// default whenever its focus changes. A toolkit button that is destroyed
+// before the manager is forgotten (it stops being the default).
 class CDefaultButtonManager
 {
 public:
@@ -43,11 +43,28 @@ public:
     };
 
 private:
+    class CButtonGoneCommand : public virtual Core::ICommand
+    {
+    public:
+        CButtonGoneCommand(CDefaultButtonManager& manager, IButton& button)
+            : m_manager(manager), m_button(button)
+        {
+        }
+        void Execute() override { m_manager.OnButtonGone(&m_button); }
+
+    private:
+        CDefaultButtonManager& m_manager;
+        IButton& m_button;
+    };
     struct CEntry
     {
-        IButton* button;
+        IButton* button; // null once the button has gone
         Core::ICommand* command;
+        Core::IEventProvider* destruction; // the button's destruction event, if it has one
+        Core::ICommand* gone;
     };
+    void OnButtonGone(IButton* button);
+    void Unregister(CEntry& entry);
     IButton* m_default = nullptr;
     std::vector<CEntry> m_buttons;
 };
