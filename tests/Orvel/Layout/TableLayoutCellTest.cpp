@@ -361,3 +361,39 @@ TEST(TableLayoutCell, ATableInAGroupRelayoutsTheGroupWhenItGrows)
     EXPECT_EQ(C2DSize(10, 31), table->GetSize());
     EXPECT_EQ((CRect{2, 33, 5, 5}), RectOf(*below));
 }
+
+TEST(TableLayoutCell, ACellsOptionChangeRelayoutsTheTable)
+{
+    CTableLayoutCell table(0, 0, 0, 0);
+    auto* tall = new CProbeCell({10, 30});
+    auto* small = new CProbeCell({10, 10});
+    table.AddRow(-1.0f, -1);
+    table.AddCell(tall, CLayoutOptions(), true);
+    ILayoutOptions* options = table.AddCell(small, CLayoutOptions(), true);
+    table.SetActive(true);
+    EXPECT_EQ((CRect{10, 10, 10, 10}), RectOf(*small));
+    options->SetVAlign(2);
+    EXPECT_EQ((CRect{10, 20, 10, 10}), RectOf(*small));
+    options->SetHeightRatio(0.5f); // of its row: 15
+    EXPECT_EQ((CRect{10, 15, 10, 15}), RectOf(*small));
+}
+
+TEST(TableLayoutCell, CellsLeaveWithoutALinkToTheTable)
+{
+    CProbeCell kept({4, 4});
+    CProbeCell inRow({4, 4});
+    {
+        CTableLayoutCell table(0, 0, 0, 0);
+        table.AddRow(-1.0f, -1);
+        table.AddCell(&kept, CLayoutOptions(), false);
+        table.AddCell(&inRow, CLayoutOptions(), false);
+        CTableLayoutCell other(0, 0, 0, 0);
+        other.AddRow(-1.0f, -1);
+        EXPECT_EQ(nullptr, other.AddCell(&kept, CLayoutOptions(), false));  // already in a table
+        EXPECT_EQ(nullptr, table.AddCell(&table, CLayoutOptions(), false)); // itself
+        table.RemoveCell(&kept, true);                                      // not owned: not deleted
+        EXPECT_FALSE(kept.HasParent());
+        EXPECT_TRUE(inRow.HasParent());
+    }
+    EXPECT_FALSE(inRow.HasParent()); // the table is gone: so is the link
+}
