@@ -72,6 +72,8 @@ public:
     // When on, an invalidation also queues one update of the window through
     // the widget's invoker until that update has run.
     virtual void SetAutoUpdate(bool autoUpdate) = 0;
+    // The same switch under the name its users know it by.
+    void SetQueuedUpdate(bool queuedUpdate) { SetAutoUpdate(queuedUpdate); }
     ~IWidget() override {}
 };
 
