@@ -34,7 +34,7 @@ bool IsInSubtree(ILightWidget* widget, const ILightWidget* ancestor)
 // The widget's cursor at construction: the arrow.
 ICursor* NewArrowCursor()
 {
-    return nullptr;
+    return new CCursor(GetSystemCursor(0));
 }
 
 } // namespace

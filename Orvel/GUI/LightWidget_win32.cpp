@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,26 @@ int AlphaOf(float opacity)
     return int(a);
 }
 
+// GDI leaves the alpha bytes of a 32-bit bitmap alone, so what it painted
+// into the cleared cache reads as fully transparent colour, which blending
+// would add to the background. Content that covers its whole area makes
+// every pixel opaque; otherwise a pixel with colour and no alpha (painted by
+// GDI, never a valid premultiplied pixel) becomes opaque.
+void MakePaintedPixelsOpaque(Graphics::IBitmap& cache, bool wholeArea)
+{
+    ::GdiFlush();
+    auto* pixels = static_cast<uint32_t*>(cache.GetBits());
+    const Graphics::C2DSize size = cache.GetSize();
+    if (!pixels || cache.GetBitsPerPixel() != 32 || size.width <= 0 || size.height <= 0)
+        return;
+    const size_t count = size_t(size.width) * size_t(size.height);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (wholeArea || ((pixels[i] >> 24) == 0 && (pixels[i] & 0xFFFFFFu) != 0))
+            pixels[i] |= 0xFF000000u;
+    }
+}
+
 } // namespace
 
 void CLightWidget::CRecursiveGraphics::DeleteCache()
@@ -97,6 +118,8 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface,
             {
                 DrawContentAndChildren(*cacheSurface, *region);
                 delete cacheSurface;
+                if (translucent)
+                    MakePaintedPixelsOpaque(*cache, !owner->GetGraphics().IsTransparent());
                 dirty = false;
             }
         }
@@ -119,7 +142,11 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface,
 void CLightWidget::CRecursiveGraphics::DrawContentAndChildren(Graphics::IDrawSurface& surface,
                                                               const Graphics::ISimple2DRegion& region)
 {
+    // The content may leave the origin or the clip changed: the children
+    // start again from the widget's own state.
+    surface.SaveState();
     owner->GetGraphics().Draw(surface, &region);
+    surface.RestoreState();
     // A drawer may change the tree (a listener of its own); the children of
     // this pass are the ones present when it began.
     std::vector<ILightWidget*> drawn;

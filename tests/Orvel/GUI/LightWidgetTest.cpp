@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Orvel/GUI/Cursor.h"
 #include "Orvel/GUI/LightInputRouting.h"
 #include "Orvel/GUI/LightWidget.h"
 #include "Orvel/GUI/LightWidgetTestSupport.h"
@@ -248,6 +249,11 @@ struct InvalidationCase
     C2DRectangle request;               // in A's coordinates
     std::vector<C2DRectangle> expected; // what reaches the host
 };
+
+void PrintTo(const InvalidationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Invalidation : public ::testing::TestWithParam<InvalidationCase>
 {
@@ -505,6 +511,13 @@ TEST(LightWidgetAlone, WithoutHostNothingIsShownFocusedOrInvalidated)
     w.Invalidate();
     EXPECT_EQ(0, requests);
     w.GetRedrawRequestEventProvider().RemoveListener(&listener);
+    ASSERT_NE(nullptr, w.GetCursor()) << "the arrow at construction";
+    EXPECT_EQ(GetSystemCursor(0), w.GetCursor()->GetHandle());
+    CCursor other(GetSystemCursor(1));
+    w.SetCursor(&other);
+    ASSERT_NE(nullptr, w.GetCursor());
+    EXPECT_NE(static_cast<ICursor*>(&other), w.GetCursor()) << "a clone of its own";
+    EXPECT_EQ(other.GetHandle(), w.GetCursor()->GetHandle());
     w.SetCursor(nullptr);
     EXPECT_EQ(nullptr, w.GetCursor());
 }

@@ -9,6 +9,7 @@
 #include "Orvel/Core/EventProvider.h"
 #include "Orvel/GUI/Events.h"
 #include "Orvel/GUI/IWidget.h"
+#include "Orvel/GUI/LightInputRouting.h"
 #include "Orvel/GUI/LightWidget.h"
 #include "Orvel/Graphics/2DGraphicsBase.h"
 
