@@ -5,6 +5,7 @@
 
 #include "Orvel/GUI/LightWidget.h"
 #include "Orvel/GUI/LightWidgetPlatform.h"
+#include "Orvel/GUI/WindowUtilities_win32.h"
 #include "Orvel/Graphics/Bitmap_win32.h"
 #include "Orvel/Graphics/IDrawSurface_win32.h"
 #include "Orvel/Graphics/Simple2DRegion_win32.h"
@@ -26,12 +27,7 @@ Core::C2DPoint HostClientToScreen(IWidget& host, const Core::C2DPoint& point)
 
 bool HostIsInActiveWindow(IWidget& host)
 {
-    HWND window = host.GetHandle();
-    if (!window)
-        return false;
-    while (window && (::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD))
-        window = ::GetParent(window);
-    return window && window == ::GetActiveWindow();
+    return IsInActiveWindow(host);
 }
 
 } // namespace Private
