@@ -5,13 +5,17 @@
 #include <string>
 
 #include "Orvel/GUI/Cursor.h"
+#include "Orvel/GUI/FillGraphics_win32.h"
 #include "Orvel/GUI/LightWidgetAdapter_win32.h"
 #include "Orvel/GUI/LightWidgetTestSupport.h"
+#include "Orvel/Graphics/BitmapSurface_win32.h"
+#include "Orvel/Graphics/SurfaceTestSupport_win32.h"
 
 using namespace Orvel;
 using namespace Orvel::GUI;
 using namespace Orvel::GUI::Testing;
 using Core::C2DPoint;
+using Graphics::CRGBColor;
 
 namespace
 {
@@ -276,4 +280,36 @@ TEST(LightAdapterLifetime, AnOwnedRootDiesWithTheAdapter)
         CLightWidgetAdapter adapter(new CCounted(log, &destroyed), true);
     }
     EXPECT_EQ(1, destroyed);
+}
+
+TEST(LightAdapterPainting, TheAdaptersDrawerPaintsTheTreeIntoADIBSection)
+{
+    HWND top = ::CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr,
+                                 nullptr, nullptr, nullptr);
+    CLog log;
+    auto* root = new CTestWidget("R", log, new CFillGraphics(60, 40, CRGBColor(0, 0, 255)));
+    auto* a = new CTestWidget("A", log, new CFillGraphics(20, 10, CRGBColor(255, 0, 0)));
+    a->SetPosition(C2DPoint(10, 10));
+    root->AddChild(a, true);
+    {
+        CLightWidgetAdapter adapter(root, true);
+        ASSERT_TRUE(adapter.CreateHandle(top, true, true, 0));
+        SurfaceTestSupport::CDibTarget target(60, 40, 32, 0xFFFFFF);
+        std::unique_ptr<Graphics::IDrawSurface> surface(Graphics::CreateDrawSurfaceForDC(target.ReleaseDC()));
+        ASSERT_TRUE(surface);
+        adapter.GetDrawer().Draw(*surface, nullptr);
+        int wrong = 0;
+        for (int y = 0; y < 40; ++y)
+        {
+            for (int x = 0; x < 60; ++x)
+            {
+                const bool inA = x >= 10 && x < 30 && y >= 10 && y < 20;
+                const CRGBColor want = inA ? CRGBColor(255, 0, 0) : CRGBColor(0, 0, 255);
+                if (target.Color(x, y) != want)
+                    ++wrong;
+            }
+        }
+        EXPECT_EQ(0, wrong);
+    }
+    ::DestroyWindow(top);
 }
