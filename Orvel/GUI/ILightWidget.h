@@ -74,11 +74,12 @@ public:
     virtual ILightWidget* SetCapture(ILightWidget* widget) = 0;
     virtual ILightWidget* GetCapture() = 0;
     virtual bool IsCapture(ILightWidget* widget) = 0;
-    // The widget and its subtree leave the tree: the manager forgets them as
-    // focus, capture and pointer widgets, so no event reaches them through it
-    // any more. A removed (still living) widget that held the focus or the
-    // pointer is told so (focus lost, mouse leave) after it was forgotten; a
-    // destroyed one is told nothing.
+    // The widget and its subtree leave the tree (destroyed: the widget is
+    // being destroyed): the manager forgets them as focus, capture and
+    // pointer widgets, so that no event reaches them through it any more. A
+    // living widget that held the focus or the pointer gets no input event
+    // for it: only its state and its focus and mouse-over notifications
+    // follow.
     virtual void ReleaseWidget(ILightWidget* widget, bool destroyed) = 0;
     virtual ~IInputManager() {}
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Orvel/GUI/Events.h"
+#include "Orvel/GUI/LightWidget.h"
 
 namespace Orvel::GUI
 {
@@ -85,6 +86,9 @@ CLightInputManager::CDispatch::~CDispatch()
 
 ILightWidget* CLightInputManager::SetFocus(ILightWidget* widget)
 {
+    // Only a widget of this manager's tree can hold its focus.
+    if (widget && widget->GetInputManager() != this)
+        return focus;
     ILightWidget* old = focus;
     focus = widget;
     if (old && old != widget)
@@ -143,13 +147,17 @@ void CLightInputManager::ReleaseWidget(ILightWidget* widget, bool destroyed)
     }
     if (destroyed)
         return;
-    // Removed but living: they are out of the tree now and learn that they
-    // lost the pointer and the focus.
-    Private::CDummyEvent event;
+    // Removed but living: out of the tree now, their state follows.
     if (lostHover)
-        lostHover->GetMouseTarget().OnMouseLeave(event);
-    if (lostFocus)
-        lostFocus->GetKeyboardTarget().OnFocusLost(event);
+    {
+        if (auto* light = dynamic_cast<CLightWidget*>(lostHover))
+            light->OnInputReleased(true, lostHover == lostFocus);
+    }
+    if (lostFocus && lostFocus != lostHover)
+    {
+        if (auto* light = dynamic_cast<CLightWidget*>(lostFocus))
+            light->OnInputReleased(false, true);
+    }
 }
 
 // ---- mouse router ------------------------------------------------------------

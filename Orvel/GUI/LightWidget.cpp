@@ -473,6 +473,18 @@ Core::C2DPoint CLightWidget::ToScreen(const Core::C2DPoint& point)
     return h ? HostClientToScreen(*h, p) : p;
 }
 
+void CLightWidget::OnInputReleased(bool pointer, bool focus)
+{
+    CLifeToken::CWatch watch(lifeToken);
+    if (pointer)
+        mouseTarget.mouseOver = false;
+    UpdateState();
+    if (pointer && watch.IsAlive())
+        mouseOverEvent.Notify();
+    if (focus && watch.IsAlive())
+        focusEvent.Notify();
+}
+
 void CLightWidget::UpdateState()
 {
     IWidgetBase::EWidgetState s = IWidgetBase::eNormal;

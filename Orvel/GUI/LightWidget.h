@@ -238,6 +238,11 @@ public:
     // The number of children.
     size_t GetChildCount() const { return children.size(); }
 
+    // Told by the input manager that the widget left its tree while it held
+    // the pointer or the focus: the state follows and the mouse-over and
+    // focus notifications run; no handler is called.
+    void OnInputReleased(bool pointer, bool focus);
+
 protected:
     void ConnectGraphics();
     void DisconnectGraphics();

@@ -36,11 +36,14 @@ namespace
 {
 
 // The opacity as a blending alpha: opacity x 255 + 0.5 truncated, kept in
-// 0..255 (a NaN opacity draws nothing, one above 1 draws opaque).
+// 0..255 (an opacity above 1, and a NaN one, which counts as opaque, draw
+// opaque).
 int AlphaOf(float opacity)
 {
     const float a = opacity * 255.0f + 0.5f;
-    if (!(a > 0.0f))
+    if (a != a)
+        return 255;
+    if (a <= 0.0f)
         return 0;
     if (a >= 255.0f)
         return 255;

@@ -241,7 +241,7 @@ TEST_F(LightAdapter, AWidgetDeletedDuringItsOwnPressLeavesNothingBehind)
     Send(WM_LBUTTONUP, 0, At(16, 15));
     Send(WM_KEYDOWN, VK_UP, 1);
     EXPECT_EQ(nullptr, ::GetCapture());
-    EXPECT_EQ((CLog{"A:Enter 5,5", "A:Move 5,5", "A:LeftDown 5,5", "A:Leave"}), log);
+    EXPECT_EQ((CLog{"A:Enter 5,5", "A:Move 5,5", "A:LeftDown 5,5"}), log);
 }
 
 TEST_F(LightAdapter, TheRootsCursorIsTheAdapters)

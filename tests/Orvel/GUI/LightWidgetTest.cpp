@@ -699,13 +699,26 @@ TEST_F(LightTree, RemovingTheFocusedCapturedPointedWidgetClearsTheManager)
     ASSERT_EQ(a, manager.GetCapture());
     ASSERT_EQ(a, manager.GetHover());
     log.clear();
+    struct Counter
+    {
+        int n = 0;
+        void Count() { ++n; }
+    } focusChanges, pointerChanges;
+    Core::TCommand<Counter> focusListener(&focusChanges, &Counter::Count);
+    Core::TCommand<Counter> pointerListener(&pointerChanges, &Counter::Count);
+    a->GetFocusChangedEvent().AddListener(&focusListener);
+    a->GetMouseOverChangedEvent().AddListener(&pointerListener);
     EXPECT_TRUE(root->RemoveChild(a));
     EXPECT_EQ(nullptr, manager.GetFocus());
     EXPECT_EQ(nullptr, manager.GetCapture());
     EXPECT_EQ(nullptr, manager.GetHover());
-    EXPECT_EQ((CLog{"A:Leave", "A:FocusLost"}), log);
-    EXPECT_EQ(1, StateOf(*a));
+    EXPECT_TRUE(log.empty()) << "a removed widget gets no input event";
+    EXPECT_EQ(1, StateOf(*a)) << "its state follows";
     EXPECT_FALSE(a->IsMouseOver());
+    EXPECT_EQ(1, focusChanges.n);
+    EXPECT_EQ(1, pointerChanges.n);
+    a->GetFocusChangedEvent().RemoveListener(&focusListener);
+    a->GetMouseOverChangedEvent().RemoveListener(&pointerListener);
     log.clear();
     mouse.OnMouseMove(CMouseAt(kMouseMove, 16, 15, kLeftFlag));
     mouse.OnMouseDrag(CMouseAt(kMouseMove, 16, 15, kLeftFlag));
@@ -728,7 +741,9 @@ TEST_F(LightTree, RemovingAParentReleasesItsFocusedChild)
     root->RemoveChild(a);
     EXPECT_EQ(nullptr, manager.GetFocus());
     EXPECT_EQ(nullptr, manager.GetHover());
-    EXPECT_EQ((CLog{"C:Leave", "C:FocusLost"}), log);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(1, StateOf(*c));
+    EXPECT_FALSE(c->IsMouseOver());
     delete a;
 }
 
@@ -764,7 +779,8 @@ TEST_F(LightTree, AWidgetMayRemoveItselfDuringItsOwnButtonDown)
     EXPECT_EQ(nullptr, manager.GetFocus()) << "the removed widget takes no focus";
     mouse.OnMouseMove(CMouseAt(kMouseMove, 16, 15, kLeftFlag));
     mouse.OnLeftButtonUp(CMouseAt(kLeftUp, 16, 15));
-    EXPECT_EQ((CLog{"A:Enter 5,5", "A:LeftDown 5,5", "A:Leave"}), log);
+    EXPECT_EQ((CLog{"A:Enter 5,5", "A:LeftDown 5,5"}), log);
+    EXPECT_EQ(1, StateOf(*a));
     a->hook = nullptr;
     delete a;
 }
@@ -826,7 +842,15 @@ TEST_F(LightTree, RemoveAllChildrenReleasesTheFocus)
     log.clear();
     root->RemoveAllChildren();
     EXPECT_EQ(nullptr, manager.GetFocus());
-    EXPECT_EQ((CLog{"A:FocusLost"}), log);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(LightTree, OnlyAWidgetOfTheTreeCanTakeItsFocus)
+{
+    CTestWidget lone("L", log, 10, 10);
+    a->SetFocus(true);
+    EXPECT_EQ(a, manager.SetFocus(&lone));
+    EXPECT_EQ(a, manager.GetFocus());
 }
 
 TEST_F(LightTree, MovingTheRootToAnotherHostReleasesTheFirstManager)
