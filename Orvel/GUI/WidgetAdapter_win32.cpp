@@ -89,14 +89,13 @@ void CWidgetAdapter::Release()
 void CWidgetAdapter::HandleNativeMessage(INativeEvent& event)
 {
     const CLifeToken::CWatch watch(m_life);
-    ++m_depth;
+    m_deletion.Enter();
     CWidgetBase::HandleNativeMessage(event);
     if (!watch.IsAlive())
         return;
     if (event.GetMessage() == WM_NCDESTROY)
-        m_released = true;
-    --m_depth;
-    if (m_released && m_depth == 0)
+        m_deletion.Release();
+    if (m_deletion.Leave())
         delete this;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Orvel/GUI/DeferredDeletion.h"
 #include "Orvel/GUI/Widget_win32.h"
 
 namespace Orvel::GUI
@@ -39,8 +40,8 @@ private:
     friend class CAdapterRegistry;
 
     CWin32ThreadInvoker m_ownInvoker;
-    bool m_released = false;
-    int32_t m_depth = 0;
+    // released once the adapted window has gone; deleted after its last nested message
+    CDeferredDeletion m_deletion;
 };
 
 // The container of the plug-in editor: a plain child window.
