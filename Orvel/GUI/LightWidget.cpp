@@ -6,11 +6,11 @@
 #include "Orvel/GUI/Cursor.h"
 #include "Orvel/GUI/LightWidgetPlatform.h"
 
-using Orvel::GUI::Private::HostClientToScreen;
-using Orvel::GUI::Private::HostIsInActiveWindow;
-
 namespace Orvel::GUI
 {
+
+using Private::HostClientToScreen;
+using Private::HostIsInActiveWindow;
 
 namespace
 {

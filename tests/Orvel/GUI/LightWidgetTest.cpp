@@ -636,6 +636,23 @@ TEST_F(LightTree, MovingFromOneWidgetToAnotherLeavesTheFirst)
     EXPECT_TRUE(b->IsMouseOver()) << "a hover marks the widget as under the pointer";
 }
 
+TEST_F(LightTree, AHoverMarksThePointerOverAndReportsItsPositionInTheWidget)
+{
+    std::vector<C2DPoint> points;
+    struct Recorder
+    {
+        std::vector<C2DPoint>* into;
+        void Record(const C2DPoint& p) { into->push_back(p); }
+    } recorder{&points};
+    Core::TArgCommand<Recorder, const C2DPoint&> listener(&recorder, &Recorder::Record);
+    a->GetHoverEvent().AddListener(&listener);
+    mouse.OnMouseHover(CMouseAt(kMouseMove, 17, 19));
+    EXPECT_EQ(std::vector<C2DPoint>{C2DPoint(7, 9)}, points);
+    EXPECT_TRUE(a->IsMouseOver());
+    EXPECT_EQ(3, StateOf(*a));
+    a->GetHoverEvent().RemoveListener(&listener);
+}
+
 TEST_F(LightTree, DoubleClicksGoToTheWidgetUnderThePointer)
 {
     mouse.OnLeftDoubleClick(CMouseAt(0x0203, 55, 15, kLeftFlag));
