@@ -520,8 +520,10 @@ void CWidgetBase::Invalidate()
 
 void CWidgetBase::SetCursor(const ICursor* cursor)
 {
+    // the clone first: the argument may be the widget's own cursor
+    ICursor* clone = cursor ? cursor->Clone() : nullptr;
     delete m_cursor;
-    m_cursor = cursor ? cursor->Clone() : nullptr;
+    m_cursor = clone;
 }
 
 void CWidgetBase::Destroy()

@@ -378,6 +378,9 @@ TEST(Widget, NativeEventsAndCursor)
     EXPECT_EQ(cross.GetReferenceCount(), 2);
     EXPECT_EQ(SendMessageA(widget.GetHandle(), WM_SETCURSOR, WPARAM(widget.GetHandle()), HTCLIENT), 1);
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, MAKEINTRESOURCEA(32515)));
+    widget.SetCursor(widget.GetCursor()); // its own cursor again
+    EXPECT_EQ(cross.GetReferenceCount(), 2);
+    EXPECT_EQ(widget.GetCursor()->GetHandle(), LoadCursorA(nullptr, MAKEINTRESOURCEA(32515)));
     widget.SetCursor(nullptr);
     EXPECT_EQ(widget.GetCursor(), nullptr);
     EXPECT_EQ(cross.GetReferenceCount(), 1);
