@@ -834,6 +834,34 @@ TEST_F(LightTree, AWidgetMayDeleteItselfDuringItsOwnEvents)
     }
 }
 
+TEST_F(LightTree, AWidgetMayDeleteItselfDuringItsOwnKeyAndFocusEvents)
+{
+    const char* operations[] = {"KeyDown 7", "KeyUp 7", "FocusLost"};
+    CWin32NativeEvent native(nullptr, kKeyDown, 38, 1);
+    CWin32KeyEvent key(native);
+    for (const char* operation : operations)
+    {
+        SCOPED_TRACE(operation);
+        CTestWidget* c = new CTestWidget("C", log, 30, 20);
+        root->AddChild(c, true);
+        const std::string target = operation;
+        c->hook = [c, target](const char* op)
+        {
+            if (target == op)
+                delete c;
+        };
+        c->SetFocus(true);
+        keys.OnKeyDown(key);
+        if (manager.GetFocus())
+            keys.OnKeyUp(key);
+        if (manager.GetFocus())
+            b->SetFocus(true); // C loses the focus
+        EXPECT_TRUE(manager.GetFocus() == nullptr || manager.GetFocus() == b);
+        EXPECT_EQ(2u, root->GetChildCount()) << "C is gone";
+        b->SetFocus(false);
+    }
+}
+
 TEST_F(LightTree, AHandlerMayRemoveTheWidgetThePointerLeaves)
 {
     // Moving from A to B: A's leave removes B, the widget about to be entered.
