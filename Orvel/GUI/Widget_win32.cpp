@@ -809,6 +809,8 @@ void CWidget::UpdateOffscreenBuffer(const Graphics::C2DSize& size)
                 reference->DetachDC();
             }
             ReleaseDC(m_window, dc);
+            if (m_ddbBuffer)
+                MarkAllPending(size);
         }
     }
     else if (m_offscreenMode == 2)
@@ -821,13 +823,24 @@ void CWidget::UpdateOffscreenBuffer(const Graphics::C2DSize& size)
             m_dibBuffer = nullptr;
         }
         if (!m_dibBuffer && !empty)
+        {
             m_dibBuffer = new (std::nothrow) Graphics::CDIBBitmap(size, 32);
+            if (m_dibBuffer)
+                MarkAllPending(size);
+        }
     }
     else
     {
         DeleteBuffers();
         DeletePendingRegion();
     }
+}
+
+void CWidget::MarkAllPending(const Graphics::C2DSize& size)
+{
+    // a new buffer holds nothing rendered yet
+    DeletePendingRegion();
+    m_pendingRegion = CreateRectRgn(0, 0, size.width, size.height);
 }
 
 void CWidget::RedrawAround(const Core::C2DRectangle& now, const Core::C2DRectangle& before)

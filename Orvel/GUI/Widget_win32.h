@@ -221,6 +221,7 @@ protected:
     bool IsNativeKeyboardTarget() { return &GetKeyboardTarget() == &m_nativeKeyboardTarget; }
     void DeletePendingRegion();
     void DeleteBuffers();
+    void MarkAllPending(const Graphics::C2DSize& size);
     void Paint(INativeEvent& event);
     // false when the object went away
     bool HandleMouse(INativeEvent& event, const CLifeToken::CWatch& watch);

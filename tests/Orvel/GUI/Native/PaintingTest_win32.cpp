@@ -171,6 +171,22 @@ TEST(Painting, OffscreenBufferRendersOnlyThePendingRegion)
     EXPECT_FALSE(scene.parent.HasPendingRegion());
 }
 
+TEST(Painting, ABufferMadeAfterCreationIsRenderedWhole)
+{
+    CScene scene;
+    HWND w = scene.parent.GetHandle();
+    UpdateWindow(w);
+    scene.parent.SetOffscreenMode(1); // device-dependent buffer
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    scene.parent.SetOffscreenMode(2); // the DIB buffer replaces it, made at the next paint
+    const int draws = scene.red.draws;
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_GT(scene.red.draws, draws);
+    ASSERT_NE(scene.parent.GetOffscreenBitmap(), nullptr);
+    EXPECT_FALSE(scene.parent.HasPendingRegion());
+    EXPECT_TRUE(IsColor(PixelOf(*scene.parent.GetOffscreenBitmap(), 50, 50), 255, 0, 0));
+}
+
 TEST(Painting, EraseBackgroundWithGraphics)
 {
     CScene scene;
