@@ -311,8 +311,10 @@ void CLightWidget::Invalidate()
 
 void CLightWidget::SetCursor(const ICursor* newCursor)
 {
+    // Cloned before the old one goes: the widget may be given its own cursor.
+    ICursor* clone = newCursor ? newCursor->Clone() : nullptr;
     delete cursor;
-    cursor = newCursor ? newCursor->Clone() : nullptr;
+    cursor = clone;
 }
 
 Core::C2DPoint CLightWidget::GetPositionInRoot()

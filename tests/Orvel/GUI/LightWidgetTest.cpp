@@ -518,6 +518,9 @@ TEST(LightWidgetAlone, WithoutHostNothingIsShownFocusedOrInvalidated)
     ASSERT_NE(nullptr, w.GetCursor());
     EXPECT_NE(static_cast<ICursor*>(&other), w.GetCursor()) << "a clone of its own";
     EXPECT_EQ(other.GetHandle(), w.GetCursor()->GetHandle());
+    w.SetCursor(w.GetCursor()); // its own cursor again
+    ASSERT_NE(nullptr, w.GetCursor());
+    EXPECT_EQ(other.GetHandle(), w.GetCursor()->GetHandle());
     w.SetCursor(nullptr);
     EXPECT_EQ(nullptr, w.GetCursor());
 }
