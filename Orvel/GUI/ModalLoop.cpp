@@ -34,7 +34,11 @@ void RunModalLoop(IModalLoopPlatform& platform)
         while (platform.HasWindow())
         {
             if (platform.DispatchOne())
+            {
+                if (platform.IsQuitRequested())
+                    break;
                 continue;
+            }
             if (!platform.HasWindow())
                 break;
             platform.WaitForMessage();

@@ -24,6 +24,9 @@ public:
     virtual bool DispatchOne() = 0;
     // Waits until a message arrives.
     virtual void WaitForMessage() = 0;
+    // Whether a dispatched message asked the thread's message loop to end
+    // (the request is handed on to the loop outside, so it is not lost).
+    virtual bool IsQuitRequested() { return false; }
     virtual ~IModalLoopPlatform() {}
 };
 
@@ -32,7 +35,8 @@ public:
 // native window destroyed, its object deleted, or its owner destroyed, which
 // takes the owned window with it); then gives the owner back its enabled
 // state and the focus when the owner still exists (the owner object's state
-// when only its window went). Loops nest: an inner loop
+// when only its window went). A request to end the thread's message loop also
+// ends the modal loop; the window is then left to its owner object. Loops nest: an inner loop
 // returns before the outer one can.
 void RunModalLoop(IModalLoopPlatform& platform);
 

@@ -50,6 +50,13 @@ public:
         MSG message;
         if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
             return false;
+        if (message.message == WM_QUIT)
+        {
+            // for the thread's own message loop
+            PostQuitMessage(static_cast<int>(message.wParam));
+            m_quit = true;
+            return true;
+        }
         if (!TranslateAcceleratorA(message.hwnd, nullptr, &message))
         {
             TranslateMessage(&message);
@@ -58,6 +65,7 @@ public:
         return true;
     }
     void WaitForMessage() override { WaitMessage(); }
+    bool IsQuitRequested() override { return m_quit; }
 
 private:
     CWindow& m_window;
@@ -65,6 +73,7 @@ private:
     // a toolkit owner and whether its object still exists
     CWindowBase* m_ownerObject = nullptr;
     std::optional<CLifeToken::CWatch> m_ownerAlive;
+    bool m_quit = false;
 };
 
 } // namespace

@@ -28,6 +28,7 @@ struct CDesktop
     std::deque<std::function<void()>> queue;
     std::vector<std::string> log;
     int waits = 0;
+    bool quit = false;
     std::string focus;
 
     void Add(const std::string& name, const std::string& owner = "", bool enabled = true)
@@ -79,6 +80,7 @@ public:
         message();
         return true;
     }
+    bool IsQuitRequested() override { return m_desktop.quit; }
     void WaitForMessage() override
     {
         // a person never answers: a wait with nothing queued would hang
@@ -173,6 +175,21 @@ TEST(ModalLoopTest, TheOwnersDestructionTakesTheDialogAndTheLoopReturns)
                                         "owner object enabled"}),
               desktop.log);
     EXPECT_EQ("", desktop.focus);
+}
+
+TEST(ModalLoopTest, ARequestToEndTheThreadsLoopEndsTheModalLoop)
+{
+    CDesktop desktop;
+    desktop.Add("owner");
+    desktop.Add("dialog", "owner");
+    desktop.queue.push_back([&] { desktop.quit = true; });
+    desktop.queue.push_back([&] { desktop.log.push_back("late"); });
+    CFakeLoop loop(desktop, "dialog");
+    RunModalLoop(loop);
+    // the window is left to its owner object; the owner gets its state back
+    EXPECT_TRUE(desktop.windows["dialog"].alive);
+    EXPECT_TRUE(desktop.windows["owner"].enabled);
+    EXPECT_EQ((std::vector<std::string>{"disable owner", "enable owner"}), desktop.log);
 }
 
 TEST(ModalLoopTest, ADeletedWindowObjectEndsTheLoop)

@@ -181,6 +181,19 @@ TEST_F(CModalFixture, AnOwnerThatWasDisabledStaysDisabled)
     EXPECT_FALSE(owner.IsEnabled());
 }
 
+TEST_F(CModalFixture, AQuitRequestEndsTheLoopAndReachesTheThreadsLoop)
+{
+    RunModal([] { PostQuitMessage(3); });
+    EXPECT_FALSE(ownerEnabledInside);
+    // the window is the owner object's to destroy
+    EXPECT_NE(nullptr, dialog->GetHandle());
+    EXPECT_TRUE(IsWindowEnabled(owner.GetHandle()));
+    MSG message;
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(3u, message.wParam);
+    dialog.reset();
+}
+
 TEST_F(CModalFixture, NestedLoopsUnwindInOrder)
 {
     struct Case
