@@ -1,64 +1,54 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "Orvel/GUI/DeferredDeletion.h"
 
 using Orvel::GUI::CDeferredDeletion;
 
 namespace
 {
-// An object handling nested messages; the innermost one releases it.
-class CSelfDeleting
+// Nested handlers of one object (outermost first); the handler at releaseAt
+// releases it. Returns the nesting level whose Leave allowed the deletion,
+// -1 for none, and counts the allowances.
+int RunNested(CDeferredDeletion& deletion, int levels, int releaseAt, int& allowances)
 {
-public:
-    explicit CSelfDeleting(int& deletions) : m_deletions(deletions) {}
-    ~CSelfDeleting() { ++m_deletions; }
-
-    // Returns whether the object still exists afterwards.
-    static bool Handle(CSelfDeleting* self, int nesting, int releaseAt)
+    int deletedAt = -1;
+    for (int level = 0; level < levels; ++level)
     {
-        self->m_deletion.Enter();
-        if (nesting == releaseAt)
-            self->m_deletion.Release();
-        if (nesting > 0)
-            Handle(self, nesting - 1, releaseAt);
-        // still alive here: a nested handler never deletes the object
-        self->m_touched++;
-        if (self->m_deletion.Leave())
-        {
-            delete self;
-            return false;
-        }
-        return true;
+        deletion.Enter();
+        if (level == releaseAt)
+            deletion.Release();
     }
-
-private:
-    int& m_deletions;
-    CDeferredDeletion m_deletion;
-    int m_touched = 0;
-};
+    for (int level = levels - 1; level >= 0; --level)
+    {
+        if (deletion.Leave())
+        {
+            ++allowances;
+            deletedAt = level;
+        }
+    }
+    return deletedAt;
+}
 } // namespace
 
-TEST(DeferredDeletion, DeletedOnceAfterTheOutermostHandler)
+TEST(DeferredDeletion, AllowedOnceByTheOutermostHandler)
 {
     for (int releaseAt : {0, 1, 3})
     {
-        int deletions = 0;
-        auto* object = new CSelfDeleting(deletions);
-        EXPECT_FALSE(CSelfDeleting::Handle(object, 3, releaseAt)) << releaseAt;
-        EXPECT_EQ(deletions, 1);
+        CDeferredDeletion deletion;
+        int allowances = 0;
+        EXPECT_EQ(RunNested(deletion, 4, releaseAt, allowances), 0) << releaseAt;
+        EXPECT_EQ(allowances, 1);
+        EXPECT_TRUE(deletion.IsReleased());
+        EXPECT_EQ(deletion.GetDepth(), 0);
     }
 }
 
-TEST(DeferredDeletion, NotReleasedStaysAlive)
+TEST(DeferredDeletion, NotReleasedNeverAllowed)
 {
-    int deletions = 0;
-    CSelfDeleting* object = new CSelfDeleting(deletions);
-    EXPECT_TRUE(CSelfDeleting::Handle(object, 2, -1));
-    EXPECT_EQ(deletions, 0);
-    delete object;
     CDeferredDeletion deletion;
+    int allowances = 0;
+    EXPECT_EQ(RunNested(deletion, 3, -1, allowances), -1);
+    EXPECT_EQ(allowances, 0);
     deletion.Release();
     deletion.Enter();
     deletion.Enter();
@@ -66,4 +56,21 @@ TEST(DeferredDeletion, NotReleasedStaysAlive)
     EXPECT_TRUE(deletion.Leave());
     EXPECT_FALSE(deletion.Leave()); // once
     EXPECT_EQ(deletion.GetDepth(), 0);
+}
+
+TEST(DeferredDeletion, SelfDeletingObjectIsDeletedAfterItsLastHandler)
+{
+    struct CObject
+    {
+        CDeferredDeletion deletion;
+    };
+    auto* object = new CObject;
+    object->deletion.Enter(); // outer message
+    object->deletion.Enter(); // the nested message that releases the object
+    object->deletion.Release();
+    EXPECT_FALSE(object->deletion.Leave());
+    const bool deleteNow = object->deletion.Leave();
+    EXPECT_TRUE(deleteNow);
+    if (deleteNow)
+        delete object; // ASan: nothing touched it after this
 }
