@@ -172,6 +172,11 @@ TEST(WindowFunctions, AnswerForToolkitAndForeignWindows)
     ASSERT_NE(nullptr, foreign);
 
     EXPECT_EQ(Core::C2DPoint(20, 30), GetWindowPosition(window.GetHandle()));
+    window.MoveBy(Core::C2DPoint(0, 0));
+    window.MoveBy(Core::C2DPoint(-5, 10));
+    EXPECT_EQ(Core::C2DPoint(15, 40), GetWindowPosition(window.GetHandle()));
+    window.SetPosition(Core::C2DPoint(20, 30));
+    EXPECT_EQ(Core::C2DPoint(20, 30), window.GetPosition());
     EXPECT_EQ(Graphics::C2DSize(200, 150), GetWindowSize(window.GetHandle()));
     EXPECT_EQ(Core::C2DPoint(5, 6), GetWindowPosition(foreign));
     EXPECT_EQ(Graphics::C2DSize(70, 40), GetWindowSize(foreign));
