@@ -135,19 +135,23 @@ TEST(WindowDefaultButton, EnterClicksTheDefaultButtonAndReachesNoKeyboardTarget)
 {
     std::vector<std::string> log;
     CKeyDialog dialog(log);
-    CTestButton ok(log);
+    auto ok = std::make_unique<CTestButton>(log);
     ASSERT_TRUE(dialog.Create(nullptr));
     // without default button Enter reaches the keyboard target
     SendMessageA(dialog.GetHandle(), WM_KEYDOWN, VK_RETURN, 1);
     EXPECT_EQ((std::vector<std::string>{"key 1"}), log);
     log.clear();
-    ASSERT_TRUE(ok.CreateInWindowHandle(dialog.GetHandle()));
-    dialog.GetDefaultButtonManager().SetDefaultButton(&ok);
+    ASSERT_TRUE(ok->CreateInWindowHandle(dialog.GetHandle()));
+    dialog.GetDefaultButtonManager().SetDefaultButton(ok.get());
     SendMessageA(dialog.GetHandle(), WM_KEYDOWN, VK_RETURN, 1);
     SendMessageA(dialog.GetHandle(), WM_KEYDOWN, VK_SPACE, 1);
     EXPECT_EQ((std::vector<std::string>{"default on", "click", "key 2"}), log);
-    // the button goes before the window: the manager forgets it
-    dialog.GetDefaultButtonManager().RemoveButton(&ok);
+    // the button goes before the window: Enter finds no default button
+    ok.reset();
+    EXPECT_EQ(nullptr, dialog.GetDefaultButtonManager().GetDefaultButton());
+    log.clear();
+    SendMessageA(dialog.GetHandle(), WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ((std::vector<std::string>{"key 1"}), log);
 }
 
 TEST(WindowDefaultButton, CreationAppliesTheDefaultButtonAgain)
