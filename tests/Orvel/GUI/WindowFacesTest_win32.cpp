@@ -54,6 +54,14 @@ TEST(WindowInterfaceSlots, WindowAndCreatableWindow)
     EXPECT_GT(SlotOf(&ICreatableWindow::Create), 0);
 }
 
+TEST(WindowInterfaceSlots, InvokerAndTimerProvider)
+{
+    EXPECT_EQ(0, SlotOf(&System::IThreadInvoker::Invoke));
+    EXPECT_EQ(1, SlotOf(&System::IThreadInvoker::InvokeAsync));
+    EXPECT_EQ(0, SlotOf(&System::ITimerProvider::AddTimer));
+    EXPECT_EQ(1, SlotOf(&System::ITimerProvider::RemoveTimer));
+}
+
 class CDialog : public CWindow
 {
 public:
