@@ -185,6 +185,21 @@ void CLightMouseRouter::ButtonDown(const IMouseEvent& event, bool right)
         w->GetMouseTarget().OnRightButtonDown(te);
     else
         w->GetMouseTarget().OnLeftButtonDown(te);
+    if (dispatch.IsGone())
+        return;
+    // The press marked the widget as under the pointer: it becomes the
+    // pointer's widget (so that it is left when the pointer goes elsewhere)
+    // and the previous one is left.
+    ILightWidget* previous = inputManager.GetHover();
+    if (previous != w && w->IsMouseOver())
+    {
+        inputManager.SetHover(w);
+        if (previous)
+        {
+            Private::CEvent plain(event.GetNativeEvent());
+            previous->GetMouseTarget().OnMouseLeave(plain);
+        }
+    }
 }
 
 void CLightMouseRouter::ButtonUp(const IMouseEvent& event, bool right)
@@ -226,11 +241,20 @@ void CLightMouseRouter::DoubleClick(const IMouseEvent& event, bool right)
 void CLightMouseRouter::OnMouseEnter(const IMouseEvent& event)
 {
     ILightWidget* w = Find(event.GetPosition());
+    ILightWidget* previous = inputManager.GetHover();
     inputManager.SetHover(w);
+    CLightInputManager::CDispatch dispatch(inputManager, w);
+    // A widget still marked as the pointer's (pressed without a move) is left.
+    if (previous && previous != w)
+    {
+        Private::CEvent plain(event.GetNativeEvent());
+        previous->GetMouseTarget().OnMouseLeave(plain);
+        if (dispatch.IsGone())
+            return;
+    }
     if (!w)
         return;
     const Private::CTranslatedMouseEvent te = Translate(event, *w);
-    CLightInputManager::CDispatch dispatch(inputManager, w);
     w->GetMouseTarget().OnMouseEnter(te);
 }
 

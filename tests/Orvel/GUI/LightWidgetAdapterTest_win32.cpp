@@ -140,7 +140,7 @@ TEST_F(LightAdapter, WheelAndKeysGoToTheFocusWidget)
     Send(WM_KEYUP, VK_UP, 1);
     b->wantsKeys = false;
     Send(WM_KEYDOWN, VK_DOWN, 1); // not wanted: goes to the parent window
-    const CLog expected{"A:Enter 5,5", "A:Move 5,5", "B:Wheel -2", "B:KeyDown 7", "B:KeyUp 7"};
+    const CLog expected{"B:Leave", "A:Enter 5,5", "A:Move 5,5", "B:Wheel -2", "B:KeyDown 7", "B:KeyUp 7"};
     EXPECT_EQ(expected, log);
 }
 

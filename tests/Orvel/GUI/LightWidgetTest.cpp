@@ -626,6 +626,27 @@ TEST_F(LightTree, PressingOnNothingCapturesNothingAndItsReleaseSendsNothing)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(LightTree, APressWithoutAMoveMakesThePressedWidgetThePointersWidget)
+{
+    mouse.OnLeftButtonDown(CMouseAt(kLeftDown, 55, 15, kLeftFlag));
+    mouse.OnLeftButtonUp(CMouseAt(kLeftUp, 55, 15));
+    EXPECT_EQ(b, manager.GetHover());
+    // The first move of the pointer, now over A.
+    mouse.OnMouseEnter(CMouseAt(kMouseMove, 15, 15));
+    mouse.OnMouseMove(CMouseAt(kMouseMove, 15, 15));
+    const CLog expected{"B:LeftDown 5,5", "B:FocusGained", "B:LeftUp 5,5", "B:LeftClick 5,5",
+                        "B:Leave",        "A:Enter 5,5",   "A:Move 5,5"};
+    EXPECT_EQ(expected, log);
+    EXPECT_FALSE(b->IsMouseOver());
+    EXPECT_EQ(2, StateOf(*b));
+    // Pressed elsewhere without a move: the widget under the pointer before is left.
+    log.clear();
+    mouse.OnLeftButtonDown(CMouseAt(kLeftDown, 55, 15, kLeftFlag));
+    EXPECT_EQ((CLog{"B:LeftDown 5,5", "B:FocusGained", "A:Leave"}), log);
+    EXPECT_EQ(b, manager.GetHover());
+    EXPECT_EQ(1, StateOf(*a));
+}
+
 TEST_F(LightTree, MovingFromOneWidgetToAnotherLeavesTheFirst)
 {
     mouse.OnMouseEnter(CMouseAt(kMouseMove, 15, 15));
