@@ -159,3 +159,39 @@ TEST(WidgetMore, InvalidationReachesTranslucentWidgetsAbove)
     below.InvalidateRect(C2DRectangle(30, 30, 10, 10));
     EXPECT_FALSE(HasUpdate(above.GetHandle()));
 }
+
+TEST(WidgetMore, PostedMessagesArriveThroughTheLoop)
+{
+    CHostWindow host;
+    CTestWidget widget;
+    CRecordingMouseTarget mouse;
+    CRecordingKeyboardTarget keyboard;
+    widget.mouse = &mouse;
+    widget.keyboard = &keyboard;
+    ASSERT_TRUE(widget.Create(host.Widget(), 0, 0, 40, 40));
+    HWND w = widget.GetHandle();
+    PostMessageA(w, WM_MOUSEMOVE, 0, Pack(5, 5));
+    PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, Pack(5, 5));
+    PostMessageA(w, WM_MOUSEMOVE, MK_LBUTTON, Pack(8, 5));
+    PostMessageA(w, WM_LBUTTONUP, 0, Pack(8, 5));
+    PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageA(w, WM_CHAR, 'x', 1);
+    Pump(50);
+    EXPECT_EQ(mouse.calls, (std::vector<std::string>{"enter", "move", "left down", "move", "drag", "left up",
+                                                     "left click"}));
+    // the loop's TranslateMessage adds the Escape character after its key
+    EXPECT_EQ(keyboard.calls, (std::vector<std::string>{"focus gained", "key down", "key down", "key down"}));
+    EXPECT_EQ(keyboard.lastKey, eKeyCharacter);
+    EXPECT_EQ(GetCapture(), nullptr);
+    // a resize through the system reaches the size event and the stored size
+    struct CCount : Orvel::Core::ICommand
+    {
+        void Execute() override { ++runs; }
+        int runs = 0;
+    } sized;
+    widget.GetSizeEventProvider().AddListener(&sized);
+    SetWindowPos(w, nullptr, 0, 0, 33, 22, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(sized.runs, 1);
+    EXPECT_EQ(widget.GetSize(), C2DSize(33, 22));
+    widget.GetSizeEventProvider().RemoveListener(&sized);
+}
