@@ -73,7 +73,15 @@ TEST(SystemCursors, OpenHandAtIndex13IsMadeOnceFromData)
     HCURSOR hand = GetSystemCursor(13);
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(GetSystemCursor(13), hand);
-    EXPECT_EQ(CountTemporaryCursorFiles(), filesBefore); // the temporary file is gone
+    // the temporary file is gone (tests of other processes may make and delete
+    // one of their own meanwhile: they are given a moment)
+    int filesAfter = CountTemporaryCursorFiles();
+    for (int i = 0; i < 50 && filesAfter > filesBefore; ++i)
+    {
+        Sleep(10);
+        filesAfter = CountTemporaryCursorFiles();
+    }
+    EXPECT_LE(filesAfter, filesBefore);
     ICONINFO info = {};
     ASSERT_TRUE(GetIconInfo(hand, &info));
     EXPECT_FALSE(info.fIcon);
