@@ -36,7 +36,9 @@ void CDefaultButtonManager::Unregister(CEntry& entry)
 {
     if (!entry.button)
         return;
-    entry.button->GetFocusChangedEvent().ReleaseListener(entry.command, true);
+    // through the provider kept at registration: this also runs inside the
+    // button's destruction, where its interfaces are no longer to be called
+    entry.focusEvent->ReleaseListener(entry.command, true);
     if (entry.destruction)
         entry.destruction->RemoveListener(entry.gone);
     entry.button = nullptr;
@@ -55,9 +57,9 @@ void CDefaultButtonManager::SetDefaultButton(IButton* button)
         registered = registered || entry.button == button;
     if (!registered)
     {
-        CEntry entry{button, new CButtonFocusCommand(*this, *button), DestructionEventOf(button),
-                     new CButtonGoneCommand(*this, *button)};
-        button->GetFocusChangedEvent().AddListener(entry.command);
+        CEntry entry{button, new CButtonFocusCommand(*this, *button), &button->GetFocusChangedEvent(),
+                     DestructionEventOf(button), new CButtonGoneCommand(*this, *button)};
+        entry.focusEvent->AddListener(entry.command);
         if (entry.destruction)
             entry.destruction->AddListener(entry.gone);
         m_buttons.push_back(entry);

@@ -60,6 +60,7 @@ private:
     {
         IButton* button; // null once the button has gone
         Core::ICommand* command;
+        Core::IEventProvider* focusEvent;  // the button's focus-changed event
         Core::IEventProvider* destruction; // the button's destruction event, if it has one
         Core::ICommand* gone;
     };

@@ -117,7 +117,8 @@ void SetWindowOpacity(HWND window, float opacity)
 {
     if (!window)
         return;
-    const float scaled = opacity * 255.0f;
+    // a NaN opacity leaves the window opaque
+    const float scaled = opacity == opacity ? opacity * 255.0f : 255.0f;
     const int alpha = scaled >= 255.0f ? 255 : (scaled > 0.0f ? int(scaled) : 0);
     const LONG_PTR style = GetWindowLongPtrA(window, GWL_EXSTYLE);
     if (alpha >= 255)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "Orvel/Core/Command.h"
@@ -269,6 +270,8 @@ TEST(WindowUtilities, PropertyAndOpacity)
         EXPECT_EQ(alpha, 127); // 0.5 x 255 truncated
     }
     SetWindowOpacity(host.handle, 1.0f);
+    EXPECT_FALSE(GetWindowLongPtrA(host.handle, GWL_EXSTYLE) & WS_EX_LAYERED);
+    SetWindowOpacity(host.handle, std::nanf(""));
     EXPECT_FALSE(GetWindowLongPtrA(host.handle, GWL_EXSTYLE) & WS_EX_LAYERED);
     SetWindowTextA(host.handle, "title");
     EXPECT_STREQ(GetWindowTextString(host.handle).GetText(), "title");
