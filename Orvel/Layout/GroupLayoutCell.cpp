@@ -159,6 +159,11 @@ void CGroupLayoutCell::ComputeContentSize(bool updateChildren)
     const int64_t vm = vMargin;
     if (layoutType != eLayoutHorizontal && layoutType != eLayoutVertical && layoutType != eLayoutStack)
     {
+        // The children are measured all the same; they only take no space.
+        if (updateChildren)
+            for (CLayoutChildEntry& entry : children)
+                if (entry.cell && entry.cell->IsDisplayed())
+                    entry.cell->UpdateSize();
         contentSize = Graphics::C2DSize(ClampExtent(hm), ClampExtent(vm));
         return;
     }
@@ -217,7 +222,9 @@ void CGroupLayoutCell::Arrange(const Core::C2DPoint& origin)
     const Core::C2DPoint at = GetPosition();
     const Graphics::C2DSize own = GetSize();
 
-    // Ratio sizes.
+    // Ratio sizes. The content size counted every child sized by ratio as 0,
+    // so it is recomputed whenever there is one, also when the child already
+    // had its ratio size.
     bool changed = false;
     for (CLayoutChildEntry& entry : children)
     {
@@ -227,14 +234,17 @@ void CGroupLayoutCell::Arrange(const Core::C2DPoint& origin)
         const CLayoutOptions& options = *entry.options;
         Graphics::C2DSize wanted = size;
         if (options.GetWidthRatio() >= 0.0f)
-            wanted.width = RatioExtent(int64_t(own.width) - 2 * int64_t(hMargin), options.GetWidthRatio());
-        if (options.GetHeightRatio() >= 0.0f)
-            wanted.height = RatioExtent(int64_t(own.height) - 2 * int64_t(vMargin), options.GetHeightRatio());
-        if (wanted != size)
         {
-            entry.cell->SetSize(wanted);
+            wanted.width = RatioExtent(int64_t(own.width) - 2 * int64_t(hMargin), options.GetWidthRatio());
             changed = true;
         }
+        if (options.GetHeightRatio() >= 0.0f)
+        {
+            wanted.height = RatioExtent(int64_t(own.height) - 2 * int64_t(vMargin), options.GetHeightRatio());
+            changed = true;
+        }
+        if (wanted != size)
+            entry.cell->SetSize(wanted);
     }
     if (changed)
         ComputeContentSize(false);

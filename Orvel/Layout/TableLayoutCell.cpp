@@ -356,7 +356,9 @@ void CTableLayoutCell::Arrange(const Core::C2DPoint& origin)
         return;
     const Graphics::C2DSize own = GetSize();
 
-    // Ratio rows and ratio cells.
+    // Ratio rows and ratio cells. The column widths and row heights counted
+    // every cell sized by ratio as 0, so they are recomputed whenever there is
+    // one, also when the cell already had its ratio size.
     bool changed = false;
     int32_t i = 0;
     for (const std::unique_ptr<CRow>& row : rows)
@@ -375,15 +377,18 @@ void CTableLayoutCell::Arrange(const Core::C2DPoint& origin)
             const Graphics::C2DSize size = entry.cell->GetSize();
             Graphics::C2DSize wanted = size;
             if (entry.options->GetWidthRatio() >= 0.0f)
+            {
                 wanted.width =
                     RatioExtent(int64_t(own.width) - 2 * int64_t(hMargin), entry.options->GetWidthRatio());
-            if (entry.options->GetHeightRatio() >= 0.0f)
-                wanted.height = RatioExtent(rowHeights[i], entry.options->GetHeightRatio());
-            if (wanted != size)
-            {
-                entry.cell->SetSize(wanted);
                 changed = true;
             }
+            if (entry.options->GetHeightRatio() >= 0.0f)
+            {
+                wanted.height = RatioExtent(rowHeights[i], entry.options->GetHeightRatio());
+                changed = true;
+            }
+            if (wanted != size)
+                entry.cell->SetSize(wanted);
         }
         ++i;
     }

@@ -292,6 +292,7 @@ const CGroupCase kGroupCases[] = {
      {25, 10}},
     {"horizontal: no child", eLayoutHorizontal, 6, 4, 3, 0, 0, std::nullopt, C2DPoint(0, 0), {}, {12, 0}},
     {"vertical: no child", eLayoutVertical, 6, 4, 3, 0, 0, std::nullopt, C2DPoint(0, 0), {}, {0, 8}},
+    // (the child is measured like any other, but not moved)
     {"another layout type moves no child",
      7,
      6,
@@ -301,8 +302,46 @@ const CGroupCase kGroupCases[] = {
      0,
      std::nullopt,
      C2DPoint(5, 5),
-     {Child({10, 10}, {0, 0, 0, 0})},
+     {Child({10, 10}, {0, 0, 10, 10})},
      {6, 4}},
+    // ratio: trunc(100 x 0.5) = 50, already the child's size; the content is
+    // then 50 + 10 = 60, so the flex child gets the 40 spare pixels
+    {"horizontal: a child already at its ratio size counts in the spare extent",
+     eLayoutHorizontal,
+     0,
+     0,
+     0,
+     0,
+     0,
+     C2DSize(100, 10),
+     C2DPoint(0, 0),
+     {Ratio({50, 10}, 0.5f, -1.0f, {0, 0, 50, 10}), Flex({10, 10}, 1.0f, {50, 0, 50, 10})},
+     {100, 10}},
+    // the content 50 + 10 = 60 centered in 100: x starts at (100 - 60) / 2
+    {"horizontal: a child already at its ratio size counts in the internal alignment",
+     eLayoutHorizontal,
+     0,
+     0,
+     0,
+     1,
+     0,
+     C2DSize(100, 10),
+     C2DPoint(0, 0),
+     {Ratio({50, 10}, 0.5f, -1.0f, {20, 0, 50, 10}), Child({10, 10}, {70, 0, 10, 10})},
+     {100, 10}},
+    // vertical: trunc((60 - 2 x 5) x 0.4) = 20, already the child's height;
+    // content 5 + 20 + 10 + 5 = 40, the flex child takes the 20 spare pixels
+    {"vertical: a child already at its ratio height counts in the spare extent",
+     eLayoutVertical,
+     0,
+     5,
+     0,
+     0,
+     0,
+     C2DSize(10, 60),
+     C2DPoint(0, 0),
+     {Ratio({10, 20}, -1.0f, 0.4f, {0, 5, 10, 20}), Flex({10, 10}, 1.0f, {0, 25, 10, 30})},
+     {10, 60}},
 };
 
 void PrintTo(const CGroupCase& c, std::ostream* out)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -147,6 +148,35 @@ const CTableCase kTableCases[] = {
      {100, 20},
      {40},
      {5}},
+    // the first cell is already trunc(100 x 0.5) = 50 wide: its column is
+    // 50 wide all the same, and the second cell follows it
+    {"a cell already at its width ratio widens its column",
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     C2DSize(100, 10),
+     C2DPoint(0, 0),
+     {{-1.0f, -1, {Ratio({50, 10}, 0.5f, -1.0f, {0, 0, 50, 10}), Cell({10, 10}, {50, 0, 10, 10})}}},
+     {100, 10},
+     {50, 10},
+     {10}},
+    // a NaN row ratio is no ratio: the row is as high as its tallest cell
+    {"a row whose ratio is NaN is sized by its cells",
+     0,
+     0,
+     0,
+     2,
+     0,
+     0,
+     std::nullopt,
+     C2DPoint(0, 0),
+     {{NAN, -1, {Cell({10, 12}, {0, 0, 10, 12})}}, {-1.0f, -1, {Cell({10, 4}, {0, 14, 10, 4})}}},
+     {10, 18},
+     {10},
+     {12, 4}},
     {"content centered and at the bottom of a larger table",
      0,
      0,
