@@ -26,25 +26,39 @@ CInvokeRequestSet::EResult CInvokeRequestSet::Execute(std::uintptr_t record, std
         return EResult::eRejected;
     Core::CAutoLock execution(m_execution);
     auto* request = reinterpret_cast<CInvokeRequest*>(record);
+    bool valid = false;
     {
         Core::CAutoLock pending(m_pending);
         auto found = m_records.find(request);
         if (found == m_records.end())
             return EResult::eNotPending;
         m_records.erase(found);
+        // a pending record is one of ours: its head carries the marker
+        valid = request->GetMarker() == kInvokeMarker;
+        if (valid && request->IsSynchronous())
+            request->m_state.store(CInvokeRequest::eRunning);
     }
-    // a pending record is one of ours: its head carries the marker
-    if (request->GetMarker() != kInvokeMarker)
+    if (!valid)
     {
-        delete request;
+        // a synchronous record stays with its sender, who learns it did not run
+        if (!request->IsSynchronous())
+            delete request;
         return EResult::eRejected;
     }
     if (request->IsSynchronous())
     {
-        // the sender deletes it
+        // the sender deletes it, unless it went on while the command ran
         if (Core::ICommand* command = request->GetCommand())
             command->Execute();
-        request->MarkRan();
+        bool abandoned = false;
+        {
+            Core::CAutoLock pending(m_pending);
+            abandoned = request->m_state.load() == CInvokeRequest::eAbandoned;
+            if (!abandoned)
+                request->m_state.store(CInvokeRequest::eRan);
+        }
+        if (abandoned)
+            delete request;
         return EResult::eRan;
     }
     std::unique_ptr<CInvokeRequest> running(request);
@@ -55,13 +69,19 @@ CInvokeRequestSet::EResult CInvokeRequestSet::Execute(std::uintptr_t record, std
 
 bool CInvokeRequestSet::FinishSent(CInvokeRequest* record)
 {
+    int state = CInvokeRequest::eWaiting;
     {
         Core::CAutoLock pending(m_pending);
         m_records.erase(record);
+        state = record->m_state.load();
+        if (state == CInvokeRequest::eRunning)
+            record->m_state.store(CInvokeRequest::eAbandoned);
     }
-    const bool ran = record->HasRun();
+    // still running: the running call deletes it when the command ends
+    if (state == CInvokeRequest::eRunning)
+        return true;
     delete record;
-    return ran;
+    return state == CInvokeRequest::eRan;
 }
 
 void CInvokeRequestSet::Withdraw(CInvokeRequest* record)

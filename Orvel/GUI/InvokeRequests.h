@@ -35,16 +35,27 @@ public:
     std::uint32_t GetMarker() const { return m_marker; }
     Core::ICommand* GetCommand() const { return m_command.Get(); }
     bool IsSynchronous() const { return m_synchronous; }
-    // Set when the command has run (synchronous records, read by their sender).
-    void MarkRan() { m_ran.store(true); }
-    bool HasRun() const { return m_ran.load(); }
+    // Whether the command has run (synchronous records, read by their sender).
+    bool HasRun() const { return m_state.load() == eRan; }
 
 private:
+    friend class CInvokeRequestSet;
+    // The life of a synchronous record, changed under the set's pending lock.
+    // A command may let its sender go on before it ends (ReplyMessage): the
+    // sender then abandons the running record and the running call deletes it.
+    enum EState
+    {
+        eWaiting,
+        eRunning,
+        eRan,
+        eAbandoned
+    };
+
     // first member: the head of the record
     std::uint32_t m_marker;
     Core::TOwnership<Core::ICommand> m_command;
     bool m_synchronous;
-    std::atomic<bool> m_ran{false};
+    std::atomic<int> m_state{eWaiting};
 };
 
 // The records of one invoker that are sent or posted and not run yet, with the
@@ -84,7 +95,8 @@ public:
     EResult Execute(std::uintptr_t record, std::intptr_t marker);
 
     // The sender's end of a synchronous record after the send returned: true
-    // when its command ran. Deletes the record (and an owned command).
+    // when its command ran or is still running. Deletes the record (and an
+    // owned command), or leaves a running one to the call that runs it.
     bool FinishSent(CInvokeRequest* record);
     // Takes back a posted record whose message could not be posted and
     // deletes it.

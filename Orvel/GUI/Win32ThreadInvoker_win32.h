@@ -24,7 +24,8 @@ public:
     CWin32ThreadInvokerBase(const CWin32ThreadInvokerBase&) = delete;
     CWin32ThreadInvokerBase& operator=(const CWin32ThreadInvokerBase&) = delete;
 
-    // Sends the record and returns after it ran; true only when the command ran.
+    // Sends the record and returns after it ran; true only when the command ran
+    // (or, when it let the sender go on with ReplyMessage, is still running).
     // Without target window (or with a null command) false, and an owned
     // command is deleted.
     bool Invoke(Core::ICommand* command, bool owned) override;

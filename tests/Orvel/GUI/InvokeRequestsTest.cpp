@@ -156,6 +156,39 @@ TEST(InvokeRequestsTest, ASenderLearnsWhetherItsRecordRan)
     EXPECT_EQ(1, runs);
 }
 
+// A command may let its sender go on before it ends (ReplyMessage on
+// Windows): the sender's end then leaves the running record alone, and the
+// running call deletes it (with its owned command) when the command ends.
+TEST(InvokeRequestsTest, ASenderThatGoesOnWhileItsCommandRunsLeavesTheRecordToTheRun)
+{
+    CInvokeRequestSet set;
+    int runs = 0;
+    bool destroyed = false;
+    bool destroyedWhileRunning = true;
+    std::atomic<bool> started{false}, senderDone{false};
+    CInvokeRequest* record = set.Add(new CProbe(&runs, &destroyed,
+                                                [&]
+                                                {
+                                                    started = true;
+                                                    while (!senderDone)
+                                                        std::this_thread::yield();
+                                                    destroyedWhileRunning = destroyed;
+                                                }),
+                                     true, true);
+    std::thread receiver([&]
+                         { EXPECT_EQ(CInvokeRequestSet::EResult::eRan, set.Execute(Id(record), kMarker)); });
+    while (!started)
+        std::this_thread::yield();
+    // the sender's end while the command still runs: it counts as run
+    EXPECT_TRUE(set.FinishSent(record));
+    senderDone = true;
+    receiver.join();
+    EXPECT_FALSE(destroyedWhileRunning);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(1, runs);
+    EXPECT_EQ(0u, set.GetPendingCount());
+}
+
 TEST(InvokeRequestsTest, ARecordThatCouldNotBePostedIsTakenBack)
 {
     CInvokeRequestSet set;

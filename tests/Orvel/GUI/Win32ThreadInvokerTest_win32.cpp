@@ -301,6 +301,45 @@ TEST(Win32ThreadInvokerTest, ASynchronousCallToAWindowThatGoesReportsFailure)
     EXPECT_TRUE(destroyed);
 }
 
+// A command that replies early (ReplyMessage) lets its sender go on while
+// it still runs: the sender must not delete the running record.
+TEST(Win32ThreadInvokerTest, ACommandThatRepliesEarlyIsNotDeletedWhileItRuns)
+{
+    CHost host;
+    ASSERT_TRUE(host.Create());
+    std::atomic<bool> senderReturned{false};
+    std::atomic<int> result{-1};
+    bool destroyed = false;
+    bool destroyedWhileRunning = true;
+    bool sawReturn = false;
+    auto* command = new CFunctionCommand(
+        [&]
+        {
+            ReplyMessage(0);
+            // the sender is free now; wait until it has finished its call
+            const DWORD end = GetTickCount() + 3000;
+            while (!senderReturned && GetTickCount() < end)
+                Sleep(1);
+            sawReturn = senderReturned;
+            destroyedWhileRunning = destroyed;
+        },
+        &destroyed);
+    std::thread worker(
+        [&]
+        {
+            result = host.GetInvoker().Invoke(command, true) ? 1 : 0;
+            senderReturned = true;
+        });
+    EXPECT_TRUE(PumpUntil([&] { return result != -1; }, 5000));
+    worker.join();
+    EXPECT_TRUE(sawReturn);
+    EXPECT_FALSE(destroyedWhileRunning);
+    // the command ran (it runs still when the sender returns)
+    EXPECT_EQ(1, result.load());
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(0u, host.GetInvoker().GetPendingCount());
+}
+
 TEST(Win32ThreadInvokerTest, TheHiddenWindowInvokerRunsCommandsAndGoesWithItsOwner)
 {
     CHost owner;
