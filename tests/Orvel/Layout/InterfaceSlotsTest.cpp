@@ -89,3 +89,14 @@ TEST(LayoutInterfaceSlots, TableLayoutRow)
 {
     EXPECT_GE(SlotOf(&ITableLayoutRow::Remove), 0);
 }
+
+// The classes' own virtual operations keep their order among themselves (where
+// the table lies in the virtual table depends on the overriders before them).
+TEST(LayoutInterfaceSlots, GroupAndTableOwnOperations)
+{
+    EXPECT_EQ(Relative(&CBaseGroupLayoutCell::SetAutoSize, &CBaseGroupLayoutCell::ComputeContentSize),
+              Sequence(2));
+    EXPECT_EQ(Relative(&CTableLayoutCell::RemoveRow, &CTableLayoutCell::SetCurrentRow,
+                       &CTableLayoutCell::GetCurrentRow),
+              Sequence(3));
+}

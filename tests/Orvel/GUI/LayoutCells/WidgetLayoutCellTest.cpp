@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+
 #include "FakeWidgets.h"
 #include "Orvel/GUI/WidgetLayoutCellPropertyWrappers.h"
 
@@ -315,4 +318,37 @@ TEST(WidgetLayoutCell, DestroyingTheCellLeavesTheWidgetAlone)
     EXPECT_EQ(calls, widget.Calls());
     EXPECT_EQ(lightCalls, light.Calls());
     EXPECT_EQ(C2DSize(0, 0), root.GetSize());
+}
+
+namespace
+{
+
+// The table offset of a virtual member function in bytes (Itanium C++ ABI,
+// gcc on both platforms), as a slot number; -1 when not virtual.
+template <class M> std::ptrdiff_t SlotOf(M member)
+{
+    struct Representation
+    {
+        std::ptrdiff_t pointer;
+        std::ptrdiff_t adjustment;
+    } representation;
+    static_assert(sizeof(M) == sizeof(Representation));
+    std::memcpy(&representation, &member, sizeof representation);
+    if ((representation.pointer & 1) == 0)
+        return -1;
+    return (representation.pointer - 1) / std::ptrdiff_t(sizeof(void*));
+}
+
+} // namespace
+
+// The cells' own virtual operations follow one another in their order.
+TEST(WidgetLayoutCellSlots, OwnOperationsInOrder)
+{
+    const std::ptrdiff_t light = SlotOf(&CLightWidgetLayoutCell::SetWidgetVisible);
+    ASSERT_GE(light, 0);
+    EXPECT_EQ(light + 1, SlotOf(&CLightWidgetLayoutCell::IsWidgetVisible));
+    const std::ptrdiff_t native = SlotOf(&CWidgetLayoutCell::RemoveChildCell);
+    ASSERT_GE(native, 0);
+    EXPECT_EQ(native + 1, SlotOf(&CWidgetLayoutCell::SetWidgetVisible));
+    EXPECT_EQ(native + 2, SlotOf(&CWidgetLayoutCell::IsWidgetVisible));
 }
