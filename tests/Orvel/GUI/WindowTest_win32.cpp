@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -247,6 +249,34 @@ TEST_F(CModalFixture, NestedLoopsUnwindInOrder)
         EXPECT_FALSE(dialogEnabledInside) << c.name;
         EXPECT_EQ(0, GetModalLoopDepth());
     }
+}
+
+// A worker closes the dialog through its invoker and waits; the loop returns
+// as soon as the window is gone.
+TEST_F(CModalFixture, ClosedByASynchronousCommandOfAnotherThread)
+{
+    std::thread worker;
+    std::atomic<int> result{-1};
+    Post(*dialog,
+         [&]
+         {
+             worker = std::thread(
+                 [&]
+                 {
+                     Sleep(100);
+                     result = dialog->GetThreadInvoker().Invoke(
+                                  new CFunctionCommand([this] { dialog->Destroy(); }), true)
+                                  ? 1
+                                  : 0;
+                 });
+         });
+    // a loop that went on waiting would be ended by the watchdog (checked on tear-down)
+    CWatchdog watchdog(dialog->GetHandle(), 3000);
+    dialog->RunModalLoop();
+    worker.join();
+    EXPECT_EQ(1, result.load());
+    EXPECT_EQ(nullptr, dialog->GetHandle());
+    EXPECT_TRUE(IsWindowEnabled(owner.GetHandle()));
 }
 
 TEST(WindowModalTest, ADialogWithoutOwnerRunsAndEnds)
@@ -537,6 +567,91 @@ TEST(WindowBaseTest, AWindowDeletedInItsOwnMessageHandlingReceivesNothingMore)
     ticking->GetTimerProvider().AddTimer(5, &tick);
     ASSERT_TRUE(ticking->Create(nullptr));
     EXPECT_TRUE(PumpUntil([&] { return ticking == nullptr; }));
+}
+
+// The owner of a window often deletes the object when its native window goes.
+TEST(WindowBaseTest, AWindowDeletedWhenItsNativeWindowGoesReceivesNothingMore)
+{
+    struct Case
+    {
+        const char* name;
+        bool fromEventsTarget;
+    };
+    for (const Case& c : {Case{"destroyed event", false}, Case{"events target", true}})
+    {
+        class CDeletingTarget : public CNativeWidgetEventsHandler
+        {
+        public:
+            CDeletingTarget(IWindowProc& window, std::function<void()> onDestroy)
+                : CNativeWidgetEventsHandler(window), m_onDestroy(std::move(onDestroy))
+            {
+            }
+            void OnDestroy(const IEvent&) override
+            {
+                if (m_onDestroy)
+                    m_onDestroy();
+            }
+            std::function<void()> m_onDestroy;
+        };
+        class CSelfDeleting : public CFrameWindow
+        {
+        public:
+            explicit CSelfDeleting(std::function<void()> onDestroy) : m_target(*this, std::move(onDestroy)) {}
+            IWidgetEventsTarget* GetEventsTarget() override { return &m_target; }
+            CDeletingTarget m_target;
+        };
+        CSelfDeleting* window = nullptr;
+        int deletions = 0;
+        const auto remove = [&]
+        {
+            ++deletions;
+            delete window;
+            window = nullptr;
+        };
+        window =
+            new CSelfDeleting(c.fromEventsTarget ? std::function<void()>(remove) : std::function<void()>());
+        CFunctionCommand onDestroyed(remove);
+        if (!c.fromEventsTarget)
+            window->GetDestroyedEvent().AddListener(&onDestroyed);
+        ASSERT_TRUE(window->Create(nullptr)) << c.name;
+        const HWND handle = window->GetHandle();
+        window->Destroy();
+        EXPECT_EQ(nullptr, window) << c.name;
+        EXPECT_EQ(1, deletions) << c.name;
+        EXPECT_FALSE(IsWindow(handle)) << c.name;
+        EXPECT_EQ(nullptr, CWindowBase::FromHandle(handle)) << c.name;
+        PumpFor(20);
+    }
+}
+
+TEST(WindowBaseTest, TheWindowClassesCarryTheirBackgroundsAndNoCursorOrIcon)
+{
+    CDialog dialog;
+    CFrameWindow frame;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    ASSERT_TRUE(frame.Create(nullptr));
+    char module[64];
+    std::snprintf(module, sizeof(module), "%p", static_cast<void*>(GetModuleHandleA(nullptr)));
+    struct Case
+    {
+        HWND window;
+        const char* suffix;
+        int background;
+    };
+    for (const Case& c : {Case{dialog.GetHandle(), "::_Orvel_GUI_DialogWindowClass64_", COLOR_BTNFACE},
+                          Case{frame.GetHandle(), "::_Orvel_GUI_FrameWindowClass_", COLOR_WINDOW}})
+    {
+        char name[256] = {};
+        GetClassNameA(c.window, name, sizeof(name));
+        EXPECT_EQ(std::string(module) + c.suffix, name);
+        EXPECT_EQ(reinterpret_cast<ULONG_PTR>(GetSysColorBrush(c.background)),
+                  GetClassLongPtrA(c.window, GCLP_HBRBACKGROUND))
+            << c.suffix;
+        EXPECT_EQ(0u, GetClassLongPtrA(c.window, GCL_STYLE)) << c.suffix;
+        EXPECT_EQ(0u, GetClassLongPtrA(c.window, GCLP_HCURSOR)) << c.suffix;
+        EXPECT_EQ(0u, GetClassLongPtrA(c.window, GCLP_HICON)) << c.suffix;
+        EXPECT_EQ(0u, GetClassLongPtrA(c.window, GCL_CBWNDEXTRA)) << c.suffix;
+    }
 }
 
 TEST(WindowBaseTest, TheContentWidgetSetsTheClientSizeAndIsForgottenWhenItGoes)
