@@ -396,6 +396,12 @@ bool CScrollablePane::Create(IWidget* parent)
         ShowScrollBar(m_window, SB_HORZ, TRUE);
     if (m_showVertical)
         ShowScrollBar(m_window, SB_VERT, TRUE);
+    // a content set before the pane existed
+    if (IWidget* content = m_content.Get())
+    {
+        content->SetParent(this);
+        content->SetPosition(Core::C2DPoint(0, 0));
+    }
     // the ranges of the new window
     m_contentWidth = m_contentHeight = -1;
     UpdateScrollRanges();

@@ -124,6 +124,17 @@ private:
     HHOOK hook = nullptr;
 };
 
+// The focus messages the system sends when the focus moves from one window to
+// another (sent directly: the active window of a process running beside others
+// under one display is not the test's to keep).
+inline void MoveFocus(HWND from, HWND to)
+{
+    if (from)
+        SendMessageA(from, WM_KILLFOCUS, reinterpret_cast<WPARAM>(to), 0);
+    if (to)
+        SendMessageA(to, WM_SETFOCUS, reinterpret_cast<WPARAM>(from), 0);
+}
+
 inline std::string ClassOf(HWND window)
 {
     char name[256] = {};

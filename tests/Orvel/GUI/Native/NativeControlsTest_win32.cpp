@@ -188,10 +188,7 @@ TEST(NativeButton, ClicksKeysAndFocusReachTheClickEvent)
     // the focus makes it the default button
     button.SetDefault(false);
     EXPECT_EQ(0u, StyleOf(button.GetHandle()) & 0xFu);
-    button.SetFocus(false);
-    button.SetFocus(true);
-    Pump();
-    EXPECT_TRUE(button.HasFocus());
+    MoveFocus(nullptr, button.GetHandle());
     EXPECT_EQ(uint32_t(BS_DEFPUSHBUTTON), StyleOf(button.GetHandle()) & 0xFu);
 
     // Enter on the focused button clicks it once
@@ -243,7 +240,6 @@ TEST(NativeCheckBox, ClicksToggleTheBoxAndReachHandlerThenEvent)
     EXPECT_EQ((std::vector<std::string>{"clicked on", "event"}), box.log);
 
     // Enter toggles the box and reports a click
-    box.SetFocus(true);
     SendKey(box.GetHandle(), VK_RETURN);
     Pump();
     EXPECT_FALSE(box.IsChecked());
@@ -290,7 +286,6 @@ TEST(NativeDropDownList, SelectionNotificationsReachTheHandler)
     EXPECT_EQ(3, list.Count());
 
     // a key on the closed list selects the next item
-    list.SetFocus(true);
     SendKey(window, VK_DOWN);
     Pump();
     EXPECT_NE(std::find(list.log.begin(), list.log.end(), "changed 0"), list.log.end());
@@ -605,5 +600,20 @@ TEST(NativeScrollablePane, ContentOwnershipAndReplacement)
         EXPECT_EQ(nullptr, pane.GetContent());
     }
     kept.SetSize(Graphics::C2DSize(10, 10)); // the pane is gone: nothing listens
-    SUCCEED();
+
+    // (its window went with the pane's) a content set before the pane exists
+    // is placed in it at creation
+    EXPECT_FALSE(kept.IsCreated());
+    ASSERT_TRUE(kept.CreateInWidget(frame.Parent()));
+    CScrollablePane late;
+    late.SetSize(Graphics::C2DSize(80, 80));
+    late.ShowVerticalScrollBar();
+    late.SetContent(&kept, false);
+    kept.SetSize(Graphics::C2DSize(60, 200));
+    ASSERT_TRUE(late.Create(frame.Parent()));
+    EXPECT_EQ(late.GetHandle(), GetParent(kept.GetHandle()));
+    EXPECT_EQ(Core::C2DPoint(0, 0), kept.GetPosition());
+    EXPECT_TRUE(late.HasVerticalScrollBar());
+    EXPECT_EQ(199, ScrollInfo(late.GetHandle(), SB_VERT).nMax);
+    late.SetContent(nullptr, false);
 }

@@ -141,8 +141,7 @@ TEST(NativeTextEditBox, TypingWithUpdateOnChangeWritesEveryEdit)
 {
     CEditSetup setup("");
     ASSERT_TRUE(setup.created);
-    setup.box.SetFocus(true);
-    Pump();
+    MoveFocus(nullptr, setup.box.GetHandle());
     setup.recorder.setTexts = 0;
     const int changesBefore = setup.value.changes.count;
     setup.Type("abc");
@@ -159,8 +158,7 @@ TEST(NativeTextEditBox, WithoutUpdateOnChangeTheTextIsWrittenOnEnterAndOnFocusLo
     setup.box.SetUpdateOnChange(false);
     CCallCommand entered;
     setup.box.GetEnteredEvent().AddListener(&entered);
-    setup.box.SetFocus(true);
-    Pump();
+    MoveFocus(nullptr, setup.box.GetHandle());
     EXPECT_EQ(1, setup.value.begins.count);
     setup.Type("12");
     EXPECT_STREQ("", setup.value.text.GetValue());
@@ -182,8 +180,7 @@ TEST(NativeTextEditBox, WithoutUpdateOnChangeTheTextIsWrittenOnEnterAndOnFocusLo
     // the focus goes to another control
     CButton other;
     ASSERT_TRUE(other.Create(setup.frame.Parent()));
-    other.SetFocus(true);
-    Pump();
+    MoveFocus(setup.box.GetHandle(), other.GetHandle());
     EXPECT_STREQ("123", setup.value.text.GetValue());
     EXPECT_EQ(2, setup.value.ends.count);
     EXPECT_EQ(2, setup.value.begins.count);
@@ -202,27 +199,23 @@ TEST(NativeTextEditBox, CapturePairsBalanceAlsoWhenTheBoxGoesWhileFocused)
         ASSERT_TRUE(box.Create(frame.Parent()));
         for (int i = 0; i < 3; ++i)
         {
-            box.SetFocus(true);
-            Pump(5);
-            other.SetFocus(true);
-            Pump(5);
+            MoveFocus(other.GetHandle(), box.GetHandle());
+            MoveFocus(box.GetHandle(), other.GetHandle());
         }
         EXPECT_EQ(3, value.begins.count);
         EXPECT_EQ(3, value.ends.count);
-        box.SetFocus(true);
-        Pump(5);
+        MoveFocus(other.GetHandle(), box.GetHandle());
         EXPECT_TRUE(value.text.IsCaptured());
         // Enter without focus change: end and begin again
         SendMessageA(box.GetHandle(), WM_CHAR, 13, 1);
         EXPECT_EQ(5, value.begins.count);
         EXPECT_EQ(4, value.ends.count);
-        // the native window goes while focused
+        // the native window goes while focused (the destruction reports no focus loss)
         box.Destroy();
         EXPECT_EQ(value.begins.count, value.ends.count);
         EXPECT_FALSE(value.text.IsCaptured());
         ASSERT_TRUE(box.Create(frame.Parent()));
-        box.SetFocus(true);
-        Pump(5);
+        MoveFocus(other.GetHandle(), box.GetHandle());
         EXPECT_TRUE(value.text.IsCaptured());
     }
     // the object went while focused
