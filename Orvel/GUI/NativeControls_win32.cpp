@@ -226,6 +226,12 @@ CDropDownListWidgetBase::CDropDownListWidgetBase() {}
 
 CDropDownListWidgetBase::~CDropDownListWidgetBase()
 {
+    // the control must not hold the font when it is deleted
+    if (HWND window = m_window)
+    {
+        DetachHandle();
+        DestroyWindow(window);
+    }
     delete m_font;
     m_font = nullptr;
 }

@@ -82,14 +82,15 @@ CTooltipBase::~CTooltipBase()
         delete m_mouseOverListener;
         m_mouseOverListener = nullptr;
     }
-    delete m_font;
-    m_font = nullptr;
-    m_text.GetValueChangedEvent().RemoveListener(&m_textListener);
+    // the window goes before the font it may use
     if (HWND window = m_window)
     {
         DetachHandle();
         DestroyWindow(window);
     }
+    delete m_font;
+    m_font = nullptr;
+    m_text.GetValueChangedEvent().RemoveListener(&m_textListener);
 }
 
 void CTooltipBase::WatchTarget(IWidget* target)

@@ -617,3 +617,67 @@ TEST(NativeScrollablePane, ContentOwnershipAndReplacement)
     EXPECT_EQ(199, ScrollInfo(late.GetHandle(), SB_VERT).nMax);
     late.SetContent(nullptr, false);
 }
+
+// ---- handlers that delete their own control ----------------------------------
+
+TEST(NativeControls, AControlDeletedByItsOwnHandlerIsLeftAlone)
+{
+    CControlFrame frame;
+    {
+        auto* button = new CButton;
+        ASSERT_TRUE(button->Create(frame.Parent()));
+        CCallCommand remove([&] { delete button; });
+        button->GetClickEvent().AddListener(&remove);
+        HWND window = button->GetHandle();
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, Pack(5, 5));
+        SendMessageA(window, WM_LBUTTONUP, 0, Pack(5, 5));
+        Pump();
+        EXPECT_EQ(1, remove.count);
+        EXPECT_FALSE(IsWindow(window));
+    }
+    {
+        struct CSelfDeletingBox : CCheckBoxBase, IButtonEventsHandler
+        {
+            IButtonEventsHandler& GetEventsHandler() override { return *this; }
+            void OnClicked() override { delete this; }
+        };
+        auto* box = new CSelfDeletingBox;
+        ASSERT_TRUE(box->Create(frame.Parent()));
+        CCallCommand clicks;
+        box->GetClickEvent().AddListener(&clicks);
+        HWND window = box->GetHandle();
+        SendMessageA(window, BM_CLICK, 0, 0);
+        Pump();
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_EQ(0, clicks.count); // the event went with the box
+    }
+    {
+        struct CSelfDeletingList : CDropDownListWidgetBase, IDropDownListEventsHandler
+        {
+            IDropDownListEventsHandler& GetEventsHandler() override { return *this; }
+            void OnSelectionEndOk() override {}
+            void OnSelectionChanged(int32_t) override { delete this; }
+            void OnSelectionEndCancel() override {}
+        };
+        auto* list = new CSelfDeletingList;
+        ASSERT_TRUE(list->Create(frame.Parent()));
+        HWND window = list->GetHandle();
+        Notify(window, CBN_SELCHANGE);
+        Pump();
+        EXPECT_FALSE(IsWindow(window));
+    }
+    {
+        Orvel::DataModel::CCaptureText text("");
+        auto* edit = new CTextEditBoxBase(text);
+        ASSERT_TRUE(edit->Create(frame.Parent()));
+        CCallCommand remove([&] { delete edit; });
+        edit->GetEnteredEvent().AddListener(&remove);
+        HWND window = edit->GetHandle();
+        MoveFocus(nullptr, window);
+        SendMessageA(window, WM_CHAR, 13, 1);
+        Pump();
+        EXPECT_EQ(1, remove.count);
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_FALSE(text.IsCaptured()); // the capture it began ended with it
+    }
+}
