@@ -74,14 +74,14 @@ public:
     virtual ILightWidget* SetCapture(ILightWidget* widget) = 0;
     virtual ILightWidget* GetCapture() = 0;
     virtual bool IsCapture(ILightWidget* widget) = 0;
+    virtual ~IInputManager() {}
     // The widget and its subtree leave the tree (destroyed: the widget is
     // being destroyed): the manager forgets them as focus, capture and
     // pointer widgets, so that no event reaches them through it any more. A
     // living widget that held the focus or the pointer gets no input event
     // for it: only its state and its focus and mouse-over notifications
-    // follow.
+    // follow. (After the destructor: the slots before it keep their order.)
     virtual void ReleaseWidget(ILightWidget* widget, bool destroyed) = 0;
-    virtual ~IInputManager() {}
 };
 
 } // namespace Orvel::GUI

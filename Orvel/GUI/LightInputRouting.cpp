@@ -74,14 +74,21 @@ ILightWidget* FindLightWidgetAt(ILightWidget* w, const Core::C2DPoint& p)
 // ---- input manager ---------------------------------------------------------
 
 CLightInputManager::CDispatch::CDispatch(CLightInputManager& manager, ILightWidget* target)
-    : manager(manager), index(manager.dispatches.size())
+    : manager(manager), managerLife(manager.life), index(manager.dispatches.size())
 {
     manager.dispatches.push_back(CDispatchEntry{target, false});
 }
 
 CLightInputManager::CDispatch::~CDispatch()
 {
-    manager.dispatches.resize(index);
+    if (IsManagerAlive())
+        manager.dispatches.resize(index);
+}
+
+void CLightInputManager::SetRoot(ILightWidget* widget)
+{
+    root = widget;
+    rootDestroyed = false;
 }
 
 ILightWidget* CLightInputManager::SetFocus(ILightWidget* widget)
@@ -93,10 +100,12 @@ ILightWidget* CLightInputManager::SetFocus(ILightWidget* widget)
     focus = widget;
     if (old && old != widget)
     {
+        const CLifeToken::CWatch watch(life);
         Private::CDummyEvent event;
         old->GetKeyboardTarget().OnFocusLost(event);
-        // The widget that lost the focus gave it elsewhere meanwhile.
-        if (focus != widget)
+        // The manager went with its host, or the widget that lost the focus
+        // gave it elsewhere meanwhile.
+        if (!watch.IsAlive() || focus != widget)
             return old;
     }
     const bool want = widget != nullptr;
@@ -123,6 +132,11 @@ void CLightInputManager::ReleaseWidget(ILightWidget* widget, bool destroyed)
 {
     if (!widget)
         return;
+    if (widget == root)
+    {
+        root = nullptr;
+        rootDestroyed = destroyed;
+    }
     ILightWidget* lostFocus = nullptr;
     ILightWidget* lostHover = nullptr;
     if (focus && IsInSubtree(focus, widget))
@@ -164,6 +178,7 @@ void CLightInputManager::ReleaseWidget(ILightWidget* widget, bool destroyed)
 
 ILightWidget* CLightMouseRouter::Find(const Core::C2DPoint& p)
 {
+    ILightWidget* root = inputManager.GetRoot();
     return root ? FindLightWidgetAt(root, p) : nullptr;
 }
 
@@ -220,6 +235,8 @@ void CLightMouseRouter::ButtonUp(const IMouseEvent& event, bool right)
             else
                 w->GetMouseTarget().OnLeftClick(te);
         }
+        if (!dispatch.IsManagerAlive())
+            return;
     }
     if (!event.IsAnyButtonDown())
         inputManager.SetCapture(nullptr);

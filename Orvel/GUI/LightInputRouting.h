@@ -7,6 +7,7 @@
 #include "Orvel/GUI/IEvent.h"
 #include "Orvel/GUI/ILightWidget.h"
 #include "Orvel/GUI/ITargets.h"
+#include "Orvel/GUI/LifeToken.h"
 
 // The input bookkeeping of a tree of light widgets hosted by one native
 // widget: which widget has the keyboard focus, which one captured the mouse
@@ -93,6 +94,13 @@ public:
     ILightWidget* GetHover() const { return hover; }
     void SetHover(ILightWidget* widget) { hover = widget; }
 
+    // The root of the tree. It is forgotten (null) once it leaves the tree:
+    // destroyed, or hosted or parented elsewhere.
+    void SetRoot(ILightWidget* widget);
+    ILightWidget* GetRoot() const { return root; }
+    // Whether the root that was forgotten was destroyed (not moved).
+    bool WasRootDestroyed() const { return rootDestroyed; }
+
     // Marks the widget that an event is being delivered to; the router asks
     // IsDispatchTargetGone after each call into it. Dispatches nest.
     class CDispatch
@@ -102,16 +110,23 @@ public:
         ~CDispatch();
         CDispatch(const CDispatch&) = delete;
         CDispatch& operator=(const CDispatch&) = delete;
-        // Whether the target left the tree (or was destroyed) since.
-        bool IsGone() const { return manager.dispatches[index].gone; }
+        // Whether the target left the tree (or was destroyed) since, or the
+        // manager itself was destroyed.
+        bool IsGone() const { return !IsManagerAlive() || manager.dispatches[index].gone; }
+        // False once a handler destroyed the manager (with its host): the
+        // caller then touches neither the manager nor itself any more.
+        bool IsManagerAlive() const { return managerLife.IsAlive(); }
 
     private:
         CLightInputManager& manager;
+        CLifeToken::CWatch managerLife;
         std::size_t index;
     };
 
 private:
     IObject* focusHolder;
+    ILightWidget* root = nullptr;
+    bool rootDestroyed = false;
     ILightWidget* focus = nullptr;
     ILightWidget* capture = nullptr;
     ILightWidget* hover = nullptr;
@@ -122,6 +137,7 @@ private:
         bool gone;
     };
     std::vector<CDispatchEntry> dispatches;
+    CLifeToken life;
 };
 
 // Routes the host's native mouse events (in the host's client coordinates,
@@ -131,13 +147,15 @@ private:
 class CLightMouseRouter : public virtual IMouseTarget
 {
 public:
-    CLightMouseRouter(ILightWidget* root, CLightInputManager& inputManager)
-        : root(root), inputManager(inputManager)
+    // The root is kept by the input manager (SetRoot), which forgets it when
+    // it leaves the tree.
+    CLightMouseRouter(ILightWidget* root, CLightInputManager& inputManager) : inputManager(inputManager)
     {
+        inputManager.SetRoot(root);
     }
     ~CLightMouseRouter() override {}
 
-    void SetRoot(ILightWidget* newRoot) { root = newRoot; }
+    void SetRoot(ILightWidget* newRoot) { inputManager.SetRoot(newRoot); }
 
     void OnLeftButtonDown(const IMouseEvent& event) override { ButtonDown(event, false); }
     void OnLeftButtonUp(const IMouseEvent& event) override { ButtonUp(event, false); }
@@ -163,7 +181,6 @@ private:
     void ButtonUp(const IMouseEvent& event, bool right);
     void DoubleClick(const IMouseEvent& event, bool right);
 
-    ILightWidget* root;
     CLightInputManager& inputManager;
 };
 

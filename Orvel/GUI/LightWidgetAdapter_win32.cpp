@@ -22,16 +22,29 @@ CLightWidgetAdapter::CLightWidgetAdapter(ILightWidget* rootWidget, bool owned)
 CLightWidgetAdapter::~CLightWidgetAdapter()
 {
     ILightWidget* rootWidget = root.Get();
+    const bool stillRoot = rootWidget && inputManager.GetRoot() == rootWidget;
+    if (rootWidget && !stillRoot && inputManager.WasRootDestroyed())
+    {
+        // Destroyed by someone else before the adapter: nothing of it is left.
+        root.Detach();
+        return;
+    }
     mouseRouter.SetRoot(nullptr);
     if (rootWidget)
     {
         rootWidget->GetEnableChangedEvent().RemoveListener(&enableListener);
         rootWidget->GetGraphics().GetSizeEventProvider().RemoveListener(&sizeListener);
-        // A root that stays alive no longer names this adapter as its host.
-        if (!root.IsOwned())
+        // A root that stays alive no longer names this adapter as its host;
+        // one that has moved to another host or parent stays there.
+        if (!root.IsOwned() && stillRoot)
             rootWidget->SetHost(nullptr, nullptr);
     }
     root.Set(nullptr, 1);
+}
+
+ILightWidget* CLightWidgetAdapter::LiveRoot() const
+{
+    return inputManager.GetRoot();
 }
 
 bool CLightWidgetAdapter::CreateInWidget(IWidget* parent)
@@ -44,56 +57,56 @@ bool CLightWidgetAdapter::CreateInWidget(IWidget* parent)
 
 Graphics::I2DGraphics* CLightWidgetAdapter::GetGraphics()
 {
-    return root.Get() ? &root->GetRecursiveGraphics() : nullptr;
+    return LiveRoot() ? &LiveRoot()->GetRecursiveGraphics() : nullptr;
 }
 
 bool CLightWidgetAdapter::HitTestPoint(const Core::C2DPoint& point)
 {
-    return IsMouseSensitive() && FindLightWidgetAt(root.Get(), point) != nullptr;
+    return IsMouseSensitive() && FindLightWidgetAt(LiveRoot(), point) != nullptr;
 }
 
 void CLightWidgetAdapter::SetMouseSensitive(bool sensitive)
 {
-    if (root.Get())
-        root->SetMouseSensitive(sensitive);
+    if (ILightWidget* r = LiveRoot())
+        r->SetMouseSensitive(sensitive);
     CWidget::SetMouseSensitive(sensitive);
 }
 
 void CLightWidgetAdapter::SetCursor(const ICursor* cursor)
 {
-    if (root.Get())
-        root->SetCursor(cursor);
+    if (ILightWidget* r = LiveRoot())
+        r->SetCursor(cursor);
 }
 
 ICursor* CLightWidgetAdapter::GetCursor()
 {
-    return root.Get() ? root->GetCursor() : nullptr;
+    return LiveRoot() ? LiveRoot()->GetCursor() : nullptr;
 }
 
 void CLightWidgetAdapter::OnSize(const ISizeEvent& event)
 {
-    if (root.Get())
-        root->GetGraphics().SetSize(event.GetSize());
+    if (ILightWidget* r = LiveRoot())
+        r->GetGraphics().SetSize(event.GetSize());
     CWidgetEventsTarget::OnSize(event);
 }
 
 void CLightWidgetAdapter::OnEnable(const IEnableEvent& event)
 {
-    if (root.Get())
-        root->SetEnabled(event.IsEnabled());
+    if (ILightWidget* r = LiveRoot())
+        r->SetEnabled(event.IsEnabled());
     CWidgetEventsTarget::OnEnable(event);
 }
 
 void CLightWidgetAdapter::OnRootSizeChanged()
 {
-    if (root.Get())
-        SetSize(root->GetGraphics().GetSize());
+    if (ILightWidget* r = LiveRoot())
+        SetSize(r->GetGraphics().GetSize());
 }
 
 void CLightWidgetAdapter::OnRootEnableChanged()
 {
-    if (root.Get())
-        SetEnabled(root->IsEnabled());
+    if (ILightWidget* r = LiveRoot())
+        SetEnabled(r->IsEnabled());
 }
 
 } // namespace Orvel::GUI

@@ -44,7 +44,9 @@ public:
     void SetCursor(const ICursor* cursor) override;
     ICursor* GetCursor() override;
 
-    virtual ILightWidget* GetRootWidget() { return root.Get(); }
+    // Null once the root has left the tree (destroyed, or hosted or parented
+    // elsewhere): the adapter then paints and routes nothing.
+    virtual ILightWidget* GetRootWidget() { return LiveRoot(); }
     CInputManager& GetInputManager() { return inputManager; }
 
 private:
@@ -52,6 +54,7 @@ private:
     void OnSize(const ISizeEvent& event) override;
     void OnEnable(const IEnableEvent& event) override;
 
+    ILightWidget* LiveRoot() const;
     void OnRootSizeChanged();
     void OnRootEnableChanged();
 

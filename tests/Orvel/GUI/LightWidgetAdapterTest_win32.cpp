@@ -313,3 +313,53 @@ TEST(LightAdapterPainting, TheAdaptersDrawerPaintsTheTreeIntoADIBSection)
     }
     ::DestroyWindow(top);
 }
+
+TEST(LightAdapterLifetime, ARootThatIsNotOwnedMayBeDestroyedBeforeTheAdapter)
+{
+    HWND top = ::CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200, nullptr,
+                                 nullptr, nullptr, nullptr);
+    CLog log;
+    auto* root = new CTestWidget("R", log, 50, 50);
+    {
+        CLightWidgetAdapter adapter(root, false);
+        ASSERT_TRUE(adapter.CreateHandle(top, true, true, 0));
+        delete root;
+        EXPECT_EQ(nullptr, adapter.GetRootWidget());
+        EXPECT_EQ(nullptr, adapter.GetGraphics());
+        EXPECT_FALSE(adapter.HitTestPoint(C2DPoint(5, 5)));
+        HWND window = adapter.GetHandle();
+        ::SendMessageA(window, WM_MOUSEMOVE, 0, At(5, 5));
+        ::SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+        ::SendMessageA(window, WM_LBUTTONUP, 0, At(5, 5));
+        ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_TRUE(log.empty());
+    }
+    ::DestroyWindow(top);
+}
+
+TEST(LightAdapterLifetime, ARootThatIsNotOwnedStaysWhereItMovedWhenTheAdapterGoes)
+{
+    CLog log;
+    CTestWidget root("R", log, 50, 50);
+    CTestWidget parent("P", log, 100, 100);
+    {
+        // Hosted by another adapter.
+        auto first = std::make_unique<CLightWidgetAdapter>(&root, false);
+        CLightWidgetAdapter second(&root, false);
+        EXPECT_EQ(nullptr, first->GetRootWidget());
+        first.reset();
+        EXPECT_EQ(static_cast<IWidget*>(&second), root.GetHost());
+        EXPECT_EQ(&second.GetInputManager(), root.GetInputManager());
+        root.GetGraphics().SetSize(Graphics::C2DSize(70, 30));
+        EXPECT_EQ(70, second.GetSize().width);
+    }
+    {
+        // Placed under a light parent.
+        auto adapter = std::make_unique<CLightWidgetAdapter>(&root, false);
+        parent.AddChild(&root, false);
+        adapter.reset();
+        EXPECT_EQ(static_cast<ILightWidget*>(&parent), root.GetParent());
+        EXPECT_EQ(1u, parent.GetChildCount());
+        parent.RemoveChild(&root);
+    }
+}

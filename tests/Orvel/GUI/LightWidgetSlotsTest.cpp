@@ -68,8 +68,11 @@ TEST(LightWidgetSlots, InputManager)
 {
     EXPECT_EQ(SlotOf(&IInputManager::SetFocus), 0);
     EXPECT_EQ(Relative(&IInputManager::SetFocus, &IInputManager::GetFocus, &IInputManager::SetCapture,
-                       &IInputManager::GetCapture, &IInputManager::IsCapture, &IInputManager::ReleaseWidget),
-              Sequence(6));
+                       &IInputManager::GetCapture, &IInputManager::IsCapture),
+              Sequence(5));
+    // Slot 5 is the virtual destructor (two table entries in this ABI); the
+    // release of a leaving widget comes after it.
+    EXPECT_EQ(SlotOf(&IInputManager::ReleaseWidget), 7);
 }
 
 TEST(LightWidgetSlots, LightWidgetOwnOperations)

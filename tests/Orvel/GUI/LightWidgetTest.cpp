@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -960,4 +961,123 @@ TEST(LightInputEvents, TheDummyEventHasNoMessage)
     EXPECT_EQ(LPARAM(0), n.GetLParam());
     EXPECT_EQ(nullptr, n.GetHandle());
     EXPECT_EQ(LRESULT(0), n.GetResult());
+}
+
+// ---- the host's input objects going away --------------------------------------
+
+namespace
+{
+
+// A host with its input objects and its tree, deleted together by a handler,
+// as when a click closes the window that holds the adapter.
+struct CHostedTree
+{
+    CHostedTree()
+        : manager(&host), mouse(nullptr, manager), keys(manager),
+          root(new CTestWidget("R", log, 100, 100, false)), a(new CTestWidget("A", log, 30, 20)),
+          b(new CTestWidget("B", log, 30, 20))
+    {
+        host.onFocus = [this](bool gained)
+        {
+            Private::CDummyEvent e;
+            if (gained)
+                keys.OnFocusGained(e);
+            else
+                keys.OnFocusLost(e);
+        };
+        root->SetHost(&host, &manager);
+        mouse.SetRoot(root.get());
+        a->SetPosition(C2DPoint(10, 10));
+        b->SetPosition(C2DPoint(50, 10));
+        root->AddChild(a, true);
+        root->AddChild(b, true);
+    }
+
+    CLog log;
+    CFakeHost host;
+    CLightInputManager manager;
+    CLightMouseRouter mouse;
+    CLightKeyboardRouter keys;
+    std::unique_ptr<CTestWidget> root;
+    CTestWidget* a;
+    CTestWidget* b;
+};
+
+} // namespace
+
+TEST(LightHostGoes, AHandlerMayDeleteTheHostWithItsInputObjectsAndTree)
+{
+    const char* operations[] = {"Enter", "LeftDown", "Drag", "LeftUp", "LeftClick", "Leave", "FocusLost"};
+    for (const char* operation : operations)
+    {
+        SCOPED_TRACE(operation);
+        auto* tree = new CHostedTree();
+        bool deleted = false;
+        const std::string target = operation;
+        tree->a->hook = [tree, target, &deleted](const char* op)
+        {
+            if (target == op)
+            {
+                deleted = true;
+                delete tree;
+            }
+        };
+        // Each step only while the tree is there; A is at (10, 10) in the host.
+        const std::vector<std::function<void()>> steps = {
+            [&] { tree->mouse.OnMouseEnter(CMouseAt(kMouseMove, 15, 15)); },
+            [&] { tree->mouse.OnLeftButtonDown(CMouseAt(kLeftDown, 15, 15, kLeftFlag)); },
+            [&] { tree->mouse.OnMouseDrag(CMouseAt(kMouseMove, 16, 15, kLeftFlag)); },
+            [&] { tree->mouse.OnLeftButtonUp(CMouseAt(kLeftUp, 16, 15)); },
+            [&] { tree->mouse.OnMouseMove(CMouseAt(kMouseMove, 55, 15)); },
+            [&] { tree->b->SetFocus(true); }, // A loses the focus it took with the press
+        };
+        for (const auto& step : steps)
+        {
+            if (deleted)
+                break;
+            step();
+        }
+        EXPECT_TRUE(deleted);
+        if (!deleted)
+            delete tree;
+    }
+}
+
+TEST(LightHostGoes, ARootDestroyedBeforeItsInputObjectsIsForgotten)
+{
+    CLog log;
+    CFakeHost host;
+    CLightInputManager manager(&host);
+    auto* root = new CTestWidget("R", log, 100, 100);
+    CLightMouseRouter mouse(root, manager);
+    root->SetHost(&host, &manager);
+    EXPECT_EQ(root, manager.GetRoot());
+    delete root;
+    EXPECT_EQ(nullptr, manager.GetRoot());
+    EXPECT_TRUE(manager.WasRootDestroyed());
+    mouse.OnMouseEnter(CMouseAt(kMouseMove, 5, 5));
+    mouse.OnLeftButtonDown(CMouseAt(kLeftDown, 5, 5, kLeftFlag));
+    mouse.OnLeftButtonUp(CMouseAt(kLeftUp, 5, 5));
+    mouse.OnMouseMove(CMouseAt(kMouseMove, 6, 5));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(nullptr, FindLightWidgetAt(manager.GetRoot(), C2DPoint(5, 5)));
+}
+
+TEST(LightHostGoes, ARootHostedElsewhereGetsNoEventFromItsFormerHost)
+{
+    CLog log;
+    CFakeHost host;
+    CFakeHost other;
+    CLightInputManager manager(&host);
+    CLightInputManager otherManager(&other);
+    CTestWidget root("R", log, 100, 100);
+    CLightMouseRouter mouse(&root, manager);
+    root.SetHost(&host, &manager);
+    root.SetHost(&other, &otherManager);
+    EXPECT_EQ(nullptr, manager.GetRoot());
+    EXPECT_FALSE(manager.WasRootDestroyed());
+    mouse.OnMouseEnter(CMouseAt(kMouseMove, 5, 5));
+    mouse.OnLeftButtonDown(CMouseAt(kLeftDown, 5, 5, kLeftFlag));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(static_cast<IWidget*>(&other), root.GetHost());
 }
