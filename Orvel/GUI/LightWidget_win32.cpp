@@ -50,22 +50,49 @@ int AlphaOf(float opacity)
     return int(a);
 }
 
-// GDI leaves the alpha bytes of a 32-bit bitmap alone, so what it painted
-// into the cleared cache reads as fully transparent colour, which blending
-// would add to the background. Content that covers its whole area makes
-// every pixel opaque; otherwise a pixel with colour and no alpha (painted by
-// GDI, never a valid premultiplied pixel) becomes opaque.
-void MakePaintedPixelsOpaque(Graphics::IBitmap& cache, bool wholeArea)
+// What a pixel of a translucent widget's cache holds before the content is
+// drawn: no alpha and a colour that marks it as untouched (so that black
+// painted by GDI, which leaves the alpha at 0, is told apart from it).
+constexpr uint32_t kUntouchedPixel = 0x00000001u;
+
+// The cache's 32-bit pixels, or null when it has none to reach.
+uint32_t* PixelsOf(Graphics::IBitmap& cache, size_t& count)
 {
     ::GdiFlush();
     auto* pixels = static_cast<uint32_t*>(cache.GetBits());
     const Graphics::C2DSize size = cache.GetSize();
     if (!pixels || cache.GetBitsPerPixel() != 32 || size.width <= 0 || size.height <= 0)
+        return nullptr;
+    count = size_t(size.width) * size_t(size.height);
+    return pixels;
+}
+
+void MarkPixelsUntouched(Graphics::IBitmap& cache)
+{
+    size_t count = 0;
+    if (uint32_t* pixels = PixelsOf(cache, count))
+        std::fill(pixels, pixels + count, kUntouchedPixel);
+}
+
+// GDI leaves the alpha bytes of a 32-bit bitmap alone, so what it painted
+// into the cache reads as fully transparent colour, which blending would add
+// to the background (or drop, for black). Content that covers its whole area
+// makes every pixel opaque; otherwise untouched pixels become transparent,
+// pixels painted by GDI (no alpha) opaque, and pixels blended with an alpha
+// of their own stay as they are.
+void MakePaintedPixelsOpaque(Graphics::IBitmap& cache, bool wholeArea)
+{
+    size_t count = 0;
+    uint32_t* pixels = PixelsOf(cache, count);
+    if (!pixels)
         return;
-    const size_t count = size_t(size.width) * size_t(size.height);
     for (size_t i = 0; i < count; ++i)
     {
-        if (wholeArea || ((pixels[i] >> 24) == 0 && (pixels[i] & 0xFFFFFFu) != 0))
+        if (wholeArea)
+            pixels[i] |= 0xFF000000u;
+        else if (pixels[i] == kUntouchedPixel)
+            pixels[i] = 0;
+        else if ((pixels[i] >> 24) == 0)
             pixels[i] |= 0xFF000000u;
     }
 }
@@ -111,14 +138,19 @@ void CLightWidget::CRecursiveGraphics::Draw(Graphics::IDrawSurface& surface,
         const bool translucent = owner->IsTranslucent();
         if (dirty || !offscreen)
         {
+            const bool wholeArea = !owner->GetGraphics().IsTransparent();
             if (translucent)
+            {
                 cache->Clear();
+                if (!wholeArea)
+                    MarkPixelsUntouched(*cache);
+            }
             if (Graphics::IDrawSurface* cacheSurface = cache->CreateDrawSurface(&surface))
             {
                 DrawContentAndChildren(*cacheSurface, *region);
                 delete cacheSurface;
                 if (translucent)
-                    MakePaintedPixelsOpaque(*cache, !owner->GetGraphics().IsTransparent());
+                    MakePaintedPixelsOpaque(*cache, wholeArea);
                 dirty = false;
             }
         }

@@ -250,3 +250,17 @@ TEST_F(LightDrawing, AHalfOpaqueWidgetWithTransparentContentBlendsOnlyWhatItPain
     EXPECT_NEAR(blend(0, 255), painted.b, 1.0);
     EXPECT_TRUE(target.Color(70, 12) == kBlue);
 }
+
+TEST_F(LightDrawing, ABufferedWidgetWithTransparentContentKeepsTheBlackItPaints)
+{
+    // B paints only its left half, in black, through its buffer: the black
+    // half shows as black, the right half shows the root.
+    Fill(b).part = C2DRectangle(0, 0, 15, 20);
+    Fill(b).color = CRGBColor(0, 0, 0);
+    b->SetOffscreenMode(true);
+    root->GetRecursiveGraphics().Draw(*surface, nullptr);
+    CPicture expected = Expected();
+    expected.Fill(C2DRectangle(50, 10, 15, 20), CRGBColor(0, 0, 0));
+    expected.Fill(C2DRectangle(65, 10, 15, 20), kBlue);
+    ExpectPicture(expected);
+}
