@@ -244,6 +244,27 @@ TEST_F(LightAdapter, AWidgetDeletedDuringItsOwnPressLeavesNothingBehind)
     EXPECT_EQ((CLog{"A:Enter 5,5", "A:Move 5,5", "A:LeftDown 5,5"}), log);
 }
 
+TEST_F(LightAdapter, AClickMayDeleteTheAdapterWithItsTree)
+{
+    // As when a click closes what holds the adapter: the adapter, its input
+    // objects and the tree it owns go during the click's own message.
+    bool clicked = false;
+    a->hook = [this, &clicked](const char* op)
+    {
+        if (std::string(op) == "LeftClick")
+        {
+            clicked = true;
+            adapter.reset(); // last: the hook itself goes with the tree
+        }
+    };
+    Send(WM_MOUSEMOVE, 0, At(15, 15));
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, At(15, 15));
+    Send(WM_LBUTTONUP, 0, At(15, 15));
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(nullptr, adapter);
+    EXPECT_FALSE(::IsWindow(window));
+}
+
 TEST_F(LightAdapter, TheRootsCursorIsTheAdapters)
 {
     ASSERT_NE(nullptr, adapter->GetCursor());
