@@ -654,6 +654,46 @@ TEST(WindowBaseTest, TheWindowClassesCarryTheirBackgroundsAndNoCursorOrIcon)
     }
 }
 
+// Every window and helper window (widget views, hidden invoker windows) goes
+// with its window object or its native window.
+TEST(WindowBaseTest, WindowsCreatedAndDeletedLeaveNoWindowOfTheThreadBehind)
+{
+    const auto count = []
+    {
+        int n = 0;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND, LPARAM p) -> BOOL
+            {
+                ++*reinterpret_cast<int*>(p);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&n));
+        return n;
+    };
+    PumpFor(50);
+    const int before = count();
+    for (int i = 0; i < 20; ++i)
+    {
+        CFrameWindow owner;
+        ASSERT_TRUE(owner.Create(nullptr));
+        auto dialog = std::make_unique<CFrameWindow>();
+        ASSERT_TRUE(dialog->Create(owner.GetHandle()));
+        dialog->GetWidget();
+        if (i % 2)
+            dialog->Destroy();
+        dialog.reset();
+    }
+    {
+        CFrameWindow kept;
+        ASSERT_TRUE(kept.Create(nullptr));
+        kept.Destroy();
+        ASSERT_TRUE(kept.Create(nullptr));
+    }
+    PumpFor(50);
+    EXPECT_EQ(before, count());
+}
+
 TEST(WindowBaseTest, TheContentWidgetSetsTheClientSizeAndIsForgottenWhenItGoes)
 {
     CFrameWindow window;
