@@ -279,6 +279,32 @@ TEST_F(CModalFixture, ClosedByASynchronousCommandOfAnotherThread)
     EXPECT_TRUE(IsWindowEnabled(owner.GetHandle()));
 }
 
+// The owner's object is deleted while its dialog runs modally: the loop ends
+// and touches neither the owner's window nor its object afterwards.
+TEST(WindowModalTest, DeletingTheOwnerObjectEndsTheLoop)
+{
+    CWatchdog::Reset();
+    auto owner = std::make_unique<CFrameWindow>();
+    ASSERT_TRUE(owner->Create(nullptr));
+    const HWND ownerHandle = owner->GetHandle();
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(ownerHandle));
+    bool disabledInside = false;
+    Post(dialog,
+         [&]
+         {
+             disabledInside = !IsWindowEnabled(ownerHandle);
+             owner.reset();
+         });
+    CWatchdog watchdog(dialog.GetHandle(), 5000);
+    dialog.RunModalLoop();
+    EXPECT_FALSE(CWatchdog::Fired());
+    EXPECT_TRUE(disabledInside);
+    EXPECT_EQ(nullptr, owner);
+    EXPECT_FALSE(IsWindow(ownerHandle));
+    EXPECT_EQ(nullptr, dialog.GetHandle());
+}
+
 TEST(WindowModalTest, ADialogWithoutOwnerRunsAndEnds)
 {
     CDialog dialog;
