@@ -720,6 +720,64 @@ TEST(WindowBaseTest, WindowsCreatedAndDeletedLeaveNoWindowOfTheThreadBehind)
     EXPECT_EQ(before, count());
 }
 
+// Key handlers that delete their window: the default button's click (Enter)
+// and the keyboard target's key handler.
+TEST(WindowBaseTest, AWindowDeletedByItsKeyHandlersReceivesNothingMore)
+{
+    class CDeletingKeys : public CNativeKeyboardTarget
+    {
+    public:
+        CDeletingKeys(IWindowProc& window, std::function<void()> onKey)
+            : CNativeKeyboardTarget(window), m_onKey(std::move(onKey))
+        {
+        }
+        bool WantsKey(const IKeyEvent&) override { return true; }
+        void OnKeyDown(const IKeyEvent&) override { m_onKey(); }
+        std::function<void()> m_onKey;
+    };
+    class CKeyWindow : public CDialog
+    {
+    public:
+        explicit CKeyWindow(std::function<void()> onKey) : m_keys(*this, std::move(onKey)) {}
+        IKeyboardTarget* GetKeyboardTarget() override { return &m_keys; }
+        CDeletingKeys m_keys;
+    };
+    class CDeletingButton : public CIsolationWidget, public virtual IButton
+    {
+    public:
+        explicit CDeletingButton(std::function<void()> onClick) : m_onClick(std::move(onClick)) {}
+        void SetDefault(bool) override {}
+        void Click() override { m_onClick(); }
+        std::function<void()> m_onClick;
+    };
+    for (const bool byButton : {true, false})
+    {
+        CKeyWindow* window = nullptr;
+        int deletions = 0;
+        const auto remove = [&]
+        {
+            ++deletions;
+            delete window;
+            window = nullptr;
+        };
+        CDeletingButton button(remove);
+        window = new CKeyWindow(remove);
+        ASSERT_TRUE(window->Create(nullptr));
+        const HWND handle = window->GetHandle();
+        if (byButton)
+        {
+            ASSERT_TRUE(button.CreateInWindowHandle(handle));
+            window->GetDefaultButtonManager().SetDefaultButton(&button);
+        }
+        SendMessageA(handle, WM_KEYDOWN, byButton ? VK_RETURN : 'A', 1);
+        EXPECT_EQ(1, deletions) << byButton;
+        EXPECT_EQ(nullptr, window) << byButton;
+        EXPECT_FALSE(IsWindow(handle)) << byButton;
+        PumpFor(20);
+        EXPECT_EQ(1, deletions) << byButton;
+    }
+}
+
 TEST(WindowBaseTest, TheContentWidgetSetsTheClientSizeAndIsForgottenWhenItGoes)
 {
     CFrameWindow window;
