@@ -454,6 +454,9 @@ void CLightWidget::SetOffscreenMode(bool offscreen)
     if (offscreen == recursiveGraphics.offscreen)
         return;
     recursiveGraphics.offscreen = offscreen;
+    // A cache left by translucent drawing may hold only the areas drawn last:
+    // the buffer is rendered whole at its first draw.
+    recursiveGraphics.dirty = true;
     if (!offscreen)
         recursiveGraphics.DeleteCache();
 }

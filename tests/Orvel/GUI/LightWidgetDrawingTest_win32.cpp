@@ -264,3 +264,41 @@ TEST_F(LightDrawing, ABufferedWidgetWithTransparentContentKeepsTheBlackItPaints)
     expected.Fill(C2DRectangle(65, 10, 15, 20), kBlue);
     ExpectPicture(expected);
 }
+
+// A fill that paints only the region it is asked for.
+class CRegionFillGraphics : public CFillGraphics
+{
+public:
+    using CFillGraphics::CFillGraphics;
+    void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override
+    {
+        if (region)
+            surface.IntersectClipRect(region->GetBoundingBox());
+        CFillGraphics::Draw(surface, region);
+    }
+};
+
+TEST_F(LightDrawing, ABufferSwitchedOnIsRenderedWholeAtItsFirstDraw)
+{
+    // F (10, 35, 30 x 20, red), half opaque, is drawn through its cache; the
+    // first draw covers only part of F. Buffered afterwards, F's next draw
+    // shows all of F.
+    auto* f = new CTestWidget("F", log, new CRegionFillGraphics(30, 20, kRed));
+    Place(root.get(), f, 10, 35);
+    f->SetOpacity(0.5f);
+    const C2DRectangle area(12, 37, 20, 5);
+    Graphics::CSimple2DRegion region(area);
+    root->GetRecursiveGraphics().Draw(*surface, &region);
+    f->SetOffscreenMode(true);
+    target.Fill(0xFFFFFF);
+    root->GetRecursiveGraphics().Draw(*surface, nullptr);
+    auto blend = [](int src, int dst) { return (src * 128 + dst * 127) / 255.0; };
+    for (const C2DPoint p : {C2DPoint(12, 37), C2DPoint(35, 37), C2DPoint(12, 52)})
+    {
+        SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
+        const CRGBColor got = target.Color(p.x, p.y); // F alone over the root
+        EXPECT_NEAR(blend(255, 0), got.r, 1.0);
+        EXPECT_NEAR(blend(0, 0), got.g, 1.0);
+        EXPECT_NEAR(blend(0, 255), got.b, 1.0);
+    }
+}
