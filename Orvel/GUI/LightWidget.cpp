@@ -264,8 +264,16 @@ bool CLightWidget::HitTest(const Core::C2DPoint& point)
 
 void CLightWidget::InvalidateRect(const Core::C2DRectangle& r)
 {
-    if (r.IsEmpty() || !IsShown())
+    if (r.IsEmpty())
         return;
+    if (!IsShown())
+    {
+        // Nothing is repainted now, but the off-screen caches that hold this
+        // widget are stale once it is shown again.
+        for (CLightWidget* w = this; w; w = dynamic_cast<CLightWidget*>(w->parent))
+            w->recursiveGraphics.dirty = true;
+        return;
+    }
     if (parent)
     {
         // Into the parent's coordinates, clipped to the parent's size.

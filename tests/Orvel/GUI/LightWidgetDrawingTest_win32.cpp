@@ -302,3 +302,17 @@ TEST_F(LightDrawing, ABufferSwitchedOnIsRenderedWholeAtItsFirstDraw)
         EXPECT_NEAR(blend(0, 255), got.b, 1.0);
     }
 }
+
+TEST_F(LightDrawing, ABufferedWidgetShowsWhatChangedWhileItsHostWasHidden)
+{
+    a->SetOffscreenMode(true);
+    root->GetRecursiveGraphics().Draw(*surface, nullptr);
+    host.shown = false;
+    Fill(c).color = kCyan;
+    c->Invalidate(); // nothing to repaint while hidden
+    host.shown = true;
+    root->GetRecursiveGraphics().Draw(*surface, nullptr);
+    CPicture p = Expected();
+    p.Fill(C2DRectangle(15, 15, 10, 10), kCyan);
+    ExpectPicture(p);
+}
