@@ -241,6 +241,8 @@ void CLightWidget::SetOpacity(float newOpacity)
     if (Core::IsSameValue(newOpacity, opacity))
         return;
     opacity = newOpacity;
+    // The cache is kept opaque or with alpha by the opacity it was drawn at.
+    recursiveGraphics.dirty = true;
     if (IsShown())
         Invalidate();
     opacityEvent.Notify();

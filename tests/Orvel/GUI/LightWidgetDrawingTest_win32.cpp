@@ -316,3 +316,19 @@ TEST_F(LightDrawing, ABufferedWidgetShowsWhatChangedWhileItsHostWasHidden)
     p.Fill(C2DRectangle(15, 15, 10, 10), kCyan);
     ExpectPicture(p);
 }
+
+TEST_F(LightDrawing, ABufferedWidgetMadeHalfOpaqueWhileItsHostWasHiddenIsBlended)
+{
+    a->SetOffscreenMode(true);
+    root->GetRecursiveGraphics().Draw(*surface, nullptr);
+    host.shown = false;
+    a->SetOpacity(0.5f);
+    host.shown = true;
+    target.Fill(0xFFFFFF);
+    root->GetRecursiveGraphics().Draw(*surface, nullptr);
+    auto blend = [](int src, int dst) { return (src * 128 + dst * 127) / 255.0; };
+    const CRGBColor got = target.Color(12, 12); // A alone over the root
+    EXPECT_NEAR(blend(255, 0), got.r, 1.0);
+    EXPECT_NEAR(blend(0, 0), got.g, 1.0);
+    EXPECT_NEAR(blend(0, 255), got.b, 1.0);
+}
