@@ -33,6 +33,17 @@ RECT ToRect(const Core::C2DRectangle& r)
 {
     return RECT{r.x, r.y, r.x + r.width, r.y + r.height};
 }
+
+// Whether a control is one of the toolkit's own widgets, which know the
+// reflected messages; a foreign window, adapted or not, may use those message
+// numbers for something else.
+bool KnowsReflectedMessages(HWND control, HWND self)
+{
+    if (!control || control == self)
+        return false;
+    CWidgetBase* widget = CWidgetBase::BaseFromHandle(control);
+    return widget && !dynamic_cast<CWidgetAdapter*>(widget);
+}
 } // namespace
 
 void RefreshChildWindowPosition(HWND window)
@@ -189,14 +200,14 @@ bool CWidgetBase::HandleNativeEvent(INativeEvent& event, Core::INotify*& provide
     {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         // Only the toolkit's own controls know the reflected message.
-        if (header && header->hwndFrom && header->hwndFrom != m_window && FromHandle(header->hwndFrom))
+        if (header && KnowsReflectedMessages(header->hwndFrom, m_window))
             event.SetResult(SendMessageA(header->hwndFrom, kReflectOffset + WM_NOTIFY, wParam, lParam));
         return true;
     }
     case WM_COMMAND:
     {
         HWND control = reinterpret_cast<HWND>(lParam);
-        if (control && control != m_window && FromHandle(control))
+        if (KnowsReflectedMessages(control, m_window))
             event.SetResult(SendMessageA(control, kReflectOffset + WM_COMMAND, wParam, lParam));
         return true;
     }
@@ -208,7 +219,7 @@ bool CWidgetBase::HandleNativeEvent(INativeEvent& event, Core::INotify*& provide
     case WM_CTLCOLORSTATIC:
     {
         HWND control = reinterpret_cast<HWND>(lParam);
-        if (control && control != m_window && FromHandle(control))
+        if (KnowsReflectedMessages(control, m_window))
         {
             event.SetResult(SendMessageA(control, kReflectOffset + message, wParam, lParam));
             return false;

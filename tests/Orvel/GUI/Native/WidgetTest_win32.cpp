@@ -343,6 +343,15 @@ TEST(Widget, ReflectedNotificationsReachOnlyToolkitWidgets)
     SendMessageA(parent.GetHandle(), WM_CTLCOLORSTATIC, 0, LPARAM(foreign));
     for (UINT m : foreignMessages)
         EXPECT_LT(m, 0xBC00u) << std::hex << m;
+    // also once the foreign window has an adapter (as the child iterator gives it one)
+    ASSERT_NE(CWidgetAdapter::WidgetFromHandle(foreign), nullptr);
+    foreignMessages.clear();
+    SendMessageA(parent.GetHandle(), WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), LPARAM(foreign));
+    SendMessageA(parent.GetHandle(), WM_NOTIFY, 1, LPARAM(&header));
+    EXPECT_NE(SendMessageA(parent.GetHandle(), WM_CTLCOLORSTATIC, 0, LPARAM(foreign)), 0)
+        << "the default processing gives the brush";
+    for (UINT m : foreignMessages)
+        EXPECT_LT(m, 0xBC00u) << std::hex << m;
     SendMessageA(parent.GetHandle(), WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), LPARAM(control.GetHandle()));
     header.hwndFrom = control.GetHandle();
     SendMessageA(parent.GetHandle(), WM_NOTIFY, 1, LPARAM(&header));
