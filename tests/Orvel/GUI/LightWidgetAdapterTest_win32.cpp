@@ -265,6 +265,17 @@ TEST_F(LightAdapter, AClickMayDeleteTheAdapterWithItsTree)
     EXPECT_FALSE(::IsWindow(window));
 }
 
+TEST_F(LightAdapter, ScreenPositionsGoThroughTheHostsWindow)
+{
+    adapter->SetPosition(C2DPoint(20, 30)); // in the top window's client area
+    POINT corner{20 + 10, 30 + 10};         // A's corner in the top window
+    POINT point{20 + 10 + 1, 30 + 10 + 2};  // A's point (1, 2)
+    ::ClientToScreen(top, &corner);
+    ::ClientToScreen(top, &point);
+    EXPECT_EQ(C2DPoint(corner.x, corner.y), a->GetScreenPosition());
+    EXPECT_EQ(C2DPoint(point.x, point.y), a->ToScreen(C2DPoint(1, 2)));
+}
+
 TEST_F(LightAdapter, TheRootsCursorIsTheAdapters)
 {
     ASSERT_NE(nullptr, adapter->GetCursor());
