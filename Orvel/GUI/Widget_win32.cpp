@@ -676,7 +676,12 @@ bool CWidget::CreateOverLightWidget(ILightWidget* lightWidget)
     IWidget* host = lightWidget ? lightWidget->GetHost() : nullptr;
     if (!host)
         return false;
-    MoveBy(lightWidget->GetPositionInRoot());
+    // Moved by the light widget's place in the host; the stored position is
+    // what the creation reads (a move of a window alone would be lost when
+    // creation replaces the window, and without one nothing would move).
+    const Core::C2DPoint offset = lightWidget->GetPositionInRoot();
+    const Core::C2DPoint position = GetPosition();
+    SetPosition(Core::C2DPoint(position.x + offset.x, position.y + offset.y));
     return CreateInWidget(host);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Orvel/Core/Command.h"
+#include "Orvel/GUI/LightWidgetAdapter_win32.h"
+#include "Orvel/GUI/LightWidgetTestSupport.h"
 #include "WidgetTestSupport_win32.h"
 
 using namespace Orvel::GUI;
@@ -194,4 +196,26 @@ TEST(WidgetMore, PostedMessagesArriveThroughTheLoop)
     EXPECT_EQ(sized.runs, 1);
     EXPECT_EQ(widget.GetSize(), C2DSize(33, 22));
     widget.GetSizeEventProvider().RemoveListener(&sized);
+}
+
+TEST(WidgetMore, CreatedOverALightWidgetLiesOverIt)
+{
+    CHostWindow host;
+    Orvel::GUI::Testing::CLog log;
+    auto* root = new Orvel::GUI::Testing::CTestWidget("R", log, 200, 100, false);
+    auto* light = new Orvel::GUI::Testing::CTestWidget("A", log, 30, 20);
+    light->SetPosition(C2DPoint(40, 30));
+    root->AddChild(light, true);
+    CLightWidgetAdapter adapter(root, true);
+    adapter.SetSize(C2DSize(200, 100));
+    ASSERT_TRUE(adapter.CreateInWidget(host.Widget()));
+
+    // the widget's own position counts from the light widget's corner
+    GUITest::CTestWidget over;
+    over.SetPosition(C2DPoint(2, 3));
+    over.SetSize(C2DSize(10, 10));
+    ASSERT_TRUE(over.CreateOverLightWidget(light));
+    EXPECT_EQ(over.GetParentWidget(), static_cast<IWidget*>(&adapter));
+    EXPECT_EQ(over.GetPosition(), C2DPoint(42, 33));
+    EXPECT_EQ(over.GetPositionInParent(), C2DPoint(42, 33));
 }
