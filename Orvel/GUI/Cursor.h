@@ -1,56 +1,102 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
+
+#include "Orvel/Core/EventProvider.h"
+#include "Orvel/GUI/ICursor.h"
 
 namespace Orvel::GUI
 {
 
-// A native cursor (an HCURSOR on Windows) shared by reference count. A
-// cursor loaded from a file is destroyed with its last handle; a system
-// cursor is shared by the system and never destroyed. Outside Windows there
-// are no cursors: every handle is empty.
-class CCursorHandle
+// A cursor object sharing a reference-counted record of a native cursor. The
+// record's handle goes with its last holder: a cursor the program loaded
+// (from a file or from data) is destroyed with DestroyCursor, a system cursor
+// is shared by the system and never destroyed. Outside Windows there are no
+// cursors: handles stay null.
+class CCursor : public virtual ICursor
 {
 public:
-    CCursorHandle() = default;
-    // Takes over a cursor loaded from a file (null gives an empty handle).
-    static CCursorHandle FromLoaded(void* native);
-    // Refers to a system cursor (null gives an empty handle).
-    static CCursorHandle FromShared(void* native);
+    // What happens to the handle when the last holder goes.
+    enum ERelease : int32_t
+    {
+        eShared = 0, // a system cursor: kept
+        eDestroy = 1 // loaded by the program: DestroyCursor
+    };
 
-    void* GetNative() const { return m_native.get(); }
-    bool IsEmpty() const { return !m_native; }
-    // The number of handles sharing the cursor (0 for an empty handle).
-    long GetShareCount() const { return m_native.use_count(); }
+    // A new record (count 1) for the handle, a null handle included.
+    explicit CCursor(HCURSOR handle, ERelease release = eShared);
+    ~CCursor() override;
+    CCursor(const CCursor&) = delete;
+    CCursor& operator=(const CCursor&) = delete;
+
+    HCURSOR GetHandle() const override;
+    HCURSOR GetHandle() override;
+    // A new object sharing the record.
+    ICursor* Clone() const override;
+    ICursor* Clone() override;
+
+    // Releases the current record and makes a new one for the handle.
+    virtual void SetHandle(HCURSOR handle, ERelease release = eShared);
+    // Returns the handle after clearing it in the record (the caller owns it),
+    // then releases the record.
+    HCURSOR DetachHandle();
+
+    // The holders of the record (0 without record).
+    int32_t GetReferenceCount() const;
+    // Notified whenever the record's count changes; null without record.
+    Core::IEventProvider* GetRecordEvent() const;
+    // The handle as an opaque pointer.
+    void* GetNative() const { return GetHandle(); }
 
 private:
-    std::shared_ptr<void> m_native;
+    struct CRecord
+    {
+        Core::CEventProvider event;
+        HCURSOR handle = nullptr;
+        int32_t count = 1;
+        ERelease release = eShared;
+    };
+    explicit CCursor(CRecord* record);
+    void Release();
+
+    CRecord* m_record;
 };
 
-// A cursor object of the toolkit; shares the handle's reference-counted data
-// and is deleted by its owner.
-class CCursor
-{
-public:
-    explicit CCursor(const CCursorHandle& handle) : m_handle(handle) {}
-    const CCursorHandle& GetHandle() const { return m_handle; }
-    void* GetNative() const { return m_handle.GetNative(); }
-
-private:
-    CCursorHandle m_handle;
-};
-
-// The number of system cursors.
+// The number of system cursors (GetSystemCursor indexes 0 to 13).
 constexpr int kSystemCursorCount = 14;
 
-// The system cursor of an index from 0 to 13 (arrow, I-beam, wait, cross, up
-// arrow, the four sizing arrows north-west/south-east, north-east/south-west,
-// west/east and north/south, size-all, unavailable, hand, starting, help);
-// empty for any other index.
-CCursorHandle GetSystemCursor(int index);
+// The system cursor of an index: 0 arrow, 1 hand, 2 cross, 3 wait, 4 up
+// arrow, 5 size all, 6 west-east, 7 north-south, 8 north-west to south-east,
+// 9 north-east to south-west, 10 no, 11 app starting, 12 I-beam, 13 the open
+// hand made from data held by the program (made once, kept for the process).
+// Shared handles: never destroy them. Null for any other index.
+HCURSOR GetSystemCursor(int index);
+// The resource identifier of a table entry (0 for index 13 and other indexes).
+uint16_t GetSystemCursorIdentifier(int index);
 
-// Loads a cursor file at the system's default cursor size; empty when the
-// file cannot be loaded (always empty outside Windows).
-CCursorHandle LoadCursorFile(const char* path);
+// Builds the open-hand cursor: its data written to a temporary file ("CUR"
+// prefix), loaded, the file deleted. The caller owns the handle. Null on failure.
+HCURSOR LoadCursorFromMemory();
+// The open-hand cursor file: 328 bytes, one 32 by 32 monochrome image, hot
+// spot (15, 15).
+const uint8_t* GetOpenHandCursorData();
+constexpr int kOpenHandCursorDataSize = 328;
+
+// Loads a cursor file at the default cursor size; null on failure (always
+// outside Windows). The caller owns the handle.
+HCURSOR LoadCursorFile(const char* path);
+
+// Cursor makers of the skin's cursor attribute; null when unavailable. The
+// caller owns the object.
+CCursor* CreateCursorFromFile(const char* path);
+CCursor* CreateSystemCursor(int index);
+
+namespace Private
+{
+// Replaces how a program-loaded cursor is destroyed (DestroyCursor on
+// Windows, nothing elsewhere); returns the previous function. For tests.
+using CursorDestroyFunction = void (*)(HCURSOR);
+CursorDestroyFunction SetCursorDestroyFunction(CursorDestroyFunction function);
+} // namespace Private
 
 } // namespace Orvel::GUI

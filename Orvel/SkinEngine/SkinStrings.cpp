@@ -298,16 +298,12 @@ char* GetPathAttribute(const Containers::IConstNamedAttributes& attributes, cons
 
 GUI::CCursor* CreateCursorFromFile(const char* path)
 {
-    if (!path)
-        return nullptr;
-    const GUI::CCursorHandle handle = GUI::LoadCursorFile(path);
-    return handle.IsEmpty() ? nullptr : new GUI::CCursor(handle);
+    return GUI::CreateCursorFromFile(path);
 }
 
 GUI::CCursor* CreateSystemCursor(int32_t index)
 {
-    const GUI::CCursorHandle handle = GUI::GetSystemCursor(index);
-    return handle.IsEmpty() ? nullptr : new GUI::CCursor(handle);
+    return GUI::CreateSystemCursor(index);
 }
 
 } // namespace Orvel::SkinEngine

@@ -3,7 +3,7 @@
 #include "Orvel/Audio/Plugin/MIDIController.h"
 #include "Orvel/Audio/Plugin/PluginGUI.h"
 #include "Orvel/Audio/Plugin/PluginGUIConnections.h"
-#include "OrvelExt/DirectShow/ActivationContext.h"
+#include "Orvel/System/ActivationContext_win32.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +22,7 @@ constexpr int TimerWindowExtraBytes = 32;
 
 HINSTANCE PageModule()
 {
-    return DirectShow::CActivationContext::GetCodeModule();
+    return Orvel::System::CActivationContext::GetCodeModule();
 }
 
 Orvel::Core::C2DRectangle ToRectangle(const RECT& rect)
@@ -50,7 +50,7 @@ CDXPlugPropPage::CDXPlugPropPage(IUnknown* outer, HRESULT*)
       stateChangedCommand(std::make_unique<TPageCommand>(this, &CDXPlugPropPage::OnEditorStateChanged)),
       statusCommand(std::make_unique<TPageCommand>(this, &CDXPlugPropPage::OnEditorStatus))
 {
-    const DirectShow::CActivationScope scope;
+    const Orvel::System::CActivationScope scope;
     RegisterPageClass(GetMeasuringWindowClassName(), DefWindowProcA, 0);
     measuringWindow = CreateWindowExA(0, GetMeasuringWindowClassName(), "Dummy", 0, 0, 0, MeasuringWindowSize,
                                       MeasuringWindowSize, nullptr, nullptr, PageModule(), nullptr);
@@ -122,7 +122,7 @@ HRESULT STDMETHODCALLTYPE CDXPlugPropPage::Activate(HWND parent, LPCRECT rect, B
     editor->Move(area);
     editor->Show(true);
     {
-        const DirectShow::CActivationScope scope;
+        const Orvel::System::CActivationScope scope;
         RegisterPageClass(TimerWindowClassName, TimerWindowProc, TimerWindowExtraBytes);
         timerWindow = CreateWindowExA(0, TimerWindowClassName, "", WS_CHILD, 0, 0, 0, 0, parent, nullptr,
                                       PageModule(), this);

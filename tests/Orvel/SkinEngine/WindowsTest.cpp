@@ -169,10 +169,10 @@ TEST(WindowsCursors, CursorFileAndSystemCursors)
     ASSERT_NE(loaded, nullptr);
     EXPECT_NE(loaded->GetNative(), nullptr);
     {
-        GUI::CCursor copy(loaded->GetHandle());
-        EXPECT_EQ(loaded->GetHandle().GetShareCount(), 2);
+        std::unique_ptr<GUI::ICursor> copy(loaded->Clone());
+        EXPECT_EQ(loaded->GetReferenceCount(), 2);
     }
-    EXPECT_EQ(loaded->GetHandle().GetShareCount(), 1);
+    EXPECT_EQ(loaded->GetReferenceCount(), 1);
 
     const std::string broken = folder.Write("broken.cur", "not a cursor");
     EXPECT_EQ(SkinEngine::CreateCursorFromFile(broken.c_str()), nullptr);

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace OrvelExt::DirectShow
+namespace Orvel::System
 {
 
 // The resource identifier of the module's manifest.
@@ -50,4 +50,4 @@ private:
     bool m_active = false;
 };
 
-} // namespace OrvelExt::DirectShow
+} // namespace Orvel::System

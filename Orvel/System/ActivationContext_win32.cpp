@@ -1,6 +1,6 @@
-#include "OrvelExt/DirectShow/ActivationContext.h"
+#include "Orvel/System/ActivationContext_win32.h"
 
-namespace OrvelExt::DirectShow
+namespace Orvel::System
 {
 
 namespace
@@ -58,4 +58,4 @@ CActivationScope::~CActivationScope()
         DeactivateActCtx(0, m_cookie);
 }
 
-} // namespace OrvelExt::DirectShow
+} // namespace Orvel::System

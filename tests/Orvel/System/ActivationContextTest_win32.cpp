@@ -1,4 +1,4 @@
-#include "OrvelExt/DirectShow/ActivationContext.h"
+#include "Orvel/System/ActivationContext_win32.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace OrvelExt::DirectShow
+namespace Orvel::System
 {
 namespace
 {
@@ -165,4 +165,4 @@ TEST(ActivationContextTest, AModuleWithoutTheManifestGivesNoContext)
 }
 
 } // namespace
-} // namespace OrvelExt::DirectShow
+} // namespace Orvel::System
