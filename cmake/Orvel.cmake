@@ -159,6 +159,23 @@ function(orvel_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
 endfunction()
 
+# orvel_lock_tests(<test program> <regex> <lock>): the program's tests whose
+# names match the regex take the ctest resource lock, so that no two of them
+# run at once. Set after discovery, like the labels.
+function(orvel_lock_tests name regex lock)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  set(lock_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_lock_${lock}.cmake")
+  file(WRITE "${lock_file}"
+       "foreach(test IN LISTS ${name}_TESTS)\n"
+       "  if(test MATCHES \"${regex}\")\n"
+       "    set_tests_properties(\"\${test}\" PROPERTIES RESOURCE_LOCK ${lock})\n"
+       "  endif()\n"
+       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${lock_file}")
+endfunction()
+
 # At the end of the configure step: <build>/orvel-thread-tests.txt names the
 # test executables labelled "threads" (what the ThreadSanitizer stage builds),
 # and the AreaDependencies test checks every area's includes against the
