@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/VirtualSlots.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,25 +20,11 @@
 
 namespace Orvel::GUI
 {
+using Orvel::Testing::SlotOf;
 namespace
 {
 
 using Testing::PumpUntil;
-
-// The Itanium C++ ABI form of a pointer to a virtual member function (gcc):
-// the table offset in bytes plus one.
-template <class M> std::ptrdiff_t SlotOf(M member)
-{
-    struct Representation
-    {
-        std::ptrdiff_t pointer;
-        std::ptrdiff_t adjustment;
-    } representation;
-    static_assert(sizeof(M) == sizeof(Representation));
-    std::memcpy(&representation, &member, sizeof representation);
-    return (representation.pointer & 1) == 0 ? -1
-                                             : (representation.pointer - 1) / std::ptrdiff_t(sizeof(void*));
-}
 
 TEST(WindowInterfaceSlots, WindowAndCreatableWindow)
 {

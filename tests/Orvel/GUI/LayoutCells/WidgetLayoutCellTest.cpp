@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/VirtualSlots.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -23,6 +25,7 @@ using namespace LayoutCellsTest;
 using Core::C2DPoint;
 using Core::C2DRectangle;
 using Graphics::C2DSize;
+using Orvel::Testing::SlotOf;
 
 TEST(LightWidgetLayoutCell, TakesTheWidgetsSizeAndPlacesTheWidget)
 {
@@ -319,27 +322,6 @@ TEST(WidgetLayoutCell, DestroyingTheCellLeavesTheWidgetAlone)
     EXPECT_EQ(lightCalls, light.Calls());
     EXPECT_EQ(C2DSize(0, 0), root.GetSize());
 }
-
-namespace
-{
-
-// The table offset of a virtual member function in bytes (Itanium C++ ABI,
-// gcc on both platforms), as a slot number; -1 when not virtual.
-template <class M> std::ptrdiff_t SlotOf(M member)
-{
-    struct Representation
-    {
-        std::ptrdiff_t pointer;
-        std::ptrdiff_t adjustment;
-    } representation;
-    static_assert(sizeof(M) == sizeof(Representation));
-    std::memcpy(&representation, &member, sizeof representation);
-    if ((representation.pointer & 1) == 0)
-        return -1;
-    return (representation.pointer - 1) / std::ptrdiff_t(sizeof(void*));
-}
-
-} // namespace
 
 // The cells' own virtual operations follow one another in their order.
 TEST(WidgetLayoutCellSlots, OwnOperationsInOrder)
