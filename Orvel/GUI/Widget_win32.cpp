@@ -464,11 +464,16 @@ void CWidgetBase::SetEnabled(bool enabled)
             bool enabled;
         };
         m_invoker.InvokeAsync(new CEnableCommand(*this, enabled), true);
+        // EnableWindow may be called from any thread; the repaint touches the
+        // widget's state and runs on the window's thread only (there the
+        // posted command repaints as well)
+        const bool ownThread = GetWindowThreadProcessId(m_window, nullptr) == GetCurrentThreadId();
         const CLifeToken::CWatch watch(m_life);
         EnableWindow(m_window, enabled);
         if (!watch.IsAlive())
             return;
-        Invalidate();
+        if (ownThread)
+            Invalidate();
     }
     m_enableChangedEvent.Notify();
 }
