@@ -996,10 +996,11 @@ void CWidget::HandleMessage(INativeEvent& event)
                     Core::C2DRectangle(box.left, box.top, box.right - box.left, box.bottom - box.top));
                 m_eraseBackground = false;
                 graphics->Draw(*surface, &region);
+                // the DC is the sender's, also when drawing deleted the widget
+                surface->DetachDC();
                 if (!watch.IsAlive())
                     return;
                 m_eraseBackground = true;
-                surface->DetachDC();
             }
         }
         event.SetResult(1);
@@ -1074,7 +1075,10 @@ void CWidget::HandleMessage(INativeEvent& event)
             if (!region.IsEmpty())
                 graphics->Draw(*surface, &region);
             if (!watch.IsAlive())
+            {
+                surface->DetachDC(); // the sender's DC
                 return;
+            }
         }
         if (clip)
             DeleteObject(clip);

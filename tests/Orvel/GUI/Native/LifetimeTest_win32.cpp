@@ -288,3 +288,40 @@ TEST(WindowUtilities, PropertyAndOpacity)
     EXPECT_EQ(before.left, after.left);
     EXPECT_EQ(before.top, after.top);
 }
+
+TEST(Lifetime, WidgetDeletedWhileDrawingLeavesTheCallersDC)
+{
+    struct CDeletingGraphics : CSolidGraphics
+    {
+        CDeletingGraphics() : CSolidGraphics(Orvel::Graphics::CRGBColor(1, 2, 3)) {}
+        void Draw(Orvel::Graphics::IDrawSurface& surface,
+                  const Orvel::Graphics::ISimple2DRegion* region) override
+        {
+            CSolidGraphics::Draw(surface, region);
+            delete widget;
+            widget = nullptr;
+        }
+        CTestWidget* widget = nullptr;
+    } graphics;
+    CHostWindow host;
+    for (UINT message : {UINT(WM_ERASEBKGND), UINT(WM_PRINTCLIENT)})
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        ASSERT_NE(dc, nullptr);
+        auto* widget = new CTestWidget;
+        widget->graphics = &graphics;
+        ASSERT_TRUE(widget->Create(host.Widget(), 0, 0, 40, 40));
+        widget->SetEraseBackground(true);
+        graphics.widget = widget;
+        HWND window = widget->GetHandle();
+        HRGN clip = CreateRectRgn(0, 0, 10, 10);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+        SendMessageA(window, message, WPARAM(dc), PRF_CLIENT);
+        EXPECT_EQ(graphics.widget, nullptr) << message;
+        EXPECT_FALSE(IsWindow(window)) << message;
+        // the DC is the sender's: the widget's surface over it never deletes it
+        EXPECT_EQ(GetObjectType(dc), DWORD(OBJ_MEMDC)) << message;
+        DeleteDC(dc);
+    }
+}
