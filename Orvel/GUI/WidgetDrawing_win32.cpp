@@ -45,6 +45,7 @@ void CWidgetDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
     surface.IntersectClipRect(clip);
     const int alpha = int(m_widget->GetOpacity() * 255.0f + 0.5f);
     constexpr LPARAM kPrintFlags = PRF_CHECKVISIBLE | PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND;
+    const CLifeToken::CWatch watch(m_life);
     if (alpha >= 255)
     {
         SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(surface.GetDC()), kPrintFlags);
@@ -71,6 +72,12 @@ void CWidgetDrawer::Draw(Graphics::IDrawSurface& surface, const Graphics::ISimpl
                 buffer->IntersectClipRect(clip);
                 SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(buffer->GetDC()), kPrintFlags);
                 buffer.reset();
+                if (!watch.IsAlive())
+                {
+                    // the widget went while printing: its buffer went with it
+                    surface.RestoreState();
+                    return;
+                }
                 surface.DrawBitmapAlpha(*m_alphaBuffer, Core::C2DPoint(0, 0), Core::C2DPoint(0, 0), size,
                                         uint8_t(alpha < 0 ? 0 : alpha));
             }

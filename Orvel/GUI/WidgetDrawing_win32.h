@@ -2,6 +2,7 @@
 
 #include "Orvel/Core/Command.h"
 #include "Orvel/GUI/IWidget.h"
+#include "Orvel/GUI/LifeToken.h"
 #include "Orvel/Graphics/I2DGraphics.h"
 #include "Orvel/Graphics/IDrawSurface_win32.h"
 #include "Orvel/Graphics/ISimple2DRegion.h"
@@ -36,6 +37,8 @@ private:
     Graphics::IBitmap* m_alphaBuffer = nullptr;
     Core::IEventProvider& m_opacityChanged;
     Core::ICommand* m_subscription;
+    // The printed widget (and this drawer with it) may go while it prints.
+    CLifeToken m_life;
 };
 
 // The child windows of a widget as widgets (foreign ones through adapters),

@@ -464,11 +464,16 @@ void CWidgetBase::SetEnabled(bool enabled)
             bool enabled;
         };
         m_invoker.InvokeAsync(new CEnableCommand(*this, enabled), true);
+        // EnableWindow may be called from any thread; the repaint touches the
+        // widget's state and runs on the window's thread only (there the
+        // posted command repaints as well)
+        const bool ownThread = GetWindowThreadProcessId(m_window, nullptr) == GetCurrentThreadId();
         const CLifeToken::CWatch watch(m_life);
         EnableWindow(m_window, enabled);
         if (!watch.IsAlive())
             return;
-        Invalidate();
+        if (ownThread)
+            Invalidate();
     }
     m_enableChangedEvent.Notify();
 }
@@ -991,10 +996,11 @@ void CWidget::HandleMessage(INativeEvent& event)
                     Core::C2DRectangle(box.left, box.top, box.right - box.left, box.bottom - box.top));
                 m_eraseBackground = false;
                 graphics->Draw(*surface, &region);
+                // the DC is the sender's, also when drawing deleted the widget
+                surface->DetachDC();
                 if (!watch.IsAlive())
                     return;
                 m_eraseBackground = true;
-                surface->DetachDC();
             }
         }
         event.SetResult(1);
@@ -1069,7 +1075,10 @@ void CWidget::HandleMessage(INativeEvent& event)
             if (!region.IsEmpty())
                 graphics->Draw(*surface, &region);
             if (!watch.IsAlive())
+            {
+                surface->DetachDC(); // the sender's DC
                 return;
+            }
         }
         if (clip)
             DeleteObject(clip);

@@ -89,6 +89,15 @@ TEST(Events, ButtonsFromWParam)
     }
 }
 
+// The toolkit's key codes, modifiers and buttons are fixed numbers (skins and
+// keyboard targets compare them).
+static_assert(eKeyCharacter == 0 && eKeyReturn == 1 && eKeySpace == 2 && eKeyTab == 3 && eKeyEscape == 4 &&
+              eKeyShift == 5 && eKeyAlt == 6 && eKeyUp == 7 && eKeyDown == 8 && eKeyLeft == 9 &&
+              eKeyRight == 10 && eKeyPageUp == 11 && eKeyPageDown == 12 && eKeyDelete == 13 &&
+              eKeyBackspace == 14 && eKeyOther == 15);
+static_assert(eModifierAlt == 0 && eModifierShift == 1 && eModifierControl == 2);
+static_assert(eButtonLeft == 0 && eButtonRight == 1 && eButtonMiddle == 2 && eButtonExtra == 3);
+
 TEST(Events, KeyCodes)
 {
     const struct

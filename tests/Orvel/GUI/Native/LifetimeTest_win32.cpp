@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "Orvel/Core/Command.h"
 #include "Orvel/GUI/WindowUtilities_win32.h"
+#include "Orvel/Graphics/Bitmap_win32.h"
 #include "WidgetTestSupport_win32.h"
 
 using namespace Orvel::GUI;
@@ -287,4 +289,81 @@ TEST(WindowUtilities, PropertyAndOpacity)
     GetWindowRect(host.handle, &after);
     EXPECT_EQ(before.left, after.left);
     EXPECT_EQ(before.top, after.top);
+}
+
+TEST(Lifetime, WidgetDeletedWhileDrawingLeavesTheCallersDC)
+{
+    struct CDeletingGraphics : CSolidGraphics
+    {
+        CDeletingGraphics() : CSolidGraphics(Orvel::Graphics::CRGBColor(1, 2, 3)) {}
+        void Draw(Orvel::Graphics::IDrawSurface& surface,
+                  const Orvel::Graphics::ISimple2DRegion* region) override
+        {
+            CSolidGraphics::Draw(surface, region);
+            delete widget;
+            widget = nullptr;
+        }
+        CTestWidget* widget = nullptr;
+    } graphics;
+    CHostWindow host;
+    for (UINT message : {UINT(WM_ERASEBKGND), UINT(WM_PRINTCLIENT)})
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        ASSERT_NE(dc, nullptr);
+        auto* widget = new CTestWidget;
+        widget->graphics = &graphics;
+        ASSERT_TRUE(widget->Create(host.Widget(), 0, 0, 40, 40));
+        widget->SetEraseBackground(true);
+        graphics.widget = widget;
+        HWND window = widget->GetHandle();
+        HRGN clip = CreateRectRgn(0, 0, 10, 10);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+        SendMessageA(window, message, WPARAM(dc), PRF_CLIENT);
+        EXPECT_EQ(graphics.widget, nullptr) << message;
+        EXPECT_FALSE(IsWindow(window)) << message;
+        // the DC is the sender's: the widget's surface over it never deletes it
+        EXPECT_EQ(GetObjectType(dc), DWORD(OBJ_MEMDC)) << message;
+        DeleteDC(dc);
+    }
+}
+
+TEST(Lifetime, TranslucentWidgetDeletedWhileItsDrawerPrintsIt)
+{
+    // freed memory is overwritten, so that a drawer going on after its widget went is caught
+    struct CScribbledWidget : CTestWidget
+    {
+        static void operator delete(void* memory, std::size_t size)
+        {
+            std::memset(memory, 0xDD, size);
+            ::operator delete(memory);
+        }
+    };
+    struct CDeletingGraphics : CSolidGraphics
+    {
+        CDeletingGraphics() : CSolidGraphics(Orvel::Graphics::CRGBColor(1, 2, 3)) {}
+        void Draw(Orvel::Graphics::IDrawSurface& surface,
+                  const Orvel::Graphics::ISimple2DRegion* region) override
+        {
+            CSolidGraphics::Draw(surface, region);
+            delete widget;
+            widget = nullptr;
+        }
+        CScribbledWidget* widget = nullptr;
+    } graphics;
+    CHostWindow host;
+    auto* widget = new CScribbledWidget;
+    widget->graphics = &graphics;
+    ASSERT_TRUE(widget->Create(host.Widget(), 0, 0, 20, 20));
+    widget->SetOpacity(0.5f);
+    graphics.widget = widget;
+    HWND window = widget->GetHandle();
+    Orvel::Graphics::CDIBBitmap target(C2DSize(20, 20), 32);
+    std::unique_ptr<Orvel::Graphics::IDrawSurface> surface(target.CreateDrawSurface(nullptr));
+    widget->GetDrawer().Draw(*surface, nullptr); // prints the widget, whose graphics deletes it
+    EXPECT_EQ(graphics.widget, nullptr);
+    EXPECT_FALSE(IsWindow(window));
+    // the surface is the caller's and still usable
+    surface->SetBackgroundColor(Orvel::Graphics::CRGBColor(0, 255, 0));
+    surface->FillRectangle(Orvel::Core::C2DRectangle(0, 0, 20, 20));
 }

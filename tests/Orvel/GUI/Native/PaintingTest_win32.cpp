@@ -224,3 +224,28 @@ TEST(Painting, DrawerAlphaBufferFollowsTheOpacity)
     drawer.Draw(*surface, nullptr);
     EXPECT_EQ(scene.blue.draws, draws);
 }
+
+TEST(Painting, TranslucentBufferedChildPaintedByItsWindow)
+{
+    CScene scene;
+    HWND w = scene.child.GetHandle();
+    scene.child.SetOffscreenMode(2);
+    scene.child.SetOpacity(0.5f);
+    scene.blue.transparent = true; // blue on the left half only
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_NE(scene.child.GetOffscreenBitmap(), nullptr);
+    const Orvel::Graphics::IBitmap& buffer = *scene.child.GetOffscreenBitmap();
+    EXPECT_EQ(buffer.GetSize(), C2DSize(30, 25));
+    // blue x 128/255 over red where the child paints, the parent's red elsewhere
+    const int alpha = 128;
+    const int r = (255 * (255 - alpha) + 127) / 255, b = (255 * alpha + 127) / 255;
+    for (const C2DPoint& p : {C2DPoint(0, 0), C2DPoint(14, 24)})
+    {
+        const CRGBColor pixel = PixelOf(buffer, p.x, p.y);
+        EXPECT_NEAR(pixel.r, r, 1) << p.x << "," << p.y;
+        EXPECT_EQ(pixel.g, 0) << p.x << "," << p.y;
+        EXPECT_NEAR(pixel.b, b, 1) << p.x << "," << p.y;
+    }
+    EXPECT_TRUE(IsColor(PixelOf(buffer, 15, 0), 255, 0, 0));
+    EXPECT_TRUE(IsColor(PixelOf(buffer, 29, 24), 255, 0, 0));
+}

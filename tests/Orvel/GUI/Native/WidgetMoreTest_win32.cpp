@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "Orvel/Core/Command.h"
 #include "Orvel/GUI/LightWidgetAdapter_win32.h"
 #include "Orvel/GUI/LightWidgetTestSupport.h"
@@ -218,4 +221,46 @@ TEST(WidgetMore, CreatedOverALightWidgetLiesOverIt)
     EXPECT_EQ(over.GetParentWidget(), static_cast<IWidget*>(&adapter));
     EXPECT_EQ(over.GetPosition(), C2DPoint(42, 33));
     EXPECT_EQ(over.GetPositionInParent(), C2DPoint(42, 33));
+}
+
+TEST(WidgetMore, EnabledFromAnotherThreadIsRepaintedOnTheGUIThread)
+{
+    // records the thread of every invalidation
+    class CThreadRecordingWidget : public GUITest::CTestWidget
+    {
+    public:
+        void InvalidateArea(const C2DRectangle& rectangle, bool allChildren) override
+        {
+            threads.push_back(GetCurrentThreadId());
+            GUITest::CTestWidget::InvalidateArea(rectangle, allChildren);
+        }
+        std::vector<DWORD> threads;
+    };
+    CHostWindow host;
+    CThreadRecordingWidget widget;
+    ASSERT_TRUE(widget.Create(host.Widget(), 0, 0, 20, 20));
+    widget.SetOffscreenMode(2);
+    widget.SetAutoUpdate(true);
+    Pump();
+    widget.threads.clear();
+    std::atomic<bool> done{false};
+    std::thread worker(
+        [&]
+        {
+            widget.SetEnabled(false);
+            done = true;
+        });
+    // the worker's EnableWindow waits for this thread to handle WM_ENABLE
+    const DWORD start = GetTickCount();
+    while (!done && GetTickCount() - start < 5000)
+        Pump(5);
+    worker.join();
+    ASSERT_TRUE(done);
+    Pump();
+    EXPECT_FALSE(IsWindowEnabled(widget.GetHandle()));
+    EXPECT_FALSE(widget.IsEnabled());
+    // the widget's state (pending region, queued update) is touched on its own thread only
+    ASSERT_FALSE(widget.threads.empty()) << "the posted change repaints the widget";
+    for (DWORD thread : widget.threads)
+        EXPECT_EQ(thread, GetCurrentThreadId());
 }
