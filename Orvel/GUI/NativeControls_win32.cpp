@@ -41,6 +41,19 @@ const char* CaptionOrNull(const Core::CCharString& caption)
     return text && text[0] ? text : nullptr;
 }
 
+// Runs the control's own painting with its parent set to erase the
+// background the painting leaves; the parent's flag is put back unless the
+// painting deleted the control.
+template <class TPaint>
+void PaintOverParentBackground(IWidget* parent, const CLifeToken::CWatch& watch, TPaint paint)
+{
+    if (parent)
+        parent->SetEraseBackground(true);
+    paint();
+    if (parent && watch.IsAlive())
+        parent->SetEraseBackground(false);
+}
+
 } // namespace
 
 bool CreateSystemControl(CWidget& widget, uint32_t exStyle, const char* className, const char* title,
@@ -100,16 +113,8 @@ void CButton::HandleMessage(INativeEvent& event)
             CWidget::HandleMessage(event);
         return;
     case WM_PAINT:
-    {
-        // the parent paints the background the control's own painting leaves
-        IWidget* parent = GetParentWidget();
-        if (parent)
-            parent->SetEraseBackground(true);
-        CWidget::HandleMessage(event);
-        if (parent && watch.IsAlive())
-            parent->SetEraseBackground(false);
+        PaintOverParentBackground(GetParentWidget(), watch, [&] { CWidget::HandleMessage(event); });
         return;
-    }
     case WM_KEYDOWN:
         if (event.GetWParam() == VK_RETURN)
         {
@@ -187,15 +192,8 @@ void CCheckBoxBase::HandleMessage(INativeEvent& event)
     switch (event.GetMessage())
     {
     case WM_PAINT:
-    {
-        IWidget* parent = GetParentWidget();
-        if (parent)
-            parent->SetEraseBackground(true);
-        CWidget::HandleMessage(event);
-        if (parent && watch.IsAlive())
-            parent->SetEraseBackground(false);
+        PaintOverParentBackground(GetParentWidget(), watch, [&] { CWidget::HandleMessage(event); });
         return;
-    }
     case WM_KEYDOWN:
         if (event.GetWParam() == VK_RETURN && m_window)
         {
