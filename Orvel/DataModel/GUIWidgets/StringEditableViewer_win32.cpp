@@ -1,0 +1,74 @@
+#include "Orvel/DataModel/GUIWidgets/StringEditableViewer_win32.h"
+
+#include "Orvel/DataModel/Objects/StringInfo.h"
+
+namespace Orvel::DataModel::GUIWidgets
+{
+
+namespace
+{
+
+TStringFineEditFactory& DefaultFactory()
+{
+    static TStringFineEditFactory factory;
+    return factory;
+}
+
+} // namespace
+
+CGUIStringEditableViewer::CMouseEvents::CMouseEvents(GUI::IMouseTarget* next,
+                                                     CGUIStringEditableViewer& widget)
+    : GUI::CMouseTarget(next), widget(widget)
+{
+}
+
+CGUIStringEditableViewer::CMouseEvents::~CMouseEvents() {}
+
+void CGUIStringEditableViewer::CMouseEvents::OnLeftClick(const GUI::IMouseEvent& event)
+{
+    if (widget.HitTest(event.GetPosition()))
+    {
+        dialog.reset();
+        if (widget.fineEditFactory)
+            dialog = widget.fineEditFactory(widget.control);
+        if (dialog)
+            dialog->Open(widget.GetTopLevelHandle(), widget.ToScreen(event.GetPosition()));
+    }
+    GUI::CMouseTarget::OnLeftClick(event);
+}
+
+void CGUIStringEditableViewer::CMouseEvents::OnRightButtonDown(const GUI::IMouseEvent&)
+{
+    widget.ResetToDefault();
+}
+
+CGUIStringEditableViewer::CGUIStringEditableViewer(Controls::CStringControl::TString* string)
+    : control(string), drawer(control), mouseEvents(&CLightWidget::GetMouseHandler(), *this),
+      fineEditFactory(DefaultFactory())
+{
+    drawer.SetColor(Graphics::CRGBColor(0, 0, 0));
+    drawer.SetBackgroundColor(Graphics::CRGBColor(0, 0, 0));
+    drawer.SetTransparent(true);
+    ConnectGraphics();
+}
+
+CGUIStringEditableViewer::~CGUIStringEditableViewer()
+{
+    DisconnectGraphics();
+    mouseEvents.DeleteDialog();
+}
+
+void CGUIStringEditableViewer::SetDefaultFineEditFactory(TStringFineEditFactory factory)
+{
+    DefaultFactory() = std::move(factory);
+}
+
+void CGUIStringEditableViewer::ResetToDefault()
+{
+    control.BeginCapture();
+    const char* value = control.GetInfo().GetDefaultValue();
+    control.SetValue(value ? value : "");
+    control.EndCapture();
+}
+
+} // namespace Orvel::DataModel::GUIWidgets
