@@ -1,0 +1,32 @@
+#include "Orvel/SkinEngine/SkinWindowPropertyWrappers.h"
+
+#include "Orvel/DataModel/Objects/ParamValueToText.h"
+
+namespace Orvel::SkinEngine
+{
+
+CSkinWindowOpacityCaptureValueWrapper* CreateSkinWindowOpacityWrapper(ISkinWindow& window,
+                                                                      float defaultOpacity)
+{
+    auto* wrapper = new CSkinWindowOpacityCaptureValueWrapper(
+        &window, [](ISkinWindow& owner) { return owner.GetOpacity(); },
+        [](ISkinWindow& owner, float value) { owner.SetOpacity(value); }, nullptr, nullptr);
+    const DataModel::Objects::CParamInfo info(DataModel::Objects::eParamContinuous, 0.0f, 1.0f,
+                                              defaultOpacity, "Window Opacity", nullptr, nullptr,
+                                              new DataModel::Objects::CParamValueToText("%.2f", "{value}"));
+    wrapper->GetOwnInfo().Set(info);
+    return wrapper;
+}
+
+CSkinWindowLoadedCaptureValueWrapper* CreateSkinWindowLoadedWrapper(ISkinWindow& window)
+{
+    auto* wrapper = new CSkinWindowLoadedCaptureValueWrapper(
+        &window, [](ISkinWindow& owner) { return owner.IsSkinLoaded(); }, &window.GetSkinLoadedEvent());
+    const DataModel::Objects::CParamInfo info(DataModel::Objects::eParamSwitch, 0.0f, 1.0f, 0.0f,
+                                              "Window Loaded", nullptr, nullptr,
+                                              new DataModel::Objects::CEnumToText("Not loaded;Loaded"));
+    wrapper->GetOwnInfo().Set(info);
+    return wrapper;
+}
+
+} // namespace Orvel::SkinEngine
