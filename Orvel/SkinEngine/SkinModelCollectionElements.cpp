@@ -202,6 +202,15 @@ bool CSkinModelFactory::CloseCollectionElement(bool forEach)
     return true;
 }
 
+CSkinCollectionBase* CSkinModelFactory::TakePendingCollection(bool forEach)
+{
+    CSkinCollectionBase* pending = forEach ? static_cast<CSkinCollectionBase*>(m_pendingForEach)
+                                           : static_cast<CSkinCollectionBase*>(m_pendingCollection);
+    m_pendingForEach = nullptr;
+    m_pendingCollection = nullptr;
+    return pending;
+}
+
 bool CSkinModelFactory::CloseCollection()
 {
     return CloseCollectionElement(false);

@@ -42,6 +42,7 @@ class CSkinParser;
 class ISkinModel;
 class ISkinModelExposure;
 class ISkinDynamicObjectsDictionary;
+class CSkinCollectionBase;
 class CSkinCollection;
 class CForEachSkinCollection;
 
@@ -201,6 +202,10 @@ public:
     bool PreParseOpenCollection(const Containers::IConstNamedAttributes& attributes);
     bool PreParseCloseCollection();
     bool PreParseCloseForEach();
+    // The collection of the kind just opened that waits for its item factory
+    // (null when none); both waiting slots are cleared. For the close handlers
+    // of other vocabularies that attach item factories of their own.
+    CSkinCollectionBase* TakePendingCollection(bool forEach);
 
     bool IsPreParsed() const { return m_preParsed; }
     const char* GetPersistentIds() const { return m_persistentIds.GetText(); }

@@ -345,8 +345,7 @@ private:
     bool OpenCollection(const Containers::IConstNamedAttributes& attributes);
     bool OpenForEach(const Containers::IConstNamedAttributes& attributes);
     bool CloseCollectionElement(bool forEach);
-    template <class TSource, class TTarget>
-    void Bind(TTarget& target, void (TTarget::*member)(TSource&), const char* id, TSource* placeholder);
+    void DetachOpenListLink();
 
     CSkinParser* m_parser;
     std::deque<Layout::IGroupLayoutCell*> m_layoutCells;

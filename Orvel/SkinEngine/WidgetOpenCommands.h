@@ -28,6 +28,23 @@ public:
     virtual ~ISkinWidgetOpenList() {}
 };
 
+// Creates the child's window in the parent: the toolkit's faces (defined in
+// the Windows build); any other pair of faces through the child's Create.
+bool OpenChild(GUI::IChildCreate& child, GUI::IWidget& parent);
+bool OpenChild(GUI::IChildCreate& child, GUI::ILightWidget& parent);
+template <class TChild, class TParent>
+auto OpenChild(TChild& child, TParent& parent) -> decltype(child.Create(parent))
+{
+    return child.Create(parent);
+}
+// Puts the widget's window just before the sibling in the z-order.
+void PlaceChildBefore(GUI::IWidget& widget, GUI::IWidget& sibling);
+template <class TWidget>
+auto PlaceChildBefore(TWidget& widget, TWidget& sibling) -> decltype(widget.PlaceBefore(sibling))
+{
+    return widget.PlaceBefore(sibling);
+}
+
 // Creates a native widget's window in its container (TParent: GUI::IWidget for
 // a native container, GUI::ILightWidget for a windowless one), then puts it
 // just before the sibling in the z-order when a sibling is given, whatever the
@@ -48,9 +65,9 @@ public:
     {
         if (!m_widget || !m_parent)
             return;
-        static_cast<TChildCreate&>(*m_widget).Create(*m_parent);
+        OpenChild(static_cast<TChildCreate&>(*m_widget), *m_parent);
         if (m_sibling)
-            static_cast<TWidget&>(*m_widget).PlaceBefore(*m_sibling);
+            PlaceChildBefore(static_cast<TWidget&>(*m_widget), *m_sibling);
     }
 
 private:
@@ -71,7 +88,7 @@ public:
     void Execute() override
     {
         if (m_window && m_parent)
-            m_window->Create(*m_parent);
+            OpenChild(*m_window, *m_parent);
     }
 
 private:
