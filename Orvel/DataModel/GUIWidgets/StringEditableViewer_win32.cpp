@@ -26,13 +26,16 @@ CGUIStringEditableViewer::CMouseEvents::~CMouseEvents() {}
 
 void CGUIStringEditableViewer::CMouseEvents::OnLeftClick(const GUI::IMouseEvent& event)
 {
-    if (widget.HitTest(event.GetPosition()))
+    const Core::C2DPoint point = event.GetPosition();
+    const Graphics::C2DSize size = widget.GetSize();
+    const bool inside = point.x >= 0 && point.y >= 0 && point.x < size.width && point.y < size.height;
+    if (inside && widget.HitTest(point))
     {
         dialog.reset();
         if (widget.fineEditFactory)
             dialog = widget.fineEditFactory(widget.control);
         if (dialog)
-            dialog->Open(widget.GetTopLevelHandle(), widget.ToScreen(event.GetPosition()));
+            dialog->Open(widget.GetTopLevelHandle(), widget.ToScreen(point));
     }
     GUI::CMouseTarget::OnLeftClick(event);
 }
