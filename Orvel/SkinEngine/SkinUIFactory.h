@@ -69,8 +69,4 @@ private:
     std::unique_ptr<CSkinUIElementsHandler> m_handler;
 };
 
-// The opacity text of a SKIN root: a decimal number, or a percentage when the
-// text holds '%'; a text without a leading number gives 1; clamped to 0..1.
-float ParseSkinOpacity(const char* text);
-
 } // namespace Orvel::SkinEngine

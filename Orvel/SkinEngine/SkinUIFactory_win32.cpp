@@ -80,23 +80,6 @@ Graphics::CRGBColor ReadBackgroundColor(const IConstNamedAttributes& attributes)
 
 } // namespace
 
-float ParseSkinOpacity(const char* text)
-{
-    if (!text)
-        return 1.0f;
-    char* end = nullptr;
-    double value = std::strtod(text, &end);
-    if (end == text)
-        return 1.0f;
-    if (std::strchr(text, '%'))
-        value *= 0.01;
-    if (!(value >= 0.0)) // negative (NaN included)
-        return 0.0f;
-    if (value > 1.0)
-        return 1.0f;
-    return static_cast<float>(value);
-}
-
 CSkinUIFactory::CSkinUIFactory(Core::IMessageLog* log, CSkinParser* parser, ISkinWindow* owner,
                                GUI::CResourcesManager* resources)
     : m_log(log), m_parser(parser), m_owner(owner),

@@ -1,9 +1,29 @@
 #include "Orvel/SkinEngine/SkinWindowPropertyWrappers.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "Orvel/DataModel/Objects/ParamValueToText.h"
 
 namespace Orvel::SkinEngine
 {
+
+float ParseSkinOpacity(const char* text)
+{
+    if (!text)
+        return 1.0f;
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (end == text || value != value) // no number (a NaN is none either)
+        return 1.0f;
+    if (std::strchr(text, '%'))
+        value *= 0.01;
+    if (value < 0.0)
+        return 0.0f;
+    if (value > 1.0)
+        return 1.0f;
+    return static_cast<float>(value);
+}
 
 CSkinWindowOpacityCaptureValueWrapper* CreateSkinWindowOpacityWrapper(ISkinWindow& window,
                                                                       float defaultOpacity)

@@ -27,4 +27,8 @@ CSkinWindowOpacityCaptureValueWrapper* CreateSkinWindowOpacityWrapper(ISkinWindo
 // "Not loaded;Loaded". Owned by the caller.
 CSkinWindowLoadedCaptureValueWrapper* CreateSkinWindowLoadedWrapper(ISkinWindow& window);
 
+// The opacity text of a SKIN root: a decimal number, or a percentage when the
+// text holds '%'; a text without a leading number gives 1; clamped to 0..1.
+float ParseSkinOpacity(const char* text);
+
 } // namespace Orvel::SkinEngine
