@@ -153,14 +153,14 @@ void CAudioPluginDefaultSettings::Load()
     DeSerialize(document);
 }
 
-void CAudioPluginDefaultSettings::Save()
+bool CAudioPluginDefaultSettings::Save()
 {
     const char* path = GlobalSettingsFilePath();
     if (!*path)
-        return;
+        return true;
     Serialization::CXmlDataObject document("GlobalSettings");
     Serialize(document);
-    document.SaveFile(path);
+    return document.SaveFile(path);
 }
 
 void CAudioPluginDefaultSettings::SetSkinFile(const char* path)

@@ -29,8 +29,8 @@ class IAudioPluginDefaultSettings
 public:
     // Reads the global settings file.
     virtual void Load() = 0;
-    // Writes the global settings file.
-    virtual void Save() = 0;
+    // Writes the global settings file; false when it could not be written.
+    virtual bool Save() = 0;
     virtual void SetSkinFile(const char* path) = 0;
     // Copy the list into the global one, then notify its event.
     virtual void SetInputCCSettings(const IConstMIDICCSettings& settings) = 0;
@@ -97,9 +97,9 @@ public:
     // Does nothing when the global settings path is empty. Otherwise resets
     // every item to its default and reads the file when it can be loaded.
     void Load() override;
-    // Does nothing when the global settings path is empty. The file is
-    // replaced as a whole: a failed save leaves the old file.
-    void Save() override;
+    // Does nothing (true) when the global settings path is empty. The file is
+    // replaced as a whole: a failed save leaves the old file and gives false.
+    bool Save() override;
     void SetSkinFile(const char* path) override;
     void SetInputCCSettings(const IConstMIDICCSettings& settings) override;
     void SetOutputCCSettings(const IConstMIDICCSettings& settings) override;

@@ -1,10 +1,23 @@
 #include "Orvel/Audio/Plugin/AudioPluginSkinGUI.h"
 
-#include "Orvel/System/ModuleInfo.h"
+#include <functional>
+#include <mutex>
+
+#include "Orvel/Audio/Plugin/AudioPluginDataPath.h"
+#include "Orvel/Audio/Plugin/AudioPluginDefaultSettings.h"
+#include "Orvel/Audio/Plugin/AudioPluginEditorCommands.h"
+#include "Orvel/Audio/Plugin/AudioPluginModel.h"
+#include "Orvel/Audio/Plugin/PluginObjects.h"
+#include "Orvel/Core/AutoLock.h"
+#include "Orvel/Core/Command.h"
+#include "Orvel/Core/TextCopy.h"
+#include "Orvel/GUI/WidgetAdapter_win32.h"
+#include "Orvel/Serialization/HistoryManager.h"
+#include "Orvel/Serialization/MemDataObject.h"
+#include "Orvel/SkinEngine/GUISkinWindow_win32.h"
+#include "Orvel/SkinEngine/ModelObjectProxies.h"
 
 #include <windows.h>
-
-#include <cstdio>
 
 namespace Orvel::Audio::Plugin
 {
@@ -12,91 +25,462 @@ namespace Orvel::Audio::Plugin
 namespace
 {
 
-HINSTANCE EditorModule()
+Core::CCharString DataFolder()
 {
-    static const System::CModuleInfo module;
-    return static_cast<HINSTANCE>(module.GetHandle());
+    Core::CCharString folder;
+    folder.Attach(GetPluginDataFolder());
+    return folder;
 }
 
-// The editor window's procedure: the window keeps a pointer to the editor's
-// handle and clears it when it is destroyed (by Close or with its parent).
-LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// Whether the editor still exists: queued commands hold it and run only
+// while it says alive. Running holds its mutex, so the editor's destructor
+// waits for a command that runs on another thread.
+struct SEditorGuard
 {
-    if (message == WM_NCCREATE)
-    {
-        const CREATESTRUCTA* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    else if (message == WM_NCDESTROY)
-    {
-        void** handle = reinterpret_cast<void**>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        if (handle != nullptr && *handle == window)
-            *handle = nullptr;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
+    std::recursive_mutex mutex;
+    bool alive = true;
+};
 
-// The editor window's class, named after the module's base address so that two
-// copies of the plug-in in one process keep their own classes. Registered before
-// every window is made; a repeated registration fails harmlessly.
-const char* RegisterEditorClass()
+class CGuardedCommand : public virtual Core::ICommand
 {
-    static char name[64] = {};
-    if (name[0] == '\0')
-        std::snprintf(name, sizeof(name), "%p::_OrvelPluginEditorWindowClass64_",
-                      static_cast<void*>(EditorModule()));
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = EditorWindowProc;
-    windowClass.hInstance = EditorModule();
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = name;
-    RegisterClassExA(&windowClass);
-    return name;
-}
+public:
+    CGuardedCommand(std::shared_ptr<SEditorGuard> guard, std::function<void()> work)
+        : guard(std::move(guard)), work(std::move(work))
+    {
+    }
+    void Execute() override
+    {
+        std::lock_guard<std::recursive_mutex> hold(guard->mutex);
+        if (guard->alive)
+            work();
+    }
+
+private:
+    std::shared_ptr<SEditorGuard> guard;
+    std::function<void()> work;
+};
+
+// A command that runs a function once (for synchronous calls).
+class CFunctionCommand : public virtual Core::ICommand
+{
+public:
+    explicit CFunctionCommand(std::function<void()> work) : work(std::move(work)) {}
+    void Execute() override { work(); }
+
+private:
+    std::function<void()> work;
+};
 
 } // namespace
 
-CAudioPluginSkinGUI::CAudioPluginSkinGUI() = default;
+class CAudioPluginSkinGUI::CWindowPart : public virtual IEditorSkinHost,
+                                         public virtual IAudioPluginEditorCommandsHost
+{
+public:
+    explicit CWindowPart(CAudioPluginSkinGUI& editor)
+        : editor(editor), commands(*this), resolver(editor.skinState, *this),
+          sizeListener(this, &CWindowPart::OnWindowSizeChanged),
+          sizeNotifier(this, &CWindowPart::NotifySizeChanged),
+          stateForwarder(this, &CWindowPart::ForwardStateChange),
+          openMenu(&commands, &CAudioPluginEditorCommands::OpenMenu), guard(std::make_shared<SEditorGuard>())
+    {
+        window.GetModelChangedEvent().AddListener(&stateForwarder);
+        window.SetContextMenuCommand(&openMenu);
+    }
+
+    ~CWindowPart() override
+    {
+        {
+            std::lock_guard<std::recursive_mutex> hold(guard->mutex);
+            guard->alive = false;
+        }
+        window.GetModelChangedEvent().RemoveListener(&stateForwarder);
+        StopSizeListener();
+        isolation.Destroy();
+        window.Destroy();
+        window.SetContextMenuCommand(nullptr);
+    }
+
+    // Runs the work on the window's thread and waits for it while the window
+    // exists; directly otherwise (or when called on that thread).
+    void RunOnWindowThread(const std::function<void()>& work)
+    {
+        if (window.IsCreated() || isolation.IsCreated())
+        {
+            CFunctionCommand command(work);
+            System::IThreadInvoker& invoker =
+                window.IsCreated() ? window.GetThreadInvoker() : isolation.GetThreadInvoker();
+            if (invoker.Invoke(&command, false))
+                return;
+        }
+        work();
+    }
+
+    // Queues the work on the window's thread; it never runs after the
+    // editor or the window is gone.
+    void Queue(std::function<void()> work)
+    {
+        if (!window.IsCreated())
+            return;
+        window.GetThreadInvoker().InvokeAsync(new CGuardedCommand(guard, std::move(work)), true);
+    }
+
+    void StopSizeListener()
+    {
+        if (sizeListening)
+            window.GetSizeEventProvider().RemoveListener(&sizeListener);
+        sizeListening = false;
+    }
+
+    void OnWindowSizeChanged()
+    {
+        if (window.IsCreated())
+            isolation.SetSize(window.GetSize());
+        if (window.IsCreated())
+            window.GetThreadInvoker().InvokeAsync(&sizeNotifier, false);
+    }
+    void NotifySizeChanged() { editor.sizeChangedEvent.Notify(); }
+    void ForwardStateChange() { editor.stateChangedEvent.Notify(); }
+
+    IAudioPluginEditorUI& UI() { return commands.GetUI(); }
+    void* Owner() { return isolation.IsCreated() ? static_cast<void*>(isolation.GetHandle()) : nullptr; }
+
+    // IEditorSkinHost
+    bool LoadSkinFile(const char* path) override
+    {
+        if (window.IsCreated())
+            window.Destroy();
+        SkinEngine::ISkinModelExposure* exposure = window.LoadSkinFile(path);
+        if (exposure == nullptr)
+            return false;
+        SkinEngine::ISkinModel* dictionaries[2] = {};
+        if (IAudioPluginModel* model = editor.connections.GetModel())
+        {
+            dictionaries[0] = model->GetModel();
+            dictionaries[1] = model->GetSharedModel();
+        }
+        SkinEngine::ISkinModel& target = window.GetSkinModel();
+        ExposePluginObjects(editor.connections, target, exposure, &window.GetRelayCommand(),
+                            &window.GetChangeMarker());
+        commands.PublishActions(target, exposure);
+        for (SkinEngine::ISkinModel* source : dictionaries)
+            if (source != nullptr)
+                SkinEngine::CreateModelObjectProxies(target, *source, exposure);
+        window.SetSkinFile(path);
+        window.SetVisible(true);
+        if (!isolation.IsCreated())
+            return false;
+        return window.CreateInWidget(&isolation);
+    }
+    void ShowMessage(const char* text, const char* title, GUI::EMessageBoxIcon icon) override
+    {
+        UI().ShowMessage(Owner(), text, title,
+                         icon == GUI::EMessageBoxIcon::eError ? IAudioPluginEditorUI::eIconError
+                                                              : IAudioPluginEditorUI::eIconInformation);
+    }
+    char* ChooseFile(const char* title, const char* initialFile) override
+    {
+        SEditorFileDialog dialog;
+        dialog.title = title;
+        dialog.filterDescription = "Skin Files (*.xml)";
+        dialog.filterExtension = "xml";
+        (void)initialFile;
+        Core::CCharString path;
+        if (!UI().ChooseOpenFile(Owner(), dialog, path) || path.IsEmpty())
+            return nullptr;
+        return Core::NewTextCopy(path.GetText());
+    }
+    bool FileExists(const char* path) override { return UI().FileExists(path); }
+
+    // IAudioPluginEditorCommandsHost
+    IPluginGUIConnections* GetCommandConnections() override { return &editor.connections; }
+    void* GetCommandOwnerWindow() override
+    {
+        return window.IsCreated() ? static_cast<void*>(window.GetHandle()) : nullptr;
+    }
+    System::IThreadInvoker* GetCommandInvoker() override
+    {
+        return window.IsCreated() ? &window.GetThreadInvoker() : nullptr;
+    }
+    void GetSkinTexts(SEditorSkinTexts& texts) override
+    {
+        texts.skinName.Assign(window.GetSkinName());
+        texts.author.Assign(window.GetAuthor());
+        texts.comment.Assign(window.GetComment());
+        texts.languageVersion.Assign(window.GetLanguageVersion());
+        texts.engineLanguageVersion.Assign(window.GetEngineLanguageVersion());
+    }
+    bool UsesGlobalSkin() override { return editor.skinState.UsesGlobalSkin(); }
+    void SetUseGlobalSkin(bool useGlobal) override { editor.skinState.SetUseGlobalSkin(useGlobal); }
+    void GetSkinFile(Core::CCharString& path) override { path.Assign(editor.skinState.GetSkinFile()); }
+    void SetSkinFile(const char* path) override { editor.skinState.SetSkinFile(path); }
+    bool LoadSkin() override { return editor.LoadSkin(); }
+    bool ChooseSkinFile() override { return editor.ChooseSkinFile(); }
+    void GetGlobalSkinFile(Core::CCharString& path) override { editor.GetGlobalSkinFile(path); }
+    bool GetSkinWindowPosition(Core::C2DPoint& position) override
+    {
+        if (!window.IsCreated())
+            return false;
+        position = window.GetPosition();
+        return true;
+    }
+    void SetSkinWindowPosition(const Core::C2DPoint& position) override { window.SetPosition(position); }
+    void OpenPresetSettings() override {}
+    void OpenGlobalSettings() override {}
+
+    CAudioPluginSkinGUI& editor;
+    SkinEngine::CGUISkinWindow window;
+    GUI::CIsolationWidget isolation;
+    CAudioPluginEditorCommands commands;
+    CEditorSkinResolver resolver;
+    Core::TCommand<CWindowPart> sizeListener;
+    Core::TCommand<CWindowPart> sizeNotifier;
+    Core::TCommand<CWindowPart> stateForwarder;
+    Core::TCommand<CAudioPluginEditorCommands> openMenu;
+    bool sizeListening = false;
+    std::shared_ptr<SEditorGuard> guard;
+};
+
+CAudioPluginSkinGUI::CAudioPluginSkinGUI()
+    : skinState(DataFolder().GetText()), windowPart(std::make_unique<CWindowPart>(*this))
+{
+}
 
 CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
 {
-    Close();
+    SetGUIConnections(nullptr);
+    windowPart.reset();
+}
+
+void CAudioPluginSkinGUI::SetGUIConnections(IPluginGUIConnections* newConnections)
+{
+    CWindowPart& part = *windowPart;
+    part.RunOnWindowThread(
+        [&]
+        {
+            Core::CAutoLock hold(lock);
+            if (IAudioPluginModel* model = connections.GetModel())
+            {
+                model->GetModelChangeEvent().RemoveListener(&part.window.GetRelayCommand());
+                model->GetModelChangeEvent2().RemoveListener(&part.window.GetChangeMarker());
+            }
+            part.StopSizeListener();
+            part.isolation.Destroy();
+            part.window.Destroy();
+            part.commands.SetHistory(nullptr);
+            connections.Assign(newConnections);
+            part.window.SetHistory(connections.GetHistory());
+            part.resolver.SetDefaultSettings(connections.GetDefaultSettings());
+            if (newConnections != nullptr)
+            {
+                if (IAudioPluginModel* model = connections.GetModel())
+                {
+                    model->GetModelChangeEvent().AddListener(&part.window.GetRelayCommand());
+                    model->GetModelChangeEvent2().AddListener(&part.window.GetChangeMarker());
+                }
+                part.commands.SetHistory(connections.GetHistory());
+                if (connections.GetDefaultSettings() != nullptr)
+                {
+                    Core::CCharString global;
+                    GetGlobalSkinFile(global);
+                    skinState.SetSkinFile(global.GetText());
+                }
+            }
+        });
 }
 
 bool CAudioPluginSkinGUI::Open(void* parentWindow, const Core::C2DRectangle& rect)
 {
-    Close();
     HWND parent = static_cast<HWND>(parentWindow);
     if (parent == nullptr || !IsWindow(parent))
         return false;
-    const char* className = RegisterEditorClass();
-    HWND created = CreateWindowExA(0, className, "", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, rect.x,
-                                   rect.y, rect.width, rect.height, parent, nullptr, EditorModule(), &window);
-    window = created;
-    return created != nullptr;
+    CWindowPart& part = *windowPart;
+    {
+        Core::CAutoLock hold(lock);
+        if (!part.isolation.IsCreated() || !part.window.IsCreated())
+        {
+            part.StopSizeListener();
+            part.isolation.Destroy();
+            part.isolation.SetPosition(Core::C2DPoint(0, 0));
+            part.isolation.SetVisible(false);
+            if (!part.isolation.CreateInWindowHandle(parent))
+                return false;
+            part.window.GetSizeEventProvider().AddListener(&part.sizeListener);
+            part.sizeListening = true;
+            LoadSkinWithFallback();
+            part.isolation.SetSize(part.window.GetSize());
+            SetWindowPos(part.isolation.GetHandle(), HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            if (Serialization::IHistoryManager* history = connections.GetHistory())
+                history->UpdateSnapshot();
+        }
+        else
+        {
+            GUI::AttachToParentWindow(part.isolation, parent);
+            part.isolation.SetSize(part.window.GetSize());
+        }
+    }
+    SetRect(rect);
+    return true;
 }
 
 void CAudioPluginSkinGUI::Close()
 {
-    // a window destroyed with its parent has cleared the handle already
-    if (window != nullptr)
-        DestroyWindow(static_cast<HWND>(window));
-    window = nullptr;
+    CWindowPart& part = *windowPart;
+    part.RunOnWindowThread(
+        [&]
+        {
+            Core::CAutoLock hold(lock);
+            part.StopSizeListener();
+            part.isolation.Destroy();
+            part.window.Destroy();
+        });
 }
 
 void CAudioPluginSkinGUI::Show(bool visible)
 {
-    if (window != nullptr)
-        ShowWindow(static_cast<HWND>(window), visible ? SW_SHOW : SW_HIDE);
+    CWindowPart& part = *windowPart;
+    if (!part.isolation.IsCreated())
+        return;
+    if (part.isolation.IsShown() != visible || part.window.IsShown() != visible)
+        part.isolation.SetVisible(visible);
 }
 
-void CAudioPluginSkinGUI::Move(const Core::C2DRectangle& rect)
+void CAudioPluginSkinGUI::SetRect(const Core::C2DRectangle& rect)
 {
-    if (window != nullptr)
-        MoveWindow(static_cast<HWND>(window), rect.x, rect.y, rect.width, rect.height, TRUE);
+    CWindowPart& part = *windowPart;
+    if (!part.isolation.IsCreated())
+        return;
+    part.isolation.SetPosition(Core::C2DPoint(rect.x, rect.y));
+    const Graphics::C2DSize size(rect.width, rect.height);
+    part.isolation.SetSize(size);
+    part.window.SetSize(size);
+}
+
+void CAudioPluginSkinGUI::Redraw()
+{
+    CWindowPart& part = *windowPart;
+    if (part.isolation.IsCreated())
+        InvalidateRect(part.isolation.GetHandle(), nullptr, TRUE);
+}
+
+bool CAudioPluginSkinGUI::IsOpen() const
+{
+    return windowPart->isolation.IsCreated();
+}
+
+void CAudioPluginSkinGUI::GetSize(int& width, int& height) const
+{
+    const Graphics::C2DSize size = windowPart->window.GetSize();
+    width = size.width > 0 ? size.width : DefaultWidth;
+    height = size.height > 0 ? size.height : DefaultHeight;
+}
+
+void* CAudioPluginSkinGUI::GetWindowHandle() const
+{
+    return windowPart->isolation.IsCreated() ? static_cast<void*>(windowPart->isolation.GetHandle())
+                                             : nullptr;
+}
+
+float CAudioPluginSkinGUI::GetOpacity() const
+{
+    return static_cast<const SkinEngine::CGUISkinWindow&>(windowPart->window).GetOpacity();
+}
+
+Core::IEventProvider& CAudioPluginSkinGUI::GetOpacityChangedEvent()
+{
+    return windowPart->window.GetOpacityChangedEvent();
+}
+
+bool CAudioPluginSkinGUI::WriteState(Serialization::IWriteDataStream& stream) const
+{
+    CWindowPart& part = *windowPart;
+    bool result = true;
+    part.RunOnWindowThread(
+        [&]
+        {
+            Core::CAutoLock hold(lock);
+            result = skinState.Write(stream);
+            result = part.window.Serialize(stream) && result;
+        });
+    return result;
+}
+
+bool CAudioPluginSkinGUI::ReadState(const Serialization::IReadDataStream& stream)
+{
+    CWindowPart& part = *windowPart;
+    part.RunOnWindowThread(
+        [&]
+        {
+            Core::CAutoLock hold(lock);
+            Core::CCharString global;
+            GetGlobalSkinFile(global);
+            const bool changed = skinState.Read(stream, global.GetText(), &log);
+            part.window.DeSerialize(stream);
+            if (!changed || !part.window.IsCreated())
+                return;
+            // the new skin is loaded later on the window's thread, with the
+            // persistent values just read
+            auto saved = std::make_shared<Serialization::CMemDataObject>();
+            saved->WriteInt("version", 2);
+            saved->WriteObject("state", part.window.GetSavedState());
+            part.Queue(
+                [this, &part, saved]
+                {
+                    Core::CAutoLock again(lock);
+                    if (!part.window.IsCreated())
+                        return;
+                    part.window.Destroy();
+                    part.window.DeSerialize(*saved);
+                    LoadSkin();
+                });
+        });
+    return true;
+}
+
+bool CAudioPluginSkinGUI::LoadSkin()
+{
+    return windowPart->resolver.LoadSkin();
+}
+
+bool CAudioPluginSkinGUI::LoadSkinWithFallback()
+{
+    return windowPart->resolver.LoadSkinWithFallback();
+}
+
+bool CAudioPluginSkinGUI::ChooseSkinFile()
+{
+    return windowPart->resolver.ChooseSkinFile();
+}
+
+void CAudioPluginSkinGUI::GetGlobalSkinFile(Core::CCharString& path) const
+{
+    windowPart->resolver.GetGlobalSkinFile(path);
+}
+
+bool CAudioPluginSkinGUI::SetGlobalSkinFile(const char* path)
+{
+    return windowPart->resolver.SetGlobalSkinFile(path);
+}
+
+void CAudioPluginSkinGUI::GetFactoryDefaultSkinFile(Core::CCharString& path) const
+{
+    windowPart->resolver.GetFactoryDefaultSkinFile(path);
+}
+
+void CAudioPluginSkinGUI::SetEditorUI(IAudioPluginEditorUI* ui)
+{
+    windowPart->commands.SetUI(ui);
+}
+
+SkinEngine::CGUISkinWindow* CAudioPluginSkinGUI::GetSkinWindow()
+{
+    return &windowPart->window;
+}
+
+CAudioPluginEditorCommands* CAudioPluginSkinGUI::GetCommands()
+{
+    return &windowPart->commands;
 }
 
 } // namespace Orvel::Audio::Plugin

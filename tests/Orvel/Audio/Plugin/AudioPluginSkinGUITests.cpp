@@ -32,29 +32,66 @@ TEST(AudioPluginSkinGUI, NewEditorHasNoWindowAndItsFixedSizeAndAnEmptyTitle)
     EXPECT_STREQ(editor.GetTitle(), "");
 }
 
-TEST(AudioPluginSkinGUI, KeepsTheConnectionsUntilDetached)
+TEST(AudioPluginSkinGUI, CopiesTheConnectionsUntilDetached)
 {
     CAudioPluginSkinGUI editor;
-    EXPECT_EQ(editor.GetGUIConnections(), nullptr);
+    EXPECT_EQ(editor.GetConnections().GetDefaultSettings(), nullptr);
     Orvel::Audio::Plugin::CGUIConnections connections;
+    connections.state = reinterpret_cast<Orvel::Serialization::ISerializable*>(&editor);
     editor.SetGUIConnections(&connections);
-    EXPECT_EQ(editor.GetGUIConnections(), &connections);
+    EXPECT_EQ(editor.GetConnections().GetState(), connections.state);
     editor.SetGUIConnections(nullptr);
-    EXPECT_EQ(editor.GetGUIConnections(), nullptr);
+    EXPECT_EQ(editor.GetConnections().GetState(), nullptr);
 }
 
-TEST(AudioPluginSkinGUI, StateWritesNothingAndReadingAnEmptyStreamSucceeds)
+TEST(AudioPluginSkinGUI, ANewEditorUsesTheGlobalSkinAndWritesNoSkinFile)
 {
     CAudioPluginSkinGUI editor;
+    EXPECT_TRUE(editor.UsesGlobalSkin());
     Orvel::Serialization::CMemDataObject written;
     EXPECT_TRUE(editor.Serialize(written));
-    EXPECT_EQ(written.GetFieldsCount(), 0);
+    bool useDefault = false;
+    EXPECT_TRUE(written.ReadBool("useDefault", useDefault));
+    EXPECT_TRUE(useDefault);
+    char* text = nullptr;
+    EXPECT_FALSE(written.ReadString("skinFile", text));
+}
 
+TEST(AudioPluginSkinGUI, APresetSkinInTheDataFolderTravelsRelativeAndComesBackAbsolute)
+{
+    CAudioPluginSkinGUI editor;
+    Orvel::Serialization::CMemDataObject state;
+    state.WriteBool("useDefault", false);
+    state.WriteString("skinFile", "Skins\\mine.xml");
+    EXPECT_TRUE(editor.DeSerialize(state));
+    EXPECT_FALSE(editor.UsesGlobalSkin());
+    Orvel::Core::CCharString expected(editor.GetDataFolder());
+    expected.NormalizePath();
+    expected.Append("\\Skins\\mine.xml");
+    EXPECT_STREQ(editor.GetSkinFile(), expected.GetText());
+
+    Orvel::Serialization::CMemDataObject written;
+    EXPECT_TRUE(editor.Serialize(written));
+    char* text = nullptr;
+    ASSERT_TRUE(written.ReadString("skinFile", text));
+    EXPECT_STREQ(text, "Skins\\mine.xml");
+    delete[] text;
+
+    // an empty editor object (older editors wrote one) means the global skin
     Orvel::Serialization::CMemDataObject empty;
     EXPECT_TRUE(editor.DeSerialize(empty));
-    Orvel::Serialization::CMemDataObject again;
-    EXPECT_TRUE(editor.Serialize(again));
-    EXPECT_EQ(again.GetFieldsCount(), 0);
+    EXPECT_TRUE(editor.UsesGlobalSkin());
+}
+
+TEST(AudioPluginSkinGUI, DevicePathsInStatesAreRefusedAndLogged)
+{
+    CAudioPluginSkinGUI editor;
+    Orvel::Serialization::CMemDataObject state;
+    state.WriteBool("useDefault", false);
+    state.WriteString("skinFile", "\\\\.\\pipe\\skin");
+    EXPECT_TRUE(editor.DeSerialize(state));
+    EXPECT_TRUE(editor.UsesGlobalSkin());
+    EXPECT_EQ(editor.GetMessageLog().GetMessageCount(Orvel::Core::IMessageLog::eWarning), 1u);
 }
 
 TEST(AudioPluginSkinGUI, TheTwoEventsAreSeparateProviders)
@@ -86,6 +123,7 @@ TEST(AudioPluginSkinGUI, WindowOperationsWithoutAWindowDoNothing)
     CAudioPluginSkinGUI editor;
     editor.Show(true);
     editor.Move(Orvel::Core::C2DRectangle(1, 2, 3, 4));
+    editor.Redraw();
     editor.Close();
     editor.OnIdle();
     EXPECT_FALSE(editor.IsOpen());
