@@ -1,0 +1,311 @@
+// The SKIN elements of the parameter text control, the text field, the
+// action buttons and the image group box, read from skins the tests write.
+// The widgets stay windowless under a root light widget.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Orvel/Containers/NamedAttributes.h"
+#include "Orvel/Core/Command.h"
+#include "Orvel/CoreUtilities/MemMessageLog.h"
+#include "Orvel/DataModel/GUIWidgets/ActionButtons_win32.h"
+#include "Orvel/DataModel/GUIWidgets/ImageGroupBox_win32.h"
+#include "Orvel/DataModel/GUIWidgets/ParamTextControl_win32.h"
+#include "Orvel/DataModel/GUIWidgets/StringEditableViewer_win32.h"
+#include "Orvel/DataModel/Objects/Action.h"
+#include "Orvel/GUI/ResourcesManager_win32.h"
+#include "Orvel/GUI/StandardLightWidgets.h"
+#include "Orvel/Graphics/2DEmptyGraphics.h"
+#include "Orvel/Layout/GroupLayoutCell.h"
+#include "Orvel/SkinEngine/GUISkinData.h"
+#include "Orvel/SkinEngine/SkinParser.h"
+#include "Orvel/SkinEngine/SkinUIElementsHandler.h"
+#include "SkinTestSupport.h"
+#include "Support/SkinTestFiles.h"
+
+namespace
+{
+
+using namespace Orvel;
+using namespace Orvel::SkinEngine;
+using namespace Orvel::DataModel::GUIWidgets;
+using Containers::IConstNamedAttributes;
+using Graphics::CRGBColor;
+
+struct CRuns
+{
+    void Run() { ++count; }
+    int count = 0;
+};
+
+// The skin data of one window, its handler and a stand-in SKIN root that
+// makes a root light widget and root cell the current containers.
+class SkinUITextElements : public ::testing::Test
+{
+protected:
+    SkinUITextElements()
+        : root(new Graphics::C2DEmptyGraphics()), data(nullptr, nullptr, &log), parser(&log),
+          handler(&log, &parser, &data, &GUI::CResourcesManager::GetInstance()), command(&runs, &CRuns::Run),
+          action(&command, 0)
+    {
+    }
+    ~SkinUITextElements() override { data.Clear(); }
+
+    bool OpenRoot(const IConstNamedAttributes& attributes)
+    {
+        CSkinUIElementsHandler::CHandlerState& state = handler.GetHandlerState();
+        state.layoutCell = &rootCell;
+        state.lightParent = &root;
+        return handler.GetModelFactory().OpenModel(attributes);
+    }
+    bool CloseRoot()
+    {
+        built = handler.BuildWidgets();
+        return built;
+    }
+    void RegisterRoot()
+    {
+        parser.RegisterOpenHandler(
+            "SKIN", new Core::TArgReturnCommand<SkinUITextElements, bool, const IConstNamedAttributes&>(
+                        this, &SkinUITextElements::OpenRoot));
+        parser.RegisterCloseHandler(
+            "SKIN", new Core::TReturnCommand<SkinUITextElements, bool>(this, &SkinUITextElements::CloseRoot));
+    }
+
+    // Both passes over "<SKIN>body</SKIN>", with the action "act" in the
+    // model; true when both succeeded and the widgets were built.
+    bool Load(const std::string& body)
+    {
+        const std::string path = folder.WriteText("skin.xml", "<SKIN>" + body + "</SKIN>");
+        parser.ClearHandlers();
+        parser.RegisterPreprocessorHandlers();
+        parser.SetRootElementName("SKIN");
+        handler.RegisterPreParseHandlers();
+        const bool preParsed = parser.ParseFile(path.c_str());
+        data.GetSkinModel().AddAction("act", &action, 0);
+        parser.ClearHandlers();
+        parser.RegisterPreprocessorHandlers();
+        handler.RegisterParseHandlers();
+        RegisterRoot();
+        built = false;
+        const bool parsed = parser.ParseFile(path.c_str());
+        return preParsed && parsed && built;
+    }
+
+    // The root's children of type W, in order.
+    template <class W> std::vector<W*> Widgets()
+    {
+        std::vector<W*> result;
+        std::unique_ptr<Containers::TI2WaysIterator<GUI::ILightWidget>> children(root.CreateChildIterator());
+        for (children->MoveFirst(); !children->IsEnd(); children->MoveNext())
+            if (W* widget = dynamic_cast<W*>(children->GetCurrent()))
+                result.push_back(widget);
+        return result;
+    }
+    template <class W> W* First()
+    {
+        const std::vector<W*> all = Widgets<W>();
+        return all.empty() ? nullptr : all.front();
+    }
+
+    TParam* FindParam(const char* id)
+    {
+        Runtime::IDynamicObject* object = data.GetSkinModel().GetDynamicObjects().Get(id);
+        return object ? static_cast<TParam*>(object->GetInterface(TParam::InterfaceGuid)) : nullptr;
+    }
+    TString* FindString(const char* id)
+    {
+        Runtime::IDynamicObject* object = data.GetSkinModel().GetDynamicObjects().Get(id);
+        return object ? static_cast<TString*>(object->GetInterface(TString::InterfaceGuid)) : nullptr;
+    }
+    std::string Errors() { return ::testing::PrintToString(SkinTest::Texts(log, Core::IMessageLog::eError)); }
+
+    SkinTestFiles::CTempFolder folder;
+    CoreUtilities::CMemMessageLog log;
+    GUI::LightWidgets::CGraphicsLightWidget root;
+    Layout::CGroupLayoutCell rootCell;
+    CGUISkinData data;
+    CSkinParser parser;
+    CSkinUIElementsHandler handler;
+    CRuns runs;
+    Core::TCommand<CRuns> command;
+    DataModel::Objects::CAction action;
+    bool built = false;
+};
+
+const char* const kParam = R"(<PARAM id="gain" min="0" max="10" default="5"/>)";
+
+} // namespace
+
+TEST_F(SkinUITextElements, ParamTextControlIsBoundAndShowsItsParameterInTheValueFormat)
+{
+    ASSERT_TRUE(Load(std::string(kParam) + R"(<PARAM_TEXT_CONTROL param_id="gain" value_format="%.2f"
+        text_color="#102030"/>)"))
+        << Errors();
+    CGUIParamTextControl* text = First<CGUIParamTextControl>();
+    ASSERT_NE(nullptr, text);
+    TParam* gain = FindParam("gain");
+    ASSERT_NE(nullptr, gain);
+    EXPECT_EQ(static_cast<TParam*>(gain), &text->GetControl().GetControlledParam());
+    EXPECT_EQ(static_cast<TConstParam*>(gain), &text->GetTextViewer().GetParam());
+    gain->SetValue(2.5f);
+    const std::string shown = text->GetTextViewer().GetValue();
+    EXPECT_EQ(0u, shown.find("2.50")) << shown;
+    // Sized to its text, which is drawn over a transparent background.
+    EXPECT_TRUE(text->GetGraphics().IsTransparent());
+    EXPECT_GT(text->GetGraphics().GetSize().width, 0);
+    EXPECT_EQ(CRGBColor(0x10, 0x20, 0x30), text->GetTextGraphics().GetStateColor(PushableWidget::eNormal));
+}
+
+TEST_F(SkinUITextElements, ParamTextControlStateColoursFallBackHoverToFocusToPushed)
+{
+    struct Case
+    {
+        const char* attributes;
+        CRGBColor expected[PushableWidget::StateCount]; // disabled, normal, focus, hover, pushed
+    };
+    const CRGBColor red(0xFF, 0, 0), green(0, 0x80, 0), blue(0, 0, 0xFF), grey(0x40, 0x40, 0x40);
+    const Case cases[] = {
+        {R"(text_color="#FF0000" text_color_hover="#008000")", {red, red, green, green, green}},
+        {R"(text_color="#FF0000")", {red, red, red, red, red}},
+        {R"(text_color="#FF0000" text_color_disabled="#404040" text_color_focus="#0000FF")",
+         {grey, red, blue, red, blue}},
+        {R"(text_color="#FF0000" text_color_pushed="#0000FF" text_color_hover="green")",
+         {red, red, red, red, blue}},
+    };
+    for (const Case& c : cases)
+    {
+        data.Clear();
+        ASSERT_TRUE(
+            Load(std::string(kParam) + "<PARAM_TEXT_CONTROL param_id=\"gain\" " + c.attributes + "/>"))
+            << Errors();
+        CGUIParamTextControl* text = First<CGUIParamTextControl>();
+        ASSERT_NE(nullptr, text);
+        for (int s = 0; s < PushableWidget::StateCount; ++s)
+            EXPECT_EQ(c.expected[s], text->GetTextGraphics().GetStateColor(s))
+                << c.attributes << " state " << s;
+    }
+}
+
+TEST_F(SkinUITextElements, ParamTextControlPixelRangeAndOrientation)
+{
+    struct Case
+    {
+        const char* attributes;
+        float range;
+        bool horizontal;
+    };
+    const Case cases[] = {
+        {"", 60.0f, false},
+        {R"(pixel_range="-1")", 60.0f, false},
+        {R"(pixel_range="120" orientation="horizontal")", 120.0f, true},
+        {R"(pixel_range="x" orientation="Horizontal")", 60.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        data.Clear();
+        ASSERT_TRUE(
+            Load(std::string(kParam) + "<PARAM_TEXT_CONTROL param_id=\"gain\" " + c.attributes + "/>"))
+            << Errors();
+        CGUIParamTextControl* text = First<CGUIParamTextControl>();
+        ASSERT_NE(nullptr, text);
+        EXPECT_FLOAT_EQ(c.range, text->GetMouseControl().GetPixelRange()) << c.attributes;
+        EXPECT_FLOAT_EQ(c.range, text->GetKeyboardControl().GetPixelRange()) << c.attributes;
+        EXPECT_EQ(c.horizontal, text->GetMouseControl().IsHorizontal()) << c.attributes;
+    }
+}
+
+TEST_F(SkinUITextElements, TextFieldIsBoundToItsStringAndResetsToItsDefault)
+{
+    ASSERT_TRUE(Load(R"(<STRING id="name" default="preset one"/><TEXT_FIELD string_id="name"/>)"))
+        << Errors();
+    CGUIStringEditableViewer* field = First<CGUIStringEditableViewer>();
+    ASSERT_NE(nullptr, field);
+    TString* name = FindString("name");
+    ASSERT_NE(nullptr, name);
+    name->SetValue("changed");
+    EXPECT_EQ(std::string("changed"), field->GetControl().GetValue());
+    field->ResetToDefault();
+    EXPECT_EQ(std::string("preset one"), name->GetValue());
+    EXPECT_TRUE(field->IsMouseSensitive());
+    EXPECT_GT(field->GetGraphics().GetSize().width, 0);
+}
+
+TEST_F(SkinUITextElements, ActionButtonsAreBoundByActionOrActionIdAndFollowItsEnableState)
+{
+    SkinTestFiles::WriteBmp24(folder, "b.bmp", 24, 16, [](int, int) { return SkinTestFiles::CRGB{9, 9, 9}; });
+    SkinTestFiles::WriteBmp24(folder, "b_pushed.bmp", 30, 12,
+                              [](int, int) {
+                                  return SkinTestFiles::CRGB{1, 2, 3};
+                              });
+    ASSERT_TRUE(Load(R"(<IMAGE_ACTION_BUTTON action="act" image="b.bmp"/>
+        <INVISIBLE_ACTION_BUTTON action_id="act" width="40" height="30"/>
+        <INVISIBLE_ACTION_BUTTON action_id="act" width="-5" height="7"/>)"))
+        << Errors();
+    CGUIImageActionButton* image = First<CGUIImageActionButton>();
+    const std::vector<CGUIInvisibleActionButton*> invisible = Widgets<CGUIInvisibleActionButton>();
+    ASSERT_NE(nullptr, image);
+    ASSERT_EQ(2u, invisible.size());
+    EXPECT_EQ(&action, image->GetActionPointer().Get());
+    EXPECT_EQ(&action, invisible[0]->GetActionPointer().Get());
+    // The largest state image.
+    EXPECT_EQ(Graphics::C2DSize(30, 16), image->GetGraphics().GetSize());
+    EXPECT_EQ(Graphics::C2DSize(40, 30), invisible[0]->GetGraphics().GetSize());
+    EXPECT_EQ(0, invisible[1]->GetGraphics().GetSize().width);
+    action.SetEnabled(false);
+    EXPECT_FALSE(image->IsEnabled());
+    EXPECT_FALSE(invisible[0]->IsEnabled());
+    action.SetEnabled(true);
+    EXPECT_TRUE(image->IsEnabled());
+    data.Clear(); // the buttons leave the action
+    action.SetEnabled(false);
+}
+
+TEST_F(SkinUITextElements, ActionButtonWithoutAnActionStaysOnThePlaceholder)
+{
+    ASSERT_FALSE(Load(R"(<INVISIBLE_ACTION_BUTTON action="nowhere" width="10" height="10"/>)"));
+    CGUIInvisibleActionButton* button = First<CGUIInvisibleActionButton>();
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(data.GetSkinModel().GetNotFoundAction(), button->GetActionPointer().Get());
+    EXPECT_NE("[]", Errors());
+}
+
+TEST_F(SkinUITextElements, GroupBoxLoadsItsNinePartsAndTakesItsExplicitSize)
+{
+    const char* suffixes[] = {"_top_left", "_top_right", "_bottom_left", "_bottom_right", "_top",
+                              "_left",     "_right",     "_bottom",      "_center"};
+    for (int i = 0; i < GroupBox::PartCount; ++i)
+        SkinTestFiles::WriteBmp24(folder, std::string("g") + suffixes[i] + ".bmp",
+                                  i == GroupBox::eCenter ? 5 : 8, 8,
+                                  [i](int, int) {
+                                      return SkinTestFiles::CRGB{uint8_t(i + 1), 0, 0};
+                                  });
+    ASSERT_TRUE(Load(R"(<IMAGE_GROUP_BOX image="g.bmp" width="300" height="200"/>)")) << Errors();
+    CGUIImageGroupBox* box = First<CGUIImageGroupBox>();
+    ASSERT_NE(nullptr, box);
+    EXPECT_FALSE(box->IsMouseSensitive());
+    CImageGroupBoxGraphics& g = box->GetBoxGraphics();
+    EXPECT_EQ(Graphics::C2DSize(300, 200), g.GetSize());
+    for (int i = 0; i < GroupBox::PartCount; ++i)
+        EXPECT_TRUE(g.HasPartImage(i)) << suffixes[i];
+    EXPECT_EQ(Core::C2DRectangle(292, 192, 8, 8), g.GetPartRectangle(GroupBox::eBottomRight));
+    EXPECT_EQ(Core::C2DRectangle(8, 8, 284, 184), g.GetPartRectangle(GroupBox::eCenter));
+    EXPECT_FALSE(g.IsTransparent());
+}
+
+TEST_F(SkinUITextElements, GroupBoxWithMissingPartsKeepsThemEmpty)
+{
+    SkinTestFiles::WriteBmp24(folder, "h_center.bmp", 4, 4,
+                              [](int, int) {
+                                  return SkinTestFiles::CRGB{5, 5, 5};
+                              });
+    ASSERT_TRUE(Load(R"(<IMAGE_GROUP_BOX image="h.bmp" width="50" height="40"/>)")) << Errors();
+    CGUIImageGroupBox* box = First<CGUIImageGroupBox>();
+    ASSERT_NE(nullptr, box);
+    EXPECT_TRUE(box->GetBoxGraphics().HasPartImage(GroupBox::eCenter));
+    EXPECT_FALSE(box->GetBoxGraphics().HasPartImage(GroupBox::eTopLeft));
+    EXPECT_EQ(Core::C2DRectangle(0, 0, 50, 40), box->GetBoxGraphics().GetPartRectangle(GroupBox::eCenter));
+}
