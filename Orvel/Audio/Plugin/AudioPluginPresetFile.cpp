@@ -1,0 +1,80 @@
+#include "Orvel/Audio/Plugin/AudioPluginPresetFile.h"
+
+#include "Orvel/Serialization/DataStream.h"
+#include "Orvel/Serialization/XmlDataObject.h"
+
+namespace Orvel::Audio::Plugin
+{
+
+namespace
+{
+
+// Reads only whether the stored parameters say how many they are.
+class CParamCountProbe : public virtual Serialization::IDeSerialize
+{
+public:
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        int32_t count = 0;
+        return stream.ReadInt("paramCount", count);
+    }
+};
+
+} // namespace
+
+bool LoadPresetFile(const char* path, Serialization::ISerializable& state, Core::CCharString& reason)
+{
+    reason.Assign("");
+    if (!path || !*path)
+    {
+        reason.Assign("No file was named.");
+        return false;
+    }
+    Serialization::CXmlDataObject document("Preset");
+    if (!document.LoadFile(path))
+    {
+        reason.Assign("The file cannot be read or is not a complete XML document.");
+        return false;
+    }
+    int32_t version = 0;
+    CParamCountProbe probe;
+    if (!document.ReadInt("version", version) || !document.ReadObject("inputParams", probe))
+    {
+        reason.Assign("The file holds no plug-in state.");
+        return false;
+    }
+    Serialization::CXmlDataObject previous("Preset");
+    const bool kept = state.Serialize(previous);
+    if (!state.DeSerialize(document))
+    {
+        if (kept)
+            state.DeSerialize(previous);
+        reason.Assign("The plug-in state could not be read from the file.");
+        return false;
+    }
+    return true;
+}
+
+bool SavePresetFile(const char* path, const Serialization::ISerialize& state, Core::CCharString& reason)
+{
+    reason.Assign("");
+    if (!path || !*path)
+    {
+        reason.Assign("No file was named.");
+        return false;
+    }
+    Serialization::CXmlDataObject document("Preset");
+    if (!state.Serialize(document))
+    {
+        reason.Assign("The plug-in state could not be written.");
+        return false;
+    }
+    if (!document.SaveFile(path))
+    {
+        reason.Assign("The file could not be written.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace Orvel::Audio::Plugin
