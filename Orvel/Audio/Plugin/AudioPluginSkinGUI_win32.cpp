@@ -342,8 +342,8 @@ void CAudioPluginSkinGUI::Show(bool visible)
     CWindowPart& part = *windowPart;
     if (!part.isolation.IsCreated())
         return;
-    if (part.isolation.IsShown() != visible || part.window.IsShown() != visible)
-        part.isolation.SetVisible(visible);
+    // the widget keeps the wanted visibility and applies it on its thread
+    part.isolation.SetVisible(visible);
 }
 
 void CAudioPluginSkinGUI::SetRect(const Core::C2DRectangle& rect)

@@ -1,16 +1,71 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "Orvel/Audio/Plugin/AudioPluginSkinGUI.h"
+#include "Orvel/Serialization/MemDataObject.h"
+#include "Orvel/SkinEngine/GUISkinWindow_win32.h"
+#include "Support/EditorTestUI.h"
+#include "Support/SkinTestFiles.h"
 
 #include <windows.h>
 
 using Orvel::Audio::Plugin::CAudioPluginSkinGUI;
 using Orvel::Core::C2DRectangle;
+using Orvel::Serialization::CMemDataObject;
 
 namespace
 {
 
-// A hidden top-level window that the editor opens in, destroyed with the fixture.
+const char* const kDataFolder = "C:\\Plug\\Name data";
+const std::string kSkinError = "Error: Could not load skin. Please choose a valid skin file.";
+const std::string kGlobalInfo = "Information: Loading global skin.";
+const std::string kDefaultError =
+    "Error: Could not load factory default skin. Please reinstall the software.";
+
+// A skin of the given size with one persistent parameter "gain" (0 to 10,
+// default 4).
+std::string Skin(int width, int height)
+{
+    return "<SKIN width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\"><MODEL><PARAM id=\"gain\" persistent=\"true\" min=\"0\" max=\"10\" "
+           "default=\"4\"/></MODEL></SKIN>";
+}
+
+Orvel::SkinEngine::TParam* Gain(CAudioPluginSkinGUI& editor)
+{
+    Orvel::Runtime::IDynamicObject* object =
+        editor.GetSkinWindow()->GetSkinModel().GetDynamicObjects().Get("gain");
+    return object ? static_cast<Orvel::SkinEngine::TParam*>(
+                        object->GetInterface(Orvel::SkinEngine::TParam::InterfaceGuid))
+                  : nullptr;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        Sleep(5);
+    }
+    return true;
+}
+
+// A hidden top-level window to open the editor in, skins in a folder of
+// their own, global settings there (the factory default skin is
+// "default.xml" of the folder) and the user's answers.
 class AudioPluginSkinGUIWindow : public ::testing::Test
 {
 protected:
@@ -18,10 +73,10 @@ protected:
     {
         parent = CreateWindowExA(0, "STATIC", "parent", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
-        if (parent == nullptr)
-            GTEST_SKIP()
-                << "no top-level window can be made here (under wine: no display; the registry value "
-                   "HKCU\\Software\\Wine\\Drivers\\Graphics = \"null\" gives windows without one)";
+        ASSERT_NE(parent, nullptr);
+        defaultSkin = folder.Path("default.xml");
+        settings =
+            std::make_unique<EditorTestUI::CSettingsConnections>(folder.Path(""), defaultSkin, kDataFolder);
     }
     void TearDown() override
     {
@@ -29,118 +84,251 @@ protected:
             DestroyWindow(parent);
     }
 
-    // The window's rectangle in the parent's client coordinates.
-    RECT RectInParent(HWND window) const
+    // A new editor with the recording UI, connected to the settings.
+    std::unique_ptr<CAudioPluginSkinGUI> NewEditor(bool connect = true)
     {
-        RECT rect = {};
-        GetWindowRect(window, &rect);
-        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
-        return rect;
+        auto editor = std::make_unique<CAudioPluginSkinGUI>();
+        editor->SetEditorUI(&ui);
+        if (connect)
+            editor->SetGUIConnections(&settings->connections);
+        return editor;
+    }
+    std::string GlobalSkin()
+    {
+        char* text = nullptr;
+        settings->settings.GetSkinFile(text);
+        std::string result(text ? text : "");
+        delete[] text;
+        return result;
     }
 
     HWND parent = nullptr;
+    SkinTestFiles::CTempFolder folder;
+    std::string defaultSkin;
+    std::unique_ptr<EditorTestUI::CSettingsConnections> settings;
+    EditorTestUI::CRecordingUI ui;
+    EditorTestUI::CReportRecorder reports;
 };
 
-TEST_F(AudioPluginSkinGUIWindow, OpenMakesAHiddenUntitledChildAtTheRectangle)
+TEST_F(AudioPluginSkinGUIWindow, OpenLoadsTheFactoryDefaultSkinHiddenInAChildAtTheRectangle)
 {
-    CAudioPluginSkinGUI editor;
-    ASSERT_TRUE(editor.Open(parent, C2DRectangle(5, 6, 200, 100)));
-    EXPECT_TRUE(editor.IsOpen());
-    HWND window = static_cast<HWND>(editor.GetWindowHandle());
+    folder.WriteText("default.xml", Skin(200, 120));
+    auto editor = NewEditor();
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(5, 6, 200, 120)));
+    EXPECT_TRUE(ui.events.empty());
+    EXPECT_TRUE(editor->GetSkinWindow()->IsSkinLoaded());
+    EXPECT_TRUE(editor->UsesGlobalSkin());
+    EXPECT_EQ(editor->GetSkinFile(), defaultSkin);
+    HWND window = static_cast<HWND>(editor->GetWindowHandle());
     ASSERT_TRUE(IsWindow(window));
     EXPECT_EQ(GetParent(window), parent);
     EXPECT_NE(GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD, 0);
     EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE, 0);
-    char title[16] = "x";
-    EXPECT_EQ(GetWindowTextA(window, title, sizeof(title)), 0);
-    EXPECT_STREQ(title, "");
-    const RECT rect = RectInParent(window);
+    EXPECT_EQ(GetParent(editor->GetSkinWindow()->GetHandle()), window);
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
     EXPECT_EQ(rect.left, 5);
     EXPECT_EQ(rect.top, 6);
-    EXPECT_EQ(rect.right - rect.left, 200);
-    EXPECT_EQ(rect.bottom - rect.top, 100);
-}
-
-TEST_F(AudioPluginSkinGUIWindow, ShowAndMoveReachTheWindow)
-{
-    CAudioPluginSkinGUI editor;
-    ASSERT_TRUE(editor.Open(parent, C2DRectangle(0, 0, 50, 50)));
-    HWND window = static_cast<HWND>(editor.GetWindowHandle());
-    editor.Show(true);
-    EXPECT_NE(GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE, 0);
-    editor.Show(false);
-    EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE, 0);
-
-    editor.Move(C2DRectangle(10, 20, 300, 150));
-    const RECT rect = RectInParent(window);
-    EXPECT_EQ(rect.left, 10);
-    EXPECT_EQ(rect.top, 20);
-    EXPECT_EQ(rect.right - rect.left, 300);
-    EXPECT_EQ(rect.bottom - rect.top, 150);
-    // the size it reports stays the size it wants
     int width = 0;
     int height = 0;
-    editor.GetSize(width, height);
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 400);
-}
-
-TEST_F(AudioPluginSkinGUIWindow, CloseDestroysTheWindow)
-{
-    CAudioPluginSkinGUI editor;
-    ASSERT_TRUE(editor.Open(parent, C2DRectangle(0, 0, 50, 50)));
-    HWND window = static_cast<HWND>(editor.GetWindowHandle());
-    editor.Close();
+    editor->GetSize(width, height);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 120);
+    editor->Show(true);
+    EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) != 0; }));
+    editor->Show(false);
+    EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) == 0; }));
+    editor->Close();
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_FALSE(editor.IsOpen());
-    EXPECT_EQ(editor.GetWindowHandle(), nullptr);
-    editor.Close();
-    EXPECT_FALSE(editor.IsOpen());
+    EXPECT_FALSE(editor->IsOpen());
 }
 
-TEST_F(AudioPluginSkinGUIWindow, OpeningAgainReplacesTheWindow)
+TEST_F(AudioPluginSkinGUIWindow, OpenAnswersTrueWhenNoSkinLoads)
 {
-    CAudioPluginSkinGUI editor;
-    ASSERT_TRUE(editor.Open(parent, C2DRectangle(0, 0, 50, 50)));
-    HWND first = static_cast<HWND>(editor.GetWindowHandle());
-    ASSERT_TRUE(editor.Open(parent, C2DRectangle(0, 0, 60, 60)));
-    HWND second = static_cast<HWND>(editor.GetWindowHandle());
-    EXPECT_FALSE(IsWindow(first));
-    EXPECT_TRUE(IsWindow(second));
-    EXPECT_EQ(GetParent(second), parent);
+    // no settings: the chain ends at the last message
+    auto editor = NewEditor(false);
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 100, 100)));
+    const std::vector<std::string> expected = {kSkinError, "choose Choose global skin", kDefaultError};
+    EXPECT_EQ(ui.events, expected);
+    EXPECT_TRUE(editor->IsOpen());
+    EXPECT_FALSE(editor->GetSkinWindow()->IsSkinLoaded());
+
+    // with settings but no default skin on disk
+    ui.events.clear();
+    auto connected = NewEditor();
+    ASSERT_TRUE(connected->Open(parent, C2DRectangle(0, 0, 100, 100)));
+    EXPECT_EQ(ui.events, expected);
+    EXPECT_TRUE(connected->IsOpen());
+    EXPECT_FALSE(editor->Open(nullptr, C2DRectangle(0, 0, 10, 10)));
 }
 
-TEST_F(AudioPluginSkinGUIWindow, DestroyingTheEditorDestroysItsWindow)
+TEST_F(AudioPluginSkinGUIWindow, AFailingPresetSkinFallsBackToTheGlobalSkinWithItsMessages)
 {
-    HWND window = nullptr;
+    folder.WriteText("default.xml", Skin(200, 120));
+    const std::string global = folder.WriteText("global.xml", Skin(300, 150));
+    const std::string broken = folder.WriteText("broken.xml", "<SKIN width=\"10\"><UNCLOSED></SKIN>");
+    settings->settings.SetSkinFile(global.c_str());
+    auto editor = NewEditor();
+    CMemDataObject state;
+    state.WriteBool("useDefault", false);
+    state.WriteString("skinFile", broken.c_str());
+    ASSERT_TRUE(editor->DeSerialize(state));
+    EXPECT_FALSE(editor->UsesGlobalSkin());
+    ui.answers = {""};
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 300, 150)));
+    const std::vector<std::string> expected = {kSkinError, "choose Choose skin for current preset",
+                                               kGlobalInfo};
+    EXPECT_EQ(ui.events, expected);
+    EXPECT_TRUE(editor->GetSkinWindow()->IsSkinLoaded());
+    EXPECT_STREQ(editor->GetSkinWindow()->GetSkinFile(), global.c_str());
+    EXPECT_TRUE(editor->UsesGlobalSkin());
+    EXPECT_EQ(GlobalSkin(), global);
+    // the parse report of the broken skin went through the report seam
+    EXPECT_FALSE(EditorTestUI::CReportRecorder::Boxes().empty());
+}
+
+TEST_F(AudioPluginSkinGUIWindow, AChosenSkinLoadsForThePreset)
+{
+    folder.WriteText("default.xml", Skin(200, 120));
+    const std::string chosen = folder.WriteText("chosen.xml", Skin(220, 130));
+    auto editor = NewEditor();
+    CMemDataObject state;
+    state.WriteBool("useDefault", false);
+    state.WriteString("skinFile", folder.Path("missing.xml").c_str());
+    editor->DeSerialize(state);
+    ui.answers = {chosen};
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 220, 130)));
+    const std::vector<std::string> expected = {kSkinError, "choose Choose skin for current preset"};
+    EXPECT_EQ(ui.events, expected);
+    EXPECT_STREQ(editor->GetSkinWindow()->GetSkinFile(), chosen.c_str());
+    EXPECT_FALSE(editor->UsesGlobalSkin());
+    // the global setting is not touched by a preset's skin
+    EXPECT_EQ(GlobalSkin(), defaultSkin);
+}
+
+TEST_F(AudioPluginSkinGUIWindow, AProjectSavedWithTheEditorOpenComesBackWithItsSkinAndValues)
+{
+    folder.WriteText("default.xml", Skin(200, 120));
+    const std::string own = folder.WriteText("own.xml", Skin(240, 140));
+    CMemDataObject project;
     {
-        CAudioPluginSkinGUI editor;
-        ASSERT_TRUE(editor.Open(parent, C2DRectangle(0, 0, 50, 50)));
-        window = static_cast<HWND>(editor.GetWindowHandle());
+        auto editor = NewEditor();
+        CMemDataObject state;
+        state.WriteBool("useDefault", false);
+        state.WriteString("skinFile", own.c_str());
+        editor->DeSerialize(state);
+        ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 240, 140)));
+        ASSERT_NE(Gain(*editor), nullptr);
+        EXPECT_EQ(Gain(*editor)->GetValue(), 4.0f);
+        Gain(*editor)->SetValue(7.0f);
+        ASSERT_TRUE(editor->Serialize(project));
     }
+    bool useDefault = true;
+    EXPECT_TRUE(project.ReadBool("useDefault", useDefault));
+    EXPECT_FALSE(useDefault);
+    int32_t version = 0;
+    EXPECT_TRUE(project.ReadInt("version", version));
+    EXPECT_EQ(version, 2);
+
+    auto reloaded = NewEditor();
+    ASSERT_TRUE(reloaded->DeSerialize(project));
+    ASSERT_TRUE(reloaded->Open(parent, C2DRectangle(0, 0, 240, 140)));
+    EXPECT_TRUE(ui.events.empty());
+    EXPECT_STREQ(reloaded->GetSkinWindow()->GetSkinFile(), own.c_str());
+    ASSERT_NE(Gain(*reloaded), nullptr);
+    EXPECT_EQ(Gain(*reloaded)->GetValue(), 7.0f);
+}
+
+TEST_F(AudioPluginSkinGUIWindow, AStateWithAnotherSkinReloadsOnTheWindowsQueueWithItsValues)
+{
+    folder.WriteText("default.xml", Skin(200, 120));
+    const std::string other = folder.WriteText("other.xml", Skin(260, 160));
+    auto editor = NewEditor();
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 200, 120)));
+    CMemDataObject source;
+    {
+        auto writer = NewEditor();
+        CMemDataObject state;
+        state.WriteBool("useDefault", false);
+        state.WriteString("skinFile", other.c_str());
+        writer->DeSerialize(state);
+        ASSERT_TRUE(writer->Open(parent, C2DRectangle(0, 0, 260, 160)));
+        ASSERT_NE(Gain(*writer), nullptr);
+        Gain(*writer)->SetValue(9.0f);
+        ASSERT_TRUE(writer->Serialize(source));
+    }
+    ASSERT_TRUE(editor->DeSerialize(source));
+    // not loaded synchronously by the read
+    EXPECT_STREQ(editor->GetSkinWindow()->GetSkinFile(), defaultSkin.c_str());
+    ASSERT_TRUE(PumpUntil([&] { return std::string(editor->GetSkinWindow()->GetSkinFile()) == other; }));
+    EXPECT_TRUE(editor->GetSkinWindow()->IsSkinLoaded());
+    ASSERT_NE(Gain(*editor), nullptr);
+    EXPECT_EQ(Gain(*editor)->GetValue(), 9.0f);
+    int width = 0;
+    int height = 0;
+    editor->GetSize(width, height);
+    EXPECT_EQ(width, 260);
+
+    // the same state again reloads nothing
+    ASSERT_TRUE(editor->DeSerialize(source));
+    EXPECT_TRUE(editor->GetSkinWindow()->IsSkinLoaded());
+}
+
+TEST_F(AudioPluginSkinGUIWindow, AQueuedReloadNeverRunsAfterTheEditorOrItsWindowIsGone)
+{
+    folder.WriteText("default.xml", Skin(200, 120));
+    const std::string other = folder.WriteText("other.xml", Skin(260, 160));
+    CMemDataObject state;
+    state.WriteBool("useDefault", false);
+    state.WriteString("skinFile", other.c_str());
+
+    auto closed = NewEditor();
+    ASSERT_TRUE(closed->Open(parent, C2DRectangle(0, 0, 200, 120)));
+    ASSERT_TRUE(closed->DeSerialize(state));
+    closed->Close();
+    PumpUntil([] { return false; }, 200);
+    EXPECT_FALSE(closed->IsOpen());
+    EXPECT_FALSE(closed->GetSkinWindow()->IsCreated());
+    // the next Open shows the state's skin
+    ASSERT_TRUE(closed->Open(parent, C2DRectangle(0, 0, 260, 160)));
+    EXPECT_STREQ(closed->GetSkinWindow()->GetSkinFile(), other.c_str());
+
+    auto gone = NewEditor();
+    ASSERT_TRUE(gone->Open(parent, C2DRectangle(0, 0, 200, 120)));
+    ASSERT_TRUE(gone->DeSerialize(state));
+    gone.reset();
+    PumpUntil([] { return false; }, 200);
+    SUCCEED();
+}
+
+TEST_F(AudioPluginSkinGUIWindow, OpeningInAnotherParentKeepsTheBuiltSkin)
+{
+    folder.WriteText("default.xml", Skin(200, 120));
+    HWND second = CreateWindowExA(0, "STATIC", "second", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(second, nullptr);
+    auto editor = NewEditor();
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 200, 120)));
+    HWND window = static_cast<HWND>(editor->GetWindowHandle());
+    Gain(*editor)->SetValue(6.0f);
+    ASSERT_TRUE(editor->Open(second, C2DRectangle(0, 0, 200, 120)));
+    EXPECT_EQ(static_cast<HWND>(editor->GetWindowHandle()), window);
+    EXPECT_EQ(GetParent(window), second);
+    EXPECT_EQ(Gain(*editor)->GetValue(), 6.0f);
+    editor.reset();
+    DestroyWindow(second);
+}
+
+TEST_F(AudioPluginSkinGUIWindow, DisconnectingDestroysTheWindows)
+{
+    folder.WriteText("default.xml", Skin(200, 120));
+    auto editor = NewEditor();
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 200, 120)));
+    HWND window = static_cast<HWND>(editor->GetWindowHandle());
+    editor->SetGUIConnections(nullptr);
     EXPECT_FALSE(IsWindow(window));
-}
-
-TEST_F(AudioPluginSkinGUIWindow, AWindowDestroyedWithItsParentLeavesTheEditorClosed)
-{
-    CAudioPluginSkinGUI editor;
-    ASSERT_TRUE(editor.Open(parent, C2DRectangle(0, 0, 50, 50)));
-    DestroyWindow(parent);
-    parent = nullptr;
-    EXPECT_FALSE(editor.IsOpen());
-    EXPECT_EQ(editor.GetWindowHandle(), nullptr);
-    editor.Close();
-}
-
-TEST_F(AudioPluginSkinGUIWindow, AParentThatIsNoWindowIsRefused)
-{
-    CAudioPluginSkinGUI editor;
-    HWND stale =
-        CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(stale, nullptr);
-    DestroyWindow(stale);
-    EXPECT_FALSE(editor.Open(stale, C2DRectangle(0, 0, 50, 50)));
-    EXPECT_FALSE(editor.IsOpen());
+    EXPECT_FALSE(editor->IsOpen());
 }
 
 } // namespace

@@ -198,7 +198,7 @@ struct CSettingsFixture
 {
     explicit CSettingsFixture(bool savable = true)
         : folder(fs::temp_directory_path() / ("orvel-editor-skin-" + std::to_string(++counter))),
-          paths((savable ? folder : folder / "missing") / "global.pref", kDefaultSkin),
+          paths(((savable ? folder : folder / "missing") / "global.pref").string(), kDefaultSkin),
           settings(&paths, kDataFolder)
     {
         fs::remove_all(folder);
