@@ -309,3 +309,40 @@ TEST_F(SkinUITextElements, GroupBoxWithMissingPartsKeepsThemEmpty)
     EXPECT_FALSE(box->GetBoxGraphics().HasPartImage(GroupBox::eTopLeft));
     EXPECT_EQ(Core::C2DRectangle(0, 0, 50, 40), box->GetBoxGraphics().GetPartRectangle(GroupBox::eCenter));
 }
+
+TEST_F(SkinUITextElements, ParamTextControlPublishesItsValueWhenTheSkinRefersToIt)
+{
+    ASSERT_TRUE(Load(std::string(kParam) + R"(<PARAM_TEXT_CONTROL id="t" param_id="gain"/>
+        <PARAM_TEXT_CONTROL param_id="t.value"/>)"))
+        << Errors();
+    TParam* value = FindParam("t.value");
+    ASSERT_NE(nullptr, value);
+    TParam* gain = FindParam("gain");
+    gain->SetValue(10.0f);
+    EXPECT_FLOAT_EQ(1.0f, value->GetValue());
+    value->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(5.0f, gain->GetValue());
+}
+
+TEST_F(SkinUITextElements, AnAutomaticallySizedTextFieldFollowsItsTextAFixedWidthWraps)
+{
+    ASSERT_TRUE(Load(R"(<STRING id="a" default="short"/><STRING id="b" default="x"/>
+        <TEXT_FIELD string_id="a" word_break="true" multiline="true"/>
+        <TEXT_FIELD string_id="b" width="60" word_break="true" multiline="true"/>)"))
+        << Errors();
+    const std::vector<CGUIStringEditableViewer*> fields = Widgets<CGUIStringEditableViewer>();
+    ASSERT_EQ(2u, fields.size());
+    const Graphics::C2DSize shortSize = fields[0]->GetGraphics().GetSize();
+    FindString("a")->SetValue("a much longer text than before, on one line");
+    const Graphics::C2DSize longSize = fields[0]->GetGraphics().GetSize();
+    EXPECT_GT(longSize.width, 60);
+    EXPECT_GT(longSize.width, shortSize.width);
+    EXPECT_EQ(shortSize.height, longSize.height); // not wrapped without a width
+
+    const Graphics::C2DSize oneLine = fields[1]->GetGraphics().GetSize();
+    EXPECT_EQ(60, oneLine.width);
+    FindString("b")->SetValue("a much longer text than before, on one line");
+    const Graphics::C2DSize wrapped = fields[1]->GetGraphics().GetSize();
+    EXPECT_EQ(60, wrapped.width);
+    EXPECT_GT(wrapped.height, oneLine.height);
+}
