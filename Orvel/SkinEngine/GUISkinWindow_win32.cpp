@@ -105,6 +105,10 @@ void CGUISkinWindow::ApplyOpacity()
 
 void CGUISkinWindow::SetOpacity(float opacity)
 {
+    // Outside values are held to the range; a NaN keeps the current opacity.
+    if (opacity != opacity)
+        return;
+    opacity = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
     const bool changed = opacity != m_opacity;
     m_opacity = opacity;
     if (!GetTopLevelHandle())
@@ -200,6 +204,11 @@ bool CGUISkinWindow::BuildSkin(const GUI::IWindowCreateEvent& event)
     m_parser.ClearHandlers();
     m_parser.RegisterPreprocessorHandlers();
     m_factory.ResetHandlerState();
+
+    // A refused creation does not always come back as a destruction: what the
+    // failed pass built goes now.
+    if (!result)
+        UnloadSkin();
     return result;
 }
 
