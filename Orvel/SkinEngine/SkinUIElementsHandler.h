@@ -154,6 +154,8 @@ public:
     // ISkinWidgetOpenList: the handler's own list.
     void AddOpenCommand(GUI::IChildCreate* key, Core::ICommand* command) override;
     void RemoveOpenCommand(GUI::IChildCreate* key) override;
+    // Entries queued on the handler's own list.
+    size_t GetOpenCommandCount() const { return m_openList.size(); }
     // Where widget elements queue their open commands (the handler itself, or
     // the list of the skin that holds a collection item; null: the handler).
     void SetOpenListTarget(ISkinWidgetOpenList* target);
