@@ -180,8 +180,6 @@ void CGUISysParamFineEditDialog::Rebind()
     if (boxCapturing)
         editBox.GetControl().BeginCapture();
     unitLabel.GetViewer().Connect(param);
-    if (GetHandle())
-        SetTitle(param.GetInfo().GetName());
 }
 
 CGUISysStringFineEditDialog::CGUISysStringFineEditDialog(Controls::CStringControl::TString& string)

@@ -122,6 +122,9 @@ void CGUISysParamDropDownList::CGUISysParamDropDownListEventsHandler::OnSelectio
 
 void CGUISysParamDropDownList::CGUISysParamDropDownListEventsHandler::OnSelectionChanged(int32_t index)
 {
+    // a change without a confirmation before it (arrow keys on the closed
+    // list) is a capture of its own
+    widget->control.BeginCapture();
     const int32_t count = widget->GetItemCount();
     if (count >= 2 && index >= 0)
         widget->control.SetParamPosition(float(index) / float(count - 1));

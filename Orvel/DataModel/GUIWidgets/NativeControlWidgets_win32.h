@@ -77,7 +77,8 @@ private:
 
 // A native drop-down list over a parameter. Its user adds the items; item i
 // of n stands for the position i / (n - 1). A selection is one capture, from
-// the confirmation to the change (or the cancel).
+// the confirmation to the change (or the cancel); a change that comes without
+// a confirmation is a capture of its own.
 class CGUISysParamDropDownList : public GUI::Widgets::CDropDownListWidgetBase
 {
 public:
