@@ -60,8 +60,19 @@ CParamControl::~CParamControl() {}
 
 void CParamControl::Connect(TParam& param)
 {
+    const bool moveCapture = captured && HasParam();
+    if (moveCapture)
+        controlled->EndCapture();
     controlled = &param;
     CBaseParamViewer::Connect(param);
+    if (moveCapture && HasParam())
+        controlled->BeginCapture();
+    else if (moveCapture)
+    {
+        captured = false;
+        captureEndEvent.Notify();
+    }
+    connectionChangedEvent.Notify();
 }
 
 void CParamControl::BeginCapture()

@@ -138,7 +138,11 @@ public:
     explicit CParamControl(TParam* param);
     ~CParamControl() override;
 
+    // A capture held on the old parameter moves to the new one (ended there,
+    // begun here); then the connection-changed event is notified.
     void Connect(TParam& param) override;
+    // Notified after every Connect.
+    Core::IEventProvider& GetConnectionChangedEvent() { return connectionChangedEvent; }
 
     // ICapture
     void BeginCapture() override;
@@ -163,6 +167,7 @@ public:
 
 private:
     Core::CEnable enable;
+    Core::CEventProvider connectionChangedEvent;
     TParam* controlled;
     const float largeStepFactor = 5.0f;
     int fineRatio = 10;

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Orvel/Core/Command.h"
+#include "Orvel/Core/RefHolder.h"
+#include "Orvel/DataModel/Controls/ParamTextViewer.h"
+#include "Orvel/DataModel/Controls/ParamViewer.h"
+#include "Orvel/DataModel/Controls/StringViewer.h"
+#include "Orvel/DataModel/Objects/CaptureParam.h"
+#include "Orvel/GUI/IControlEventsHandlers.h"
+#include "Orvel/GUI/NativeControls_win32.h"
+#include "Orvel/GUI/TextEditBox_win32.h"
+#include "Orvel/GUI/Tooltip_win32.h"
+
+namespace Orvel::DataModel::GUIWidgets
+{
+
+// A native edit box over a parameter: typed text is read as a leading number
+// in the parameter's units and held to its range; text without a number
+// changes nothing. Writes on Enter and on focus loss (write-on-type off).
+class CGUISysParamTextEditBox : private Core::TRefHolder<Controls::CParamTextControl, 0>,
+                                public GUI::Widgets::CTextEditBoxBase
+{
+public:
+    // The parameter (not owned) may be null and bound later through the binder.
+    explicit CGUISysParamTextEditBox(Controls::TParam* param);
+    ~CGUISysParamTextEditBox() override;
+
+    Controls::CParamTextControl& GetControl() { return GetRef(); }
+};
+
+// A native edit box over a writable string; the string follows every
+// keystroke (write-on-type on).
+class CGUISysStringEditBox : private Core::TRefHolder<Controls::CStringControl, 0>,
+                             public GUI::Widgets::CTextEditBoxBase
+{
+public:
+    // The string (not owned) may be null and bound later through the binder.
+    explicit CGUISysStringEditBox(Controls::CStringControl::TString* string);
+    ~CGUISysStringEditBox() override;
+
+    Controls::CStringControl& GetControl() { return GetRef(); }
+};
+
+// A native check box over a parameter: checked while the binder's position is
+// above 0.5; a click writes position 1 (checked) or 0 in one capture.
+class CGUISysParamCheckBox : public GUI::Widgets::CCheckBoxBase
+{
+public:
+    explicit CGUISysParamCheckBox(Controls::TParam* param);
+    ~CGUISysParamCheckBox() override;
+
+    // Shows the parameter's state once the window exists.
+    bool Create(GUI::IWidget* parent) override;
+    GUI::IButtonEventsHandler& GetEventsHandler() override { return eventsHandler; }
+
+    Controls::CParamControl& GetControl() { return control; }
+    // Sets the native check mark from the binder's position.
+    void Refresh();
+
+    class CGUISysParamCheckBoxEventsHandler : public GUI::IButtonEventsHandler
+    {
+    public:
+        explicit CGUISysParamCheckBoxEventsHandler(CGUISysParamCheckBox* widget) : widget(widget) {}
+        void OnClicked() override;
+
+    private:
+        CGUISysParamCheckBox* widget;
+    };
+
+private:
+    Controls::CParamControl control;
+    CGUISysParamCheckBoxEventsHandler eventsHandler;
+    Core::TCommand<CGUISysParamCheckBox> refreshCommand;
+};
+
+// A native drop-down list over a parameter. Its user adds the items; item i
+// of n stands for the position i / (n - 1). A selection is one capture, from
+// the confirmation to the change (or the cancel); a change that comes without
+// a confirmation is a capture of its own.
+class CGUISysParamDropDownList : public GUI::Widgets::CDropDownListWidgetBase
+{
+public:
+    explicit CGUISysParamDropDownList(Controls::TParam* param);
+    ~CGUISysParamDropDownList() override;
+
+    // Shows the parameter's item once the window exists.
+    bool Create(GUI::IWidget* parent) override;
+    GUI::IDropDownListEventsHandler& GetEventsHandler() override { return eventsHandler; }
+
+    Controls::CParamControl& GetControl() { return control; }
+    // Appends an item to the native list (false without window).
+    bool AddItem(const char* text);
+    // 0 without window.
+    int32_t GetItemCount();
+    // -1 without window or selection.
+    int32_t GetSelection();
+    // Selects the item nearest to the binder's position (halves upwards).
+    void Refresh();
+
+    class CGUISysParamDropDownListEventsHandler : public GUI::IDropDownListEventsHandler
+    {
+    public:
+        explicit CGUISysParamDropDownListEventsHandler(CGUISysParamDropDownList* widget) : widget(widget) {}
+        void OnSelectionEndOk() override;
+        void OnSelectionChanged(int32_t index) override;
+        void OnSelectionEndCancel() override;
+
+    private:
+        CGUISysParamDropDownList* widget;
+    };
+
+private:
+    Controls::CParamControl control;
+    CGUISysParamDropDownListEventsHandler eventsHandler;
+    Core::TCommand<CGUISysParamDropDownList> refreshCommand;
+};
+
+// A tooltip that shows a string; never a balloon.
+class CGUISysStringTooltip : private Core::TRefHolder<Controls::CStringViewer, 0>,
+                             public GUI::Widgets::CTooltipBase
+{
+public:
+    explicit CGUISysStringTooltip(Controls::CStringViewer::TConstString* string);
+    ~CGUISysStringTooltip() override;
+
+    Controls::CStringViewer& GetViewer() { return GetRef(); }
+};
+
+// A tooltip that shows a parameter's text ("{text_value} {unit}").
+class CGUISysParamTooltip : private Core::TRefHolder<Objects::CCaptureParam, 1>,
+                            private Core::TRefHolder<Controls::CParamTextViewer, 0>,
+                            public GUI::Widgets::CTooltipBase
+{
+public:
+    // balloon: the balloon style. The parameter (not owned) may be null and
+    // bound later through the viewer.
+    CGUISysParamTooltip(Controls::TConstParam* param, bool balloon);
+    ~CGUISysParamTooltip() override;
+
+    Controls::CParamTextViewer& GetViewer()
+    {
+        return Core::TRefHolder<Controls::CParamTextViewer, 0>::GetRef();
+    }
+};
+
+} // namespace Orvel::DataModel::GUIWidgets
