@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -566,6 +567,51 @@ TEST_F(SkinWindowTest, DeSerializeVersionOneReadsTheTopLevel)
 
     Serialization::CMemDataObject empty;
     EXPECT_FALSE(window->DeSerialize(empty));
+}
+
+TEST_F(SkinWindowTest, WarningsShownUnlessTheRootSaysFalse)
+{
+    const char* model =
+        R"(<MODEL><PARAM id="twice" persistent="true"/><PERSISTENT_PARAMS param_ids="twice"/></MODEL>)";
+    ASSERT_TRUE(Load(Write(std::string("<SKIN width=\"20\" height=\"20\">") + model + "</SKIN>")))
+        << Report();
+    EXPECT_TRUE(HasBox("Skin Parsing Warning", "twice: cannot make object persistent"));
+    window->Destroy();
+    Boxes().clear();
+    ASSERT_TRUE(Load(
+        Write(std::string("<SKIN width=\"20\" height=\"20\" show_warnings=\"false\">") + model + "</SKIN>",
+              "quiet.xml")))
+        << Report();
+    EXPECT_FALSE(HasBox("Skin Parsing Warning", "twice: cannot make object persistent"));
+}
+
+TEST_F(SkinWindowTest, ContextMenuOnRightClickAndControlClick)
+{
+    ASSERT_TRUE(Load(Write(R"(<SKIN light_mode="false" width="40" height="30"/>)"))) << Report();
+    HWND handle = window->GetHandle();
+    const LPARAM point = MAKELPARAM(10, 10);
+    SendMessageA(handle, WM_RBUTTONDOWN, MK_RBUTTON, point); // no command yet: nothing
+    SendMessageA(handle, WM_RBUTTONUP, 0, point);
+    CCounter menu;
+    window->SetContextMenuCommand(&menu);
+    SendMessageA(handle, WM_RBUTTONDOWN, MK_RBUTTON, point);
+    SendMessageA(handle, WM_RBUTTONUP, 0, point);
+    EXPECT_EQ(1, menu.count);
+    SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    SendMessageA(handle, WM_LBUTTONUP, 0, point);
+    EXPECT_EQ(1, menu.count);
+
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    BYTE pressed[256];
+    std::copy(keys, keys + 256, pressed);
+    pressed[VK_CONTROL] = 0x80;
+    SetKeyboardState(pressed);
+    SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, point);
+    SendMessageA(handle, WM_LBUTTONUP, MK_CONTROL, point);
+    SetKeyboardState(keys);
+    EXPECT_EQ(2, menu.count);
+    window->SetContextMenuCommand(nullptr);
 }
 
 } // namespace
