@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Orvel/Containers/INamedAttributes.h"
+#include "Orvel/Core/CharString.h"
 #include "Orvel/Core/MessageLog.h"
 
 namespace Orvel::GUI
@@ -42,7 +43,8 @@ public:
     // The pre-parse pass: collects the identifiers the skin refers to.
     bool PreParseSkin(const char* path);
     // The parse pass (after a pre-parse pass of its own unless one has just
-    // succeeded): creates the skin's model objects, widgets and cells.
+    // succeeded on the same file): creates the skin's model objects, widgets
+    // and cells.
     bool ParseSkin(const char* path);
 
     // The root element.
@@ -64,6 +66,8 @@ private:
     Core::IMessageLog* m_log;
     CSkinParser* m_parser;
     bool m_preParsed = false;
+    // The file of the last successful pre-parse pass.
+    Core::CCharString m_preParsedPath;
     ISkinWindow* m_owner;
     bool m_lightRoot = false;
     std::unique_ptr<CSkinUIElementsHandler> m_handler;

@@ -122,12 +122,14 @@ bool CSkinUIFactory::PreParseSkin(const char* path)
         m_log->LogMessage(Core::IMessageLog::eInformation, "Pre-Parsing the model...", 0);
     m_handler->RegisterPreParseHandlers();
     m_preParsed = m_parser->ParseFile(path);
+    m_preParsedPath.Assign(m_preParsed && path ? path : "");
     return m_preParsed;
 }
 
 bool CSkinUIFactory::ParseSkin(const char* path)
 {
-    if (!m_preParsed && !PreParseSkin(path))
+    const bool samePath = path && std::strcmp(m_preParsedPath.GetText(), path) == 0;
+    if (!(m_preParsed && samePath) && !PreParseSkin(path))
     {
         if (m_log)
             m_log->LogMessage(Core::IMessageLog::eError, "Fatal error: skin parsing failed", 0);

@@ -614,4 +614,15 @@ TEST_F(SkinWindowTest, ContextMenuOnRightClickAndControlClick)
     window->SetContextMenuCommand(nullptr);
 }
 
+TEST_F(SkinWindowTest, APreParseOfAnotherFileIsNotTakenForTheBuiltOne)
+{
+    const std::string first = Write(R"(<SKIN width="20" height="20"/>)", "first.xml");
+    const std::string second = Write(R"(<SKIN width="20" height="20"><MODEL>
+        <PARAM id="gain" persistent="true" max="1"/></MODEL></SKIN>)",
+                                     "second.xml");
+    ASSERT_NE(nullptr, window->LoadSkinFile(first.c_str())) << Report();
+    ASSERT_TRUE(window->Create(frame.GetWidget(), second.c_str())) << Report();
+    EXPECT_NE(nullptr, FindParam(*window, "gain"));
+}
+
 } // namespace
