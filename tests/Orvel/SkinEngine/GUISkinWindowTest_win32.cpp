@@ -379,6 +379,13 @@ TEST_F(SkinWindowTest, RefreshPriorityChoosesTheTimer)
         << Report();
     EXPECT_EQ(0, window->GetSkinUI().GetRefreshPriority());
     EXPECT_FALSE(window->GetThreadedTimer().IsEnabled());
+    window->Destroy();
+
+    // Without the attribute the priority stays as it is.
+    window->SetRefreshPriority(1);
+    ASSERT_TRUE(Load(Write(R"(<SKIN width="20" height="20"/>)", "none.xml"))) << Report();
+    EXPECT_EQ(1, window->GetSkinUI().GetRefreshPriority());
+    EXPECT_TRUE(window->GetThreadedTimer().IsEnabled());
 }
 
 TEST_F(SkinWindowTest, CommandQueueTakesTheSkinsPeriodAndRunsOnTheGUIThread)
@@ -539,6 +546,19 @@ TEST_F(SkinWindowTest, ParseLogTextsAndLevels)
     ASSERT_TRUE(window->Create(frame.GetWidget(), path.c_str()));
     EXPECT_FALSE(factory.IsPreParsed());
     EXPECT_TRUE(HasBox("Skin Parsing Info", "Parsing the skin..."));
+    window->Destroy();
+
+    // A failed pass ends with the fatal error.
+    const std::string broken = Write("<SKIN><x", "broken.xml");
+    window->GetMessageLog().ClearMessages();
+    EXPECT_FALSE(factory.ParseSkin(broken.c_str()));
+    EXPECT_FALSE(factory.IsPreParsed());
+    const auto& messages = window->GetMessageLog().GetEntries();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(0u, messages.back().kind);
+    EXPECT_STREQ("Fatal error: skin parsing failed", messages.back().text.GetText());
+    EXPECT_EQ(2u, messages.front().kind);
+    EXPECT_STREQ("Pre-Parsing the model...", messages.front().text.GetText());
 }
 
 TEST_F(SkinWindowTest, ReportSwitchesOfTheRoot)
@@ -623,6 +643,46 @@ TEST_F(SkinWindowTest, APreParseOfAnotherFileIsNotTakenForTheBuiltOne)
     ASSERT_NE(nullptr, window->LoadSkinFile(first.c_str())) << Report();
     ASSERT_TRUE(window->Create(frame.GetWidget(), second.c_str())) << Report();
     EXPECT_NE(nullptr, FindParam(*window, "gain"));
+}
+
+TEST_F(SkinWindowTest, ImageModesOnceTiledStretched)
+{
+    // 20 x 20: left half red, right half green.
+    SkinTestFiles::WriteBmp24(
+        folder, "half.bmp", 20, 20,
+        [](int x, int) {
+            return x < 10 ? SkinTestFiles::CRGB{255, 0, 0} : SkinTestFiles::CRGB{0, 255, 0};
+        });
+    struct SCase
+    {
+        const char* attributes;
+        int x;
+        int y;
+        int r;
+        int g;
+    };
+    const SCase cases[] = {
+        {R"(repeat="true")", 25, 5, 255, 0},                 // the second tile starts red
+        {R"(repeat="true")", 15, 35, 0, 255},                // first column of tiles, second row
+        {R"(stretch="true")", 15, 20, 255, 0},               // twice as wide: red up to 20
+        {R"(stretch="true")", 25, 20, 0, 255},               // green from 20
+        {R"(repeat="true" stretch="true")", 15, 20, 255, 0}, // stretched wins
+        {R"(repeat="true" stretch="true")", 25, 20, 0, 255},
+    };
+    int index = 0;
+    for (const SCase& entry : cases)
+    {
+        SCOPED_TRACE(entry.attributes);
+        const std::string file = "mode" + std::to_string(index++) + ".xml";
+        ASSERT_TRUE(Load(Write(std::string(R"(<SKIN background_image="half.bmp" width="40" height="40" )") +
+                                   entry.attributes + "/>",
+                               file)))
+            << Report();
+        EXPECT_EQ(C2DSize(40, 40), window->GetSize());
+        auto pixels = Snapshot(*window);
+        EXPECT_TRUE(IsColor(PixelOf(*pixels, entry.x, entry.y), entry.r, entry.g, 0));
+        window->Destroy();
+    }
 }
 
 } // namespace
