@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Orvel/Core/CharString.h"
+#include "Orvel/Core/ICommand.h"
 #include "Orvel/DataModel/Objects/MTProxies.h"
 #include "Orvel/SkinEngine/SkinModel.h"
 #include "Orvel/SkinEngine/SkinModelExposure.h"
@@ -22,6 +23,17 @@ template <class T> T* Face(Runtime::IDynamicObject& object)
     return static_cast<T*>(object.GetInterface(T::InterfaceGuid));
 }
 
+// Runs a function object.
+template <class F> class CFunctionCommand : public virtual Core::ICommand
+{
+public:
+    explicit CFunctionCommand(F& function) : function(function) {}
+    void Execute() override { function(); }
+
+private:
+    F& function;
+};
+
 // The mask of a name, or the standard mask without an exposure.
 template <class F> unsigned MaskOf(ISkinModelExposure* exposure, F test)
 {
@@ -35,18 +47,19 @@ bool CreateModelObjectProxies(ISkinModel& target, ISkinModel& source, ISkinModel
     System::IThreadInvoker* proxySide = target.GetThreadInvoker();
     System::IThreadInvoker* sourceSide = source.GetThreadInvoker();
 
-    Core::CCharString prefix;
-    const char* sourceName = source.GetName();
-    if (sourceName && *sourceName)
-    {
-        prefix.Assign(sourceName);
-        prefix.Append(".");
-    }
-
-    // Collected first: adding to the target may notify listeners that must
-    // not run while the source's dictionary is being walked.
+    // The names and objects are read on the source's own thread, which may
+    // change its model meanwhile, and collected first: adding to the target
+    // may notify listeners that must not run while the dictionary is walked.
     std::vector<std::pair<Core::CCharString, Runtime::IDynamicObject*>> entries;
+    auto collect = [&source, &entries]
     {
+        Core::CCharString prefix;
+        const char* sourceName = source.GetName();
+        if (sourceName && *sourceName)
+        {
+            prefix.Assign(sourceName);
+            prefix.Append(".");
+        }
         ISkinDynamicObjectsDictionary& objects = source.GetExposedObjects();
         std::unique_ptr<Containers::TIIterator<Runtime::IDynamicObject>> objectIterator(
             objects.CreateIterator());
@@ -63,6 +76,17 @@ bool CreateModelObjectProxies(ISkinModel& target, ISkinModel& source, ISkinModel
             name.Append(nameIterator->GetCurrent());
             entries.emplace_back(std::move(name), object);
         }
+    };
+    CFunctionCommand<decltype(collect)> command(collect);
+    if (sourceSide)
+    {
+        // a source whose thread is gone publishes nothing
+        if (!sourceSide->Invoke(&command, false))
+            return false;
+    }
+    else
+    {
+        command.Execute();
     }
 
     bool result = true;

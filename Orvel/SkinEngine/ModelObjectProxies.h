@@ -17,7 +17,9 @@ class ISkinModelExposure;
 // and capture marks reach the source objects through the source model's.
 // With an exposure, only the names it requests are published (with their
 // request mask; a string with the standard mask); without one, every object is
-// published with the standard mask. True when every proxy was added.
+// published with the standard mask. The source's objects are listed on the
+// source's thread. True when every proxy was added; false also when the
+// source's invoker refuses the listing.
 bool CreateModelObjectProxies(ISkinModel& target, ISkinModel& source, ISkinModelExposure* exposure);
 
 } // namespace Orvel::SkinEngine

@@ -134,10 +134,10 @@ IAudioPluginEditorUI& GetDefaultEditorUI();
 // The maker's texts used by the About box and the web commands.
 struct SEditorMaker
 {
-    static constexpr const char* Name = "Orvel Audio";
-    static constexpr const char* WebSite = "https://www.orvel-audio.example/";
-    static constexpr const char* ProductPage = "https://www.orvel-audio.example/?plugin";
-    static constexpr const char* SkinsPage = "https://www.orvel-audio.example/Skins/?plugin";
+    static constexpr const char* Name = "Zelkor Audio";
+    static constexpr const char* WebSite = "https://www.zelkor-audio.example/";
+    static constexpr const char* ProductPage = "https://www.zelkor-audio.example/?plugin";
+    static constexpr const char* SkinsPage = "https://www.zelkor-audio.example/Skins/?plugin";
 };
 
 // The editor's commands: the actions skins bind to, the pop-up menu, the

@@ -213,3 +213,12 @@ TEST_F(ModelObjectProxies, AnEmptySourceAddsNothingAndSucceeds)
     EXPECT_TRUE(CreateModelObjectProxies(target, empty, nullptr));
     EXPECT_EQ(0, target.GetOwnedObjectCount());
 }
+
+TEST_F(ModelObjectProxies, ASourceWhoseThreadIsGonePublishesNothing)
+{
+    sourceSide.acceptInvoke = false;
+    EXPECT_FALSE(CreateModelObjectProxies(target, source, nullptr));
+    EXPECT_EQ(nullptr, Find("plug.gain"));
+    EXPECT_EQ(0, target.GetOwnedObjectCount());
+    sourceSide.acceptInvoke = true;
+}

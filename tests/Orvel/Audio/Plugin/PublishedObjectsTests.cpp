@@ -4,13 +4,16 @@
 #include <string>
 
 #include "Orvel/Audio/DSP/ParamsInfo.h"
+#include "Orvel/Audio/Plugin/AudioPluginModel.h"
 #include "Orvel/Audio/Plugin/MIDIController.h"
 #include "Orvel/Audio/Plugin/OutputCurveFactories.h"
 #include "Orvel/Audio/Plugin/PluginObjects.h"
 #include "Orvel/Containers/PointersValueVector.h"
 #include "Orvel/CoreUtilities/MemMessageLog.h"
 #include "Orvel/Math/ConstantFunction.h"
+#include "Orvel/DataModel/ProxyTestSupport.h"
 #include "Orvel/SkinEngine/ConnectCommands.h"
+#include "Orvel/SkinEngine/ModelObjectProxies.h"
 #include "Orvel/SkinEngine/SkinModel.h"
 #include "Orvel/SkinEngine/SkinModelFactory.h"
 #include "Orvel/SkinEngine/SkinParser.h"
@@ -23,8 +26,10 @@ using Orvel::SkinEngine::GetTypedObject;
 using Orvel::SkinEngine::TConstParam;
 using Orvel::SkinEngine::TParam;
 using PluginModelTest::CManualTimer;
+using PluginModelTest::CModelPaths;
 using PluginModelTest::CParams;
 using PluginModelTest::CTempFolder;
+using PluginModelTest::RunOnModelThread;
 
 namespace
 {
@@ -150,4 +155,73 @@ TEST_F(PublishedObjects, TheSkinSeesAndWritesThePluginsValues)
     paused->SetValue(1.0f);
     EXPECT_FLOAT_EQ(1.0f, paused->GetValue());
     EXPECT_FLOAT_EQ(1.0f, Param("curve_paused")->GetValue());
+}
+
+namespace
+{
+
+// The plug-in's own model: two exposed parameters and one kept to itself.
+const char* const PluginModelFile = R"(<MODEL id="plugmodel">
+    <PARAM id="drive" exposed="true" min="0" max="10" default="2"/>
+    <PARAM id="tone" exposed="true" min="0" max="10" default="4"/>
+    <PARAM id="inner" min="0" max="10" default="1"/>
+  </MODEL>)";
+
+float SourceValue(Orvel::SkinEngine::ISkinModel& model, const char* id)
+{
+    float value = -1.0f;
+    RunOnModelThread(
+        [&]
+        {
+            if (TParam* param = GetTypedObject<TParam>(model.GetDynamicObjects(), id))
+                value = param->GetValue();
+        });
+    return value;
+}
+
+} // namespace
+
+// The plug-in model lives on its own thread; a skin on this thread reaches
+// its exposed objects through the proxies, by the names the skin uses.
+TEST(PublishedModelObjects, TheSkinReachesThePluginModelAcrossThreads)
+{
+    CTempFolder folder;
+    CModelPaths paths(folder.Write("model.model", PluginModelFile), "");
+    CParams inputs({"Bypass", "Gain"});
+    CGUIConnections connections;
+    connections.inputParams = inputs.Inputs();
+    connections.dataPath = &paths;
+    Orvel::Audio::Plugin::CAudioPluginModel pluginModel;
+    pluginModel.SetGUIConnections(&connections);
+    Orvel::SkinEngine::ISkinModel* source = pluginModel.GetModel();
+    ASSERT_NE(nullptr, source);
+
+    OrvelTest::CQueueInvoker skinSide;
+    Orvel::CoreUtilities::CMemMessageLog log;
+    {
+        CSkinModel skin(nullptr, &skinSide, &log);
+        skin.GetExposure()->RequestName("plugmodel.drive");
+        skin.GetExposure()->RequestName("plugmodel.inner");
+        EXPECT_TRUE(Orvel::SkinEngine::CreateModelObjectProxies(skin, *source, skin.GetExposure()));
+        EXPECT_EQ(nullptr, skin.GetDynamicObjects().Get("plugmodel.tone"));
+        EXPECT_EQ(nullptr, skin.GetDynamicObjects().Get("plugmodel.inner"));
+        TParam* drive = GetTypedObject<TParam>(skin.GetDynamicObjects(), "plugmodel.drive");
+        ASSERT_NE(nullptr, drive);
+        EXPECT_FLOAT_EQ(2.0f, drive->GetValue());
+
+        drive->SetValue(6.0f);
+        EXPECT_FLOAT_EQ(6.0f, SourceValue(*source, "drive"));
+
+        RunOnModelThread(
+            [&]
+            {
+                if (TParam* param = GetTypedObject<TParam>(source->GetDynamicObjects(), "drive"))
+                    param->SetValue(3.0f);
+            });
+        EXPECT_FLOAT_EQ(6.0f, drive->GetValue());
+        skinSide.RunAll();
+        EXPECT_FLOAT_EQ(3.0f, drive->GetValue());
+        skin.Clear();
+    }
+    pluginModel.SetGUIConnections(nullptr);
 }
