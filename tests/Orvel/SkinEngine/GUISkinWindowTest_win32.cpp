@@ -12,6 +12,7 @@
 
 #include "Orvel/Core/Capture.h"
 #include "Orvel/Core/Command.h"
+#include "Orvel/GUI/WidgetAdapter_win32.h"
 #include "Orvel/GUI/WidgetDrawing_win32.h"
 #include "Orvel/GUI/Window_win32.h"
 #include "Orvel/Graphics/Bitmap_win32.h"
@@ -682,6 +683,56 @@ TEST_F(SkinWindowTest, ImageModesOnceTiledStretched)
         auto pixels = Snapshot(*window);
         EXPECT_TRUE(IsColor(PixelOf(*pixels, entry.x, entry.y), entry.r, entry.g, 0));
         window->Destroy();
+    }
+}
+
+// A top-level window of the test, no toolkit object.
+class CForeignWindow
+{
+public:
+    explicit CForeignWindow(DWORD exStyle)
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "OrvelSkinWindowTestForeign";
+        RegisterClassA(&windowClass);
+        handle = CreateWindowExA(exStyle, "OrvelSkinWindowTestForeign", "foreign",
+                                 WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 200, 150,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (exStyle & WS_EX_LAYERED)
+            SetLayeredWindowAttributes(handle, 0, 200, LWA_ALPHA);
+    }
+    ~CForeignWindow()
+    {
+        if (IsWindow(handle))
+            DestroyWindow(handle);
+    }
+    HWND handle = nullptr;
+};
+
+TEST_F(SkinWindowTest, OpacityOfAForeignTopLevelWindow)
+{
+    for (const DWORD exStyle : {DWORD(0), DWORD(WS_EX_LAYERED)})
+    {
+        SCOPED_TRACE(exStyle);
+        CForeignWindow host(exStyle);
+        ASSERT_NE(nullptr, host.handle);
+        const std::string path = Write(R"(<SKIN width="20" height="20" window.opacity="0.5"/>)");
+        ASSERT_NE(nullptr, window->LoadSkinFile(path.c_str())) << Report();
+        ASSERT_TRUE(window->Create(GUI::CWidgetAdapter::WidgetFromHandle(host.handle), path.c_str()))
+            << Report();
+        EXPECT_TRUE(IsLayered(host.handle));
+        EXPECT_EQ(145, LayeredAlpha(host.handle));
+        EXPECT_FLOAT_EQ(0.5f, window->GetOpacity());
+        window->SetOpacity(1.0f);
+        EXPECT_FALSE(IsLayered(host.handle));
+        EXPECT_FLOAT_EQ(1.0f, window->GetOpacity());
+        window->SetOpacity(0.0f);
+        EXPECT_EQ(35, LayeredAlpha(host.handle));
+        // Destruction gives the window the layered style it had.
+        window->Destroy();
+        EXPECT_EQ(exStyle != 0, IsLayered(host.handle));
     }
 }
 
