@@ -99,6 +99,8 @@ struct SEditorFileDialog
     const char* filterExtension = "";
     // Save dialogs: the extension added to a name typed without one.
     const char* defaultExtension = "";
+    // The file the dialog starts from; null or empty: none.
+    const char* initialFile = nullptr;
 };
 
 // The modal and outside parts of the commands: message boxes, file dialogs,

@@ -20,6 +20,8 @@ bool ShowFileDialog(GUI::Dialogs::CFileDialog& dialog, void* owner, const SEdito
     dialog.AddFilter(settings.filterDescription, settings.filterExtension);
     if (settings.defaultExtension && *settings.defaultExtension)
         dialog.defaultExtension.Assign(settings.defaultExtension);
+    if (settings.initialFile && *settings.initialFile)
+        dialog.SetFileName(settings.initialFile);
     char* chosen = nullptr;
     if (!dialog.Show(static_cast<HWND>(owner), chosen) || !chosen)
     {
