@@ -1,14 +1,32 @@
 // The SKIN elements of texts, native controls, actions and the group box.
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "Orvel/CoreUtilities/DestroyAdapter.h"
+
 #include "Orvel/DataModel/GUIWidgets/ActionButtons_win32.h"
 #include "Orvel/DataModel/GUIWidgets/ImageGroupBox_win32.h"
+#include "Orvel/DataModel/GUIWidgets/NativeControlWidgets_win32.h"
 #include "Orvel/DataModel/GUIWidgets/ParamTextControl_win32.h"
 #include "Orvel/DataModel/GUIWidgets/StringEditableViewer_win32.h"
+#include "Orvel/DataModel/GUIWidgets/TextViewers_win32.h"
 #include "Orvel/DataModel/GUIWidgets/WidgetStates.h"
+#include "Orvel/GUI/StandardLightWidgets_win32.h"
+#include "Orvel/GUI/Tooltip_win32.h"
+#include "Orvel/Graphics/FontManager_win32.h"
+#include "Orvel/Graphics/Font_win32.h"
 #include "Orvel/Graphics/TextDrawer_win32.h"
 #include "Orvel/SkinEngine/ISkinUI.h"
 #include "Orvel/SkinEngine/SkinUIElementsHandler.h"
@@ -128,6 +146,130 @@ private:
     CPushableImageWidgetGraphics& graphics;
 };
 
+// The font a native tooltip uses by default, taken once.
+const Graphics::CSharedFont& DefaultTooltipFont()
+{
+    static const std::unique_ptr<Graphics::CSharedFont> font = []
+    {
+        HWND frame =
+            ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        if (!frame)
+            return std::make_unique<Graphics::CSharedFont>(&Graphics::CFontManager::Instance());
+        HWND tip = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0, frame, nullptr,
+                                     nullptr, nullptr);
+        HFONT handle = tip ? reinterpret_cast<HFONT>(::SendMessageA(tip, WM_GETFONT, 0, 0)) : nullptr;
+        const Graphics::CFont description(handle ? handle
+                                                 : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+        auto shared =
+            std::make_unique<Graphics::CSharedFont>(&Graphics::CFontManager::Instance(), description);
+        if (tip)
+            ::DestroyWindow(tip);
+        ::DestroyWindow(frame);
+        return shared;
+    }();
+    return *font;
+}
+
+bool IsBalloon(const IConstNamedAttributes& attributes)
+{
+    return IsAttributeExactly(attributes, "tip_style", "balloon");
+}
+
+// Colours, delays, the show-on-click flag and the font of a tooltip. The
+// tooltip keeps them until its window exists. An absent or negative delay
+// leaves the native default.
+void ParseTooltipAttributes(GUI::Widgets::CTooltipBase& tooltip, const IConstNamedAttributes& attributes)
+{
+    tooltip.SetBackgroundColor(Graphics::CRGBColor::FromColorRef(
+        ParseColorAttribute(attributes, "background_color", ::GetSysColor(COLOR_INFOBK))));
+    tooltip.SetTextColor(Graphics::CRGBColor::FromColorRef(
+        ParseColorAttribute(attributes, "text_color", ::GetSysColor(COLOR_INFOTEXT))));
+    const int32_t delay = ReadIntegerAttribute(attributes, "delay_ms", -1);
+    if (delay >= 0)
+        tooltip.SetDelay(delay & 0xFFFF);
+    const int32_t showTime = ReadIntegerAttribute(attributes, "show_time_ms", -1);
+    if (showTime >= 0)
+        tooltip.SetShowTime(showTime & 0xFFFF);
+    tooltip.SetShowOnClick(IsAttributeExactly(attributes, "show_on_click", "true"));
+    Graphics::CSharedFont font(DefaultTooltipFont());
+    ApplyFontAttributes(font, attributes);
+    tooltip.SetFont(font);
+}
+
+bool OpenText(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
+{
+    handler.PushTextStyle(attributes);
+    GUI::ILightWidget* widget = nullptr;
+    Graphics::CTextDrawer* drawer = nullptr;
+    if (attributes.GetAttribute("string_id"))
+    {
+        auto* viewer = new CGUIStringViewer(handler.GetLookupModel().GetNotFoundString());
+        handler.BindConstString(viewer->GetViewer(), attributes);
+        widget = viewer;
+        drawer = &viewer->GetTextDrawer();
+    }
+    else
+    {
+        auto* text = new GUI::LightWidgets::CTextLightWidget(true);
+        const char* value = attributes.GetAttribute("value");
+        text->SetText(value ? value : "");
+        widget = text;
+        drawer = &text->textDrawer;
+    }
+    ApplyTextAttributes(handler, *drawer, attributes);
+    const Core::C2DPoint size = TextSize(*drawer, attributes);
+    return handler.AddWidget(widget, attributes, false, size, false, false, true);
+}
+
+bool OpenParamText(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
+{
+    handler.PushTextStyle(attributes);
+    auto* text = new CGUIParamTextWidget(handler.GetLookupModel().GetNotFoundParam());
+    handler.BindConstParam(text->GetViewer(), attributes);
+    ApplyTextAttributes(handler, text->GetTextDrawer(), attributes);
+    bool result = handler.GetModelFactory().ParseValueFormat(text->GetViewer().GetConverter(), attributes);
+    text->GetViewer().Update();
+    const Core::C2DPoint size = TextSize(text->GetTextDrawer(), attributes);
+    result = handler.AddWidget(text, attributes, false, size, false, false, HasWidth(attributes)) && result;
+    return result;
+}
+
+bool OpenTooltip(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
+{
+    GUI::Widgets::CTooltipBase* tooltip = nullptr;
+    if (attributes.GetAttribute("string_id"))
+    {
+        auto* bound = new CGUISysStringTooltip(handler.GetLookupModel().GetNotFoundString());
+        handler.BindConstString(bound->GetViewer(), attributes);
+        tooltip = bound;
+    }
+    else
+    {
+        auto* plain = new GUI::Widgets::CTooltip(IsBalloon(attributes) ? 1 : 0);
+        if (const char* text = attributes.GetAttribute("text"))
+            plain->SetText(text);
+        tooltip = plain;
+    }
+    handler.GetSkinUI()->AddOwnedObject(CoreUtilities::NewDestroyAdapter(tooltip));
+    ParseTooltipAttributes(*tooltip, attributes);
+    handler.QueueOpenWindow(tooltip);
+    return true;
+}
+
+bool OpenParamTooltip(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
+{
+    auto* tooltip =
+        new CGUISysParamTooltip(handler.GetLookupModel().GetNotFoundParam(), IsBalloon(attributes));
+    handler.BindConstParam(tooltip->GetViewer(), attributes);
+    handler.GetSkinUI()->AddOwnedObject(CoreUtilities::NewDestroyAdapter(tooltip));
+    ParseTooltipAttributes(*tooltip, attributes);
+    const bool result =
+        handler.GetModelFactory().ParseValueFormat(tooltip->GetViewer().GetConverter(), attributes);
+    tooltip->GetViewer().Update();
+    handler.QueueOpenWindow(tooltip);
+    return result;
+}
+
 bool OpenTextField(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
 {
     handler.PushTextStyle(attributes);
@@ -235,7 +377,9 @@ void RegisterTextWidgetElements(CSkinUIElementsHandler& handler, bool preParse)
         const char* name;
         bool (*open)(CSkinUIElementsHandler&, const IConstNamedAttributes&);
     } elements[] = {
+        {"TEXT", &OpenText},
         {"TEXT_FIELD", &OpenTextField},
+        {"PARAM_TEXT", &OpenParamText},
         {"PARAM_TEXT_CONTROL", &OpenParamTextControl},
         {"IMAGE_ACTION_BUTTON", &OpenImageActionButton},
         {"INVISIBLE_ACTION_BUTTON", &OpenInvisibleActionButton},
@@ -243,6 +387,8 @@ void RegisterTextWidgetElements(CSkinUIElementsHandler& handler, bool preParse)
     };
     for (const auto& element : elements)
         handler.RegisterElement(element.name, element.open, &CSkinUIElementsHandler::CloseWidget);
+    handler.RegisterElement("TOOLTIP", &OpenTooltip, &CSkinUIElementsHandler::CloseTooltip);
+    handler.RegisterElement("PARAM_TOOLTIP", &OpenParamTooltip, &CSkinUIElementsHandler::CloseTooltip);
 }
 
 } // namespace Orvel::SkinEngine

@@ -1,5 +1,6 @@
 #include "Orvel/DataModel/GUIWidgets/StringEditableViewer_win32.h"
 
+#include "Orvel/DataModel/GUIWidgets/FineEditDialogs_win32.h"
 #include "Orvel/DataModel/Objects/StringInfo.h"
 
 namespace Orvel::DataModel::GUIWidgets
@@ -8,9 +9,30 @@ namespace Orvel::DataModel::GUIWidgets
 namespace
 {
 
+// The string fine-edit dialog: created hidden, owned by the widget's
+// top-level window, moved to the point, brought to the front and shown.
+class CStringFineEdit : public IStringFineEditDialog
+{
+public:
+    explicit CStringFineEdit(Controls::CStringControl::TString& string) : dialog(string) {}
+    void Open(HWND owner, const Core::C2DPoint& screenPoint) override
+    {
+        dialog.SetVisible(false);
+        if (!dialog.Create(owner))
+            return;
+        dialog.SetPosition(screenPoint);
+        dialog.BringToFront();
+        dialog.SetVisible(true);
+    }
+
+private:
+    CGUISysStringFineEditDialog dialog;
+};
+
 TStringFineEditFactory& DefaultFactory()
 {
-    static TStringFineEditFactory factory;
+    static TStringFineEditFactory factory = [](Controls::CStringControl::TString& string)
+    { return std::unique_ptr<IStringFineEditDialog>(new CStringFineEdit(string)); };
     return factory;
 }
 

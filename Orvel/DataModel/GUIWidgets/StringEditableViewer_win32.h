@@ -22,7 +22,8 @@ public:
     virtual ~IStringFineEditDialog() {}
 };
 
-// Makes the dialog that edits the string (the widget's string control).
+// Makes the dialog that edits the string (the widget's string control); the
+// default makes a CGUISysStringFineEditDialog.
 typedef std::function<std::unique_ptr<IStringFineEditDialog>(Controls::CStringControl::TString& string)>
     TStringFineEditFactory;
 

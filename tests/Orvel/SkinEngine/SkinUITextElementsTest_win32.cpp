@@ -2,6 +2,15 @@
 // action buttons and the image group box, read from skins the tests write.
 // The widgets stay windowless under a root light widget.
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +24,9 @@
 #include "Orvel/DataModel/GUIWidgets/ImageGroupBox_win32.h"
 #include "Orvel/DataModel/GUIWidgets/ParamTextControl_win32.h"
 #include "Orvel/DataModel/GUIWidgets/StringEditableViewer_win32.h"
+#include "Orvel/DataModel/GUIWidgets/TextViewers_win32.h"
+#include "Orvel/GUI/LightWidgetAdapter_win32.h"
+#include "Orvel/GUI/StandardLightWidgets_win32.h"
 #include "Orvel/DataModel/Objects/Action.h"
 #include "Orvel/GUI/ResourcesManager_win32.h"
 #include "Orvel/GUI/StandardLightWidgets.h"
@@ -47,12 +59,32 @@ class SkinUITextElements : public ::testing::Test
 {
 protected:
     SkinUITextElements()
-        : root(new Graphics::C2DEmptyGraphics()), data(nullptr, nullptr, &log), parser(&log),
-          handler(&log, &parser, &data, &GUI::CResourcesManager::GetInstance()), command(&runs, &CRuns::Run),
-          action(&command, 0)
+        : rootGraphics(new Graphics::C2DEmptyGraphics()),
+          root(*new GUI::LightWidgets::CGraphicsLightWidget(rootGraphics)), data(nullptr, nullptr, &log),
+          parser(&log), handler(&log, &parser, &data, &GUI::CResourcesManager::GetInstance()),
+          command(&runs, &CRuns::Run), action(&command, 0)
     {
     }
-    ~SkinUITextElements() override { data.Clear(); }
+    ~SkinUITextElements() override
+    {
+        data.Clear();
+        adapter.reset();
+        if (top)
+            ::DestroyWindow(top);
+        else
+            delete &root;
+    }
+
+    // Hosts the root in a window of its own (before Load), so that the
+    // skin's native windows are made.
+    void Host()
+    {
+        top = ::CreateWindowExA(0, "STATIC", "skin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+                                nullptr, nullptr, nullptr, nullptr);
+        rootGraphics->SetSize(Graphics::C2DSize(300, 200));
+        adapter = std::make_unique<GUI::CLightWidgetAdapter>(&root, true);
+        adapter->CreateHandle(top, true, true, 0);
+    }
 
     bool OpenRoot(const IConstNamedAttributes& attributes)
     {
@@ -125,7 +157,11 @@ protected:
 
     SkinTestFiles::CTempFolder folder;
     CoreUtilities::CMemMessageLog log;
-    GUI::LightWidgets::CGraphicsLightWidget root;
+    Graphics::C2DEmptyGraphics* rootGraphics;
+    // Owned by the adapter once hosted.
+    GUI::LightWidgets::CGraphicsLightWidget& root;
+    HWND top = nullptr;
+    std::unique_ptr<GUI::CLightWidgetAdapter> adapter;
     Layout::CGroupLayoutCell rootCell;
     CGUISkinData data;
     CSkinParser parser;
@@ -142,7 +178,8 @@ const char* const kParam = R"(<PARAM id="gain" min="0" max="10" default="5"/>)";
 
 TEST_F(SkinUITextElements, ParamTextControlIsBoundAndShowsItsParameterInTheValueFormat)
 {
-    ASSERT_TRUE(Load(std::string(kParam) + R"(<PARAM_TEXT_CONTROL param_id="gain" value_format="%.2f"
+    ASSERT_TRUE(Load(std::string(kParam) +
+                     R"(<PARAM_TEXT_CONTROL param_id="gain" value_format=".3" content="[{value}]"
         text_color="#102030"/>)"))
         << Errors();
     CGUIParamTextControl* text = First<CGUIParamTextControl>();
@@ -152,8 +189,7 @@ TEST_F(SkinUITextElements, ParamTextControlIsBoundAndShowsItsParameterInTheValue
     EXPECT_EQ(static_cast<TParam*>(gain), &text->GetControl().GetControlledParam());
     EXPECT_EQ(static_cast<TConstParam*>(gain), &text->GetTextViewer().GetParam());
     gain->SetValue(2.5f);
-    const std::string shown = text->GetTextViewer().GetValue();
-    EXPECT_EQ(0u, shown.find("2.50")) << shown;
+    EXPECT_EQ(std::string("[2.500]"), text->GetTextViewer().GetValue());
     // Sized to its text, which is drawn over a transparent background.
     EXPECT_TRUE(text->GetGraphics().IsTransparent());
     EXPECT_GT(text->GetGraphics().GetSize().width, 0);
@@ -345,4 +381,98 @@ TEST_F(SkinUITextElements, AnAutomaticallySizedTextFieldFollowsItsTextAFixedWidt
     const Graphics::C2DSize wrapped = fields[1]->GetGraphics().GetSize();
     EXPECT_EQ(60, wrapped.width);
     EXPECT_GT(wrapped.height, oneLine.height);
+}
+
+TEST_F(SkinUITextElements, PlainTextShowsItsValueAndABoundTextFollowsItsString)
+{
+    ASSERT_TRUE(Load(R"(<STRING id="s" default="bound"/><TEXT value="plain text"/><TEXT string_id="s"/>
+        <TEXT/>)"))
+        << Errors();
+    const std::vector<GUI::LightWidgets::CTextLightWidget*> plain =
+        Widgets<GUI::LightWidgets::CTextLightWidget>();
+    CGUIStringViewer* bound = First<CGUIStringViewer>();
+    ASSERT_EQ(2u, plain.size());
+    ASSERT_NE(nullptr, bound);
+    EXPECT_EQ(std::string("plain text"), plain[0]->text.GetValue());
+    EXPECT_EQ(std::string(""), plain[1]->text.GetValue());
+    EXPECT_FALSE(plain[0]->IsMouseSensitive());
+    EXPECT_FALSE(bound->IsMouseSensitive());
+    EXPECT_EQ(std::string("bound"), bound->GetViewer().GetValue());
+    const int before = bound->GetGraphics().GetSize().width;
+    EXPECT_GT(before, 0);
+    FindString("s")->SetValue("a longer bound text");
+    EXPECT_GT(bound->GetGraphics().GetSize().width, before);
+}
+
+TEST_F(SkinUITextElements, ParamTextShowsItsParameterAndAnUnknownIdIsReportedAtLinkTime)
+{
+    ASSERT_TRUE(
+        Load(std::string(kParam) + R"(<PARAM_TEXT param_id="gain" value_format=".3" content="[{value}]"/>)"))
+        << Errors();
+    CGUIParamTextWidget* text = First<CGUIParamTextWidget>();
+    ASSERT_NE(nullptr, text);
+    FindParam("gain")->SetValue(1.25f);
+    EXPECT_EQ(std::string("[1.250]"), text->GetViewer().GetValue());
+    EXPECT_FALSE(text->IsMouseSensitive());
+}
+
+TEST_F(SkinUITextElements, AnUnknownParamIdLeavesThePlaceholderAndIsReported)
+{
+    EXPECT_FALSE(Load(R"(<PARAM_TEXT param_id="missing"/>)"));
+    EXPECT_NE(std::string::npos, Errors().find("missing")) << Errors();
+    CGUIParamTextWidget* text = First<CGUIParamTextWidget>();
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(static_cast<TConstParam*>(data.GetSkinModel().GetNotFoundParam()),
+              &text->GetViewer().GetParam());
+}
+
+namespace
+{
+
+// The tooltip windows of this thread.
+std::vector<HWND> TooltipWindows()
+{
+    std::vector<HWND> found;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM list) -> BOOL
+        {
+            char name[64] = {};
+            ::GetClassNameA(window, name, sizeof name);
+            if (std::string(name) == TOOLTIPS_CLASSA)
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+} // namespace
+
+// Skins whose widgets get windows: they take the desktop in turn.
+class SkinUIWinTextElements : public SkinUITextElements
+{
+};
+
+TEST_F(SkinUIWinTextElements, TooltipsTakeTheirStyleAndColoursWhenTheirWindowsAreMade)
+{
+    const size_t before = TooltipWindows().size();
+    Host();
+    ASSERT_TRUE(Load(std::string(kParam) + R"(<STRING id="s" default="tip"/>
+        <TOOLTIP string_id="s" tip_style="balloon" background_color="#112233"/>)"))
+        << Errors();
+    std::vector<HWND> tips = TooltipWindows();
+    ASSERT_EQ(before + 1, tips.size());
+    HWND stringTip = tips.back();
+    EXPECT_EQ(0, ::GetWindowLongA(stringTip, GWL_STYLE) & TTS_BALLOON);
+    EXPECT_EQ(RGB(0x11, 0x22, 0x33), COLORREF(::SendMessageA(stringTip, TTM_GETTIPBKCOLOR, 0, 0)));
+
+    data.Clear();
+    ASSERT_TRUE(Load(std::string(kParam) + R"(<PARAM_TOOLTIP param_id="gain" tip_style="balloon"
+        text_color="#445566"/><TOOLTIP text="plain" tip_style="balloon"/>)"))
+        << Errors();
+    tips = TooltipWindows();
+    ASSERT_EQ(before + 2, tips.size());
+    for (size_t i = before; i < tips.size(); ++i)
+        EXPECT_NE(0, ::GetWindowLongA(tips[i], GWL_STYLE) & TTS_BALLOON) << i;
 }
