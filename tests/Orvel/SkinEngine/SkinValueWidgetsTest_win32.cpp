@@ -1,0 +1,802 @@
+// Knobs, sliders, meters, buttons and switches built from skin files written
+// by the tests, driven by real window messages; what they draw is read back
+// from a DIB section.
+
+#include <gtest/gtest.h>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Orvel/Core/Command.h"
+#include "Orvel/CoreUtilities/MemMessageLog.h"
+#include "Orvel/DataModel/Objects/CaptureParam.h"
+#include "Orvel/GUI/WidgetAdapter_win32.h"
+#include "Orvel/Serialization/HistoryManager.h"
+#include "Orvel/SkinEngine/ConnectCommands.h"
+#include "Orvel/SkinEngine/GUISkinWindow_win32.h"
+#include "Orvel/SkinEngine/SkinModelExposure.h"
+#include "Support/SkinTestFiles.h"
+
+using namespace Orvel;
+using DataModel::Objects::CCaptureParam;
+using SkinTestFiles::CRGB;
+
+namespace
+{
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+// The green of every test picture, so the tests find where a widget is drawn.
+constexpr uint8_t kMark = 0x55;
+// The green of the slider's thumb.
+constexpr uint8_t kThumbMark = 0x99;
+
+std::unique_ptr<CCaptureParam> MakeParam(int kind, float min, float max, float def, float value)
+{
+    auto param = std::make_unique<CCaptureParam>();
+    DataModel::Objects::CParamInfo& info = param->GetOwnInfo();
+    info.SetType(kind);
+    info.SetMin(min);
+    info.SetMax(max);
+    info.SetDefault(def);
+    param->SetValue(value);
+    return param;
+}
+
+// Counts a parameter's capture marks and whether they nested properly.
+class CCaptures
+{
+public:
+    explicit CCaptures(CCaptureParam& param)
+        : param(param), begin(this, &CCaptures::OnBegin), end(this, &CCaptures::OnEnd)
+    {
+        param.GetCaptureBeginEvent().AddListener(&begin);
+        param.GetCaptureEndEvent().AddListener(&end);
+    }
+    ~CCaptures()
+    {
+        param.GetCaptureBeginEvent().RemoveListener(&begin);
+        param.GetCaptureEndEvent().RemoveListener(&end);
+    }
+    bool Pairs(int n) const { return begins == n && ends == n && !badNesting; }
+    int begins = 0, ends = 0;
+
+private:
+    void OnBegin()
+    {
+        badNesting = badNesting || open;
+        open = true;
+        ++begins;
+    }
+    void OnEnd()
+    {
+        badNesting = badNesting || !open;
+        open = false;
+        ++ends;
+    }
+    CCaptureParam& param;
+    bool open = false;
+    bool badNesting = false;
+    Core::TCommand<CCaptures> begin, end;
+};
+
+// An undo history that counts its snapshots.
+class CHistory : public Serialization::IHistoryManager
+{
+public:
+    bool CanRedo() override { return false; }
+    bool CanUndo() override { return snapshots > 0; }
+    void Redo() override {}
+    void Undo() override {}
+    void TakeSnapshot() override { ++snapshots; }
+    void UpdateSnapshot() override {}
+    void Clear() override { snapshots = 0; }
+    Core::IEventProvider& GetCanRedoChangedEvent() override { return event; }
+    Core::IEventProvider& GetCanUndoChangedEvent() override { return event; }
+    int snapshots = 0;
+
+private:
+    Core::CEventProvider event;
+};
+
+LPARAM At(int x, int y)
+{
+    return MAKELPARAM(uint16_t(int16_t(x)), uint16_t(int16_t(y)));
+}
+
+void SetModifiers(bool shift, bool alt)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
+    keys[VK_MENU] = keys[VK_LMENU] = alt ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The window's client area as the widgets draw it, top row first, without
+// the alpha byte.
+class CPicture
+{
+public:
+    explicit CPicture(HWND window)
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = kWidth;
+        info.bmiHeader.biHeight = -kHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        ReleaseDC(nullptr, screen);
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        SendMessageA(window, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
+        GdiFlush();
+        pixels.assign(size_t(kWidth) * kHeight, 0);
+        if (bits)
+        {
+            const auto* words = static_cast<const uint32_t*>(bits);
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = words[i] & 0xFFFFFF;
+        }
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * kWidth + size_t(x)]; }
+    int Red(int x, int y) const { return int(At(x, y) >> 16); }
+    int Green(int x, int y) const { return int((At(x, y) >> 8) & 0xFF); }
+    int Blue(int x, int y) const { return int(At(x, y) & 0xFF); }
+    // The bounding box of the pixels with the green 'mark' (left, top, right,
+    // bottom; right and bottom exclusive); empty: all 0.
+    RECT Find(uint8_t mark) const
+    {
+        RECT box = {kWidth, kHeight, 0, 0};
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (Green(x, y) == mark)
+                {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.right = std::max<LONG>(box.right, x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, y + 1);
+                }
+        if (box.right == 0)
+            box = RECT{0, 0, 0, 0};
+        return box;
+    }
+    std::vector<uint32_t> pixels;
+};
+
+// A skin written by the test, shown in a top-level window of its own, over
+// parameters that the test adds to the skin's model under their ids.
+class SkinValueWidgets : public ::testing::Test
+{
+protected:
+    SkinValueWidgets()
+    {
+        SetModifiers(false, false);
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = &HostProcedure;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "OrvelSkinValueWidgetsHost";
+        RegisterClassA(&windowClass);
+        RECT rect = {0, 0, kWidth, kHeight};
+        AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        host = CreateWindowExA(0, "OrvelSkinValueWidgetsHost", "skin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
+                               10, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    }
+    ~SkinValueWidgets() override
+    {
+        SetModifiers(false, false);
+        captures.clear();
+        window.reset();
+        DestroyWindow(host);
+    }
+
+    // A vertical film strip of 'frames' frames of w x h: frame f has the red
+    // f, the green mark and the blue 'tag'.
+    void WriteStrip(const std::string& name, int w, int h, int frames, uint8_t tag)
+    {
+        SkinTestFiles::WriteBmp24(folder, name, w, h * frames,
+                                  [=](int, int y) {
+                                      return CRGB{uint8_t(y / h), kMark, tag};
+                                  });
+    }
+    // The five state strips "<base>.bmp", "<base>_disabled.bmp" ... (blue:
+    // the state value).
+    void WriteStateStrips(const std::string& base, int w, int h, int frames)
+    {
+        WriteStrip(base + ".bmp", w, h, frames, 1);
+        WriteStrip(base + "_disabled.bmp", w, h, frames, 0);
+        WriteStrip(base + "_focus.bmp", w, h, frames, 2);
+        WriteStrip(base + "_hover.bmp", w, h, frames, 3);
+        WriteStrip(base + "_pushed.bmp", w, h, frames, 4);
+    }
+    void WriteSolid(const std::string& name, int w, int h, CRGB colour)
+    {
+        SkinTestFiles::WriteBmp24(folder, name, w, h, [=](int, int) { return colour; });
+    }
+
+    CCaptureParam& AddParam(const char* id, int kind, float min, float max, float def, float value)
+    {
+        params.push_back({id, MakeParam(kind, min, max, def, value)});
+        return *params.back().param;
+    }
+
+    // Writes the skin (the body inside a SKIN of the window's size, black),
+    // loads it with the parameters and history; true when the skin loaded.
+    bool Load(const std::string& body)
+    {
+        const std::string path = folder.WriteText(
+            "skin.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<SKIN width=\"" +
+                            std::to_string(kWidth) + "\" height=\"" + std::to_string(kHeight) +
+                            "\" background_color=\"#000000\">\n" + body + "\n</SKIN>\n");
+        window = std::make_unique<SkinEngine::CGUISkinWindow>();
+        window->SetReportEnabled(false);
+        window->SetHistory(&history);
+        if (!window->LoadSkinFile(path.c_str()))
+            return false;
+        for (auto& entry : params)
+        {
+            window->GetSkinModel().AddParam(entry.id.c_str(), entry.param.get(), 7, 0);
+            entry.param->GetValueChangedEvent().AddListener(&window->GetChangeMarker());
+            captures.push_back(std::make_unique<CCaptures>(*entry.param));
+        }
+        const bool created = window->Create(GUI::CWidgetAdapter::WidgetFromHandle(host), path.c_str());
+        handle = window->GetHandle();
+        return created && window->IsSkinLoaded();
+    }
+
+    CCaptures& CapturesOf(int index) { return *captures[size_t(index)]; }
+    // The message texts of the log of a kind (0 error, 1 warning, 2 information).
+    std::vector<std::string> Messages(uint32_t kind)
+    {
+        std::vector<std::string> texts;
+        for (const auto& entry : window->GetMessageLog().GetEntries())
+            if (entry.kind == kind && !entry.dropNotice)
+                texts.emplace_back(entry.text.GetText());
+        return texts;
+    }
+
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        return SendMessageA(handle, message, wParam, lParam);
+    }
+    void Move(int x, int y, bool left = false) { Send(WM_MOUSEMOVE, left ? MK_LBUTTON : 0, At(x, y)); }
+    void LeftDown(int x, int y) { Send(WM_LBUTTONDOWN, MK_LBUTTON, At(x, y)); }
+    void LeftUp(int x, int y) { Send(WM_LBUTTONUP, 0, At(x, y)); }
+    void Click(int x, int y)
+    {
+        Move(x, y);
+        LeftDown(x, y);
+        LeftUp(x, y);
+    }
+    void Drag(int x, int y, int dx, int dy)
+    {
+        Move(x, y);
+        LeftDown(x, y);
+        for (int i = 1; i <= 3; ++i)
+            Move(x + dx * i / 3, y + dy * i / 3, true);
+        LeftUp(x + dx, y + dy);
+    }
+    void RightClick(int x, int y)
+    {
+        Move(x, y);
+        Send(WM_RBUTTONDOWN, MK_RBUTTON, At(x, y));
+        Send(WM_RBUTTONUP, 0, At(x, y));
+    }
+    void Wheel(int x, int y, int notches)
+    {
+        POINT screen = {x, y};
+        ClientToScreen(handle, &screen);
+        Send(WM_MOUSEWHEEL, MAKEWPARAM(0, uint16_t(int16_t(notches * 120))), At(screen.x, screen.y));
+    }
+    void Key(WPARAM key)
+    {
+        Send(WM_KEYDOWN, key, 1);
+        Send(WM_KEYUP, key, LPARAM(1) | (LPARAM(3) << 30));
+    }
+    void Char(char c)
+    {
+        Send(WM_KEYDOWN, WPARAM(VkKeyScanA(c) & 0xFF), 1);
+        Send(WM_CHAR, WPARAM(uint8_t(c)), 1);
+        Send(WM_KEYUP, WPARAM(VkKeyScanA(c) & 0xFF), LPARAM(1) | (LPARAM(3) << 30));
+    }
+
+    struct SParam
+    {
+        std::string id;
+        std::unique_ptr<CCaptureParam> param;
+    };
+    SkinTestFiles::CTempFolder folder;
+    CHistory history;
+    // The parameters outlive the window.
+    std::vector<SParam> params;
+    std::vector<std::unique_ptr<CCaptures>> captures;
+    HWND host = nullptr;
+    std::unique_ptr<SkinEngine::CGUISkinWindow> window;
+    HWND handle = nullptr;
+};
+
+int Centre(LONG a, LONG b)
+{
+    return int((a + b) / 2);
+}
+
+} // namespace
+
+// ---- knobs -------------------------------------------------------------------
+
+TEST_F(SkinValueWidgets, AKnobIsDrawnFromItsStripAtTheSizeOfOneFrame)
+{
+    WriteStateStrips("knob", 30, 20, 11);
+    AddParam("p", DataModel::Objects::eParamContinuous, 0, 100, 50, 20);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\" images_count=\"11\"/>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    EXPECT_EQ(30, box.right - box.left);
+    EXPECT_EQ(20, box.bottom - box.top);
+    EXPECT_TRUE(Messages(0).empty());
+    EXPECT_TRUE(Messages(1).empty());
+}
+
+TEST_F(SkinValueWidgets, TheFrameShownForAValueIsTheNearestOfTheStrip)
+{
+    WriteStateStrips("knob", 20, 20, 11);
+    CCaptureParam& p = AddParam("p", DataModel::Objects::eParamContinuous, 0, 100, 50, 0);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\" images_count=\"11\"/>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    ASSERT_EQ(20, box.right - box.left);
+    // frame = truncate(position x 10 + 0.5)
+    const struct
+    {
+        float value;
+        int frame;
+    } cases[] = {{0, 0},  {4.9f, 0},  {5.1f, 1},   {14.9f, 1}, {15.1f, 2},
+                 {50, 5}, {94.9f, 9}, {95.1f, 10}, {100, 10}};
+    for (const auto& c : cases)
+    {
+        p.SetValue(c.value);
+        EXPECT_EQ(c.frame, CPicture(handle).Red(Centre(box.left, box.right), Centre(box.top, box.bottom)))
+            << "value " << c.value;
+    }
+}
+
+TEST_F(SkinValueWidgets, AKnobWithMoreFramesThanPositionsMovesInItsPositionsOverAllFrames)
+{
+    WriteStateStrips("knob", 20, 20, 64);
+    CCaptureParam& p = AddParam("p", DataModel::Objects::eParamContinuous, 0, 10, 0, 0);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\" images_count=\"64\""
+                     " positions_count=\"11\"/>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    const int cx = Centre(box.left, box.right), cy = Centre(box.top, box.bottom);
+    // one wheel step is one of the 11 positions: 0.1; frame truncate(0.1 x 63 + 0.5) = 6
+    Wheel(cx, cy, 1);
+    EXPECT_NEAR(1.0f, p.GetValue(), 1e-4f);
+    EXPECT_EQ(6, CPicture(handle).Red(cx, cy));
+    Wheel(cx, cy, 4);
+    EXPECT_NEAR(5.0f, p.GetValue(), 1e-4f);
+    EXPECT_EQ(32, CPicture(handle).Red(cx, cy)); // truncate(0.5 x 63 + 0.5)
+    EXPECT_TRUE(CapturesOf(0).Pairs(2));
+}
+
+TEST_F(SkinValueWidgets, KnobGesturesMoveTheParameterAndEachIsOneCaptureAndOneSnapshot)
+{
+    WriteStateStrips("knob", 20, 20, 101);
+    CCaptureParam& p = AddParam("p", DataModel::Objects::eParamContinuous, 0, 100, 50, 20);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\" images_count=\"101\"/>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    const int cx = Centre(box.left, box.right), cy = Centre(box.top, box.bottom);
+    CCaptures& captures = CapturesOf(0);
+
+    // 30 pixels up over the default range of 60: +0.5
+    Drag(cx, cy, 0, -30);
+    EXPECT_NEAR(70.0f, p.GetValue(), 1e-3f);
+    EXPECT_TRUE(captures.Pairs(1));
+    EXPECT_EQ(1, history.snapshots);
+    EXPECT_FALSE(p.IsCaptured());
+
+    // Shift: divided by the fine ratio 10
+    SetModifiers(true, false);
+    Drag(cx, cy, 0, 30);
+    SetModifiers(false, false);
+    EXPECT_NEAR(65.0f, p.GetValue(), 1e-3f);
+    EXPECT_TRUE(captures.Pairs(2));
+    EXPECT_EQ(2, history.snapshots);
+
+    // one wheel step of a continuous knob: 1 / 60 of the range
+    Wheel(cx, cy, 1);
+    EXPECT_NEAR(65.0f + 100.0f / 60.0f, p.GetValue(), 1e-3f);
+    EXPECT_TRUE(captures.Pairs(3));
+    EXPECT_EQ(3, history.snapshots);
+
+    // Alt + click resets to the default, without a drag
+    SetModifiers(false, true);
+    Click(cx, cy);
+    SetModifiers(false, false);
+    EXPECT_FLOAT_EQ(50.0f, p.GetValue());
+    EXPECT_TRUE(captures.Pairs(4));
+    EXPECT_EQ(4, history.snapshots);
+
+    // a key step: 1 / 60
+    Key(VK_UP);
+    EXPECT_NEAR(50.0f + 100.0f / 60.0f, p.GetValue(), 1e-3f);
+    EXPECT_TRUE(captures.Pairs(5));
+    EXPECT_EQ(5, history.snapshots);
+
+    // the right button resets
+    RightClick(cx, cy);
+    EXPECT_FLOAT_EQ(50.0f, p.GetValue());
+    EXPECT_TRUE(captures.Pairs(6));
+    EXPECT_EQ(6, history.snapshots);
+
+    // the key D resets too
+    p.SetValue(10.0f);
+    Move(cx, cy);
+    Char('d');
+    EXPECT_FLOAT_EQ(50.0f, p.GetValue());
+    EXPECT_TRUE(captures.Pairs(7));
+}
+
+TEST_F(SkinValueWidgets, AListParameterStepsThroughItsPositions)
+{
+    WriteStateStrips("knob", 20, 20, 3);
+    CCaptureParam& p = AddParam("p", DataModel::Objects::eParamInteger, 0, 2, 0, 0);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\" images_count=\"3\"/>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    const int cx = Centre(box.left, box.right), cy = Centre(box.top, box.bottom);
+    const float expected[] = {1, 2, 2};
+    for (float value : expected)
+    {
+        Wheel(cx, cy, 1);
+        EXPECT_FLOAT_EQ(value, p.GetValue());
+        EXPECT_EQ(int(value), CPicture(handle).Red(cx, cy));
+    }
+}
+
+TEST_F(SkinValueWidgets, KnobAttributesChangeTheDragAndTheStrip)
+{
+    // horizontal frames, horizontal drag, a pixel range of 120
+    SkinTestFiles::WriteBmp24(folder, "knob.bmp", 20 * 5, 20,
+                              [](int x, int) {
+                                  return CRGB{uint8_t(x / 20), kMark, 1};
+                              });
+    CCaptureParam& p = AddParam("p", DataModel::Objects::eParamContinuous, 0, 1, 0, 0);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\" images_count=\"5\""
+                     " image_orientation=\"horizontal\" orientation=\"horizontal\" pixel_range=\"120\"/>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    EXPECT_EQ(20, box.right - box.left);
+    const int cx = Centre(box.left, box.right), cy = Centre(box.top, box.bottom);
+    Drag(cx, cy, 60, 0); // 60 of 120 pixels to the right: the middle of 5 positions
+    EXPECT_FLOAT_EQ(0.5f, p.GetValue());
+    EXPECT_EQ(2, CPicture(handle).Red(cx, cy));
+}
+
+TEST_F(SkinValueWidgets, AnOrientationWithACapitalHStaysVertical)
+{
+    WriteStateStrips("knob", 20, 20, 101);
+    CCaptureParam& p = AddParam("p", DataModel::Objects::eParamContinuous, 0, 1, 0, 0);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\" images_count=\"101\""
+                     " orientation=\"Horizontal\" pixel_range=\"-1\"/>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    const int cx = Centre(box.left, box.right), cy = Centre(box.top, box.bottom);
+    Drag(cx, cy, 30, 0);
+    EXPECT_FLOAT_EQ(0.0f, p.GetValue());
+    Drag(cx, cy, 0, -30); // the default range of 60
+    EXPECT_NEAR(0.5f, p.GetValue(), 1e-4f);
+}
+
+TEST_F(SkinValueWidgets, StateStripsFollowTheKnobsState)
+{
+    WriteStateStrips("knob", 20, 20, 2);
+    AddParam("p", DataModel::Objects::eParamContinuous, 0, 1, 0, 0);
+    ASSERT_TRUE(Load("<ROW><IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\"/>"
+                     "<IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\" enabled=\"false\"/></ROW>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    ASSERT_EQ(40, box.right - box.left) << "two knobs side by side";
+    const int x1 = box.left + 10, x2 = box.left + 30, y = Centre(box.top, box.bottom);
+    EXPECT_EQ(1, CPicture(handle).Blue(x1, y)); // normal
+    EXPECT_EQ(0, CPicture(handle).Blue(x2, y)); // disabled
+    Move(x1, y);
+    EXPECT_EQ(3, CPicture(handle).Blue(x1, y)); // mouse over
+    LeftDown(x1, y);
+    EXPECT_EQ(4, CPicture(handle).Blue(x1, y)); // pushed
+    LeftUp(x1, y);
+    EXPECT_EQ(3, CPicture(handle).Blue(x1, y));
+}
+
+// ---- gestures that end early -------------------------------------------------------
+
+TEST_F(SkinValueWidgets, ADragEndsWithOneCaptureEndWhenTheKnobIsDisabledOrHiddenOnTheWay)
+{
+    for (const char* name : {"k.enabled", "k.visible"})
+    {
+        SCOPED_TRACE(name);
+        WriteStateStrips("knob", 20, 20, 101);
+        params.clear();
+        captures.clear();
+        CCaptureParam& p = AddParam("p", DataModel::Objects::eParamContinuous, 0, 100, 50, 20);
+        // the invisible button only makes the skin refer to the published value
+        ASSERT_TRUE(Load(std::string("<ROW><IMAGE_PARAM_KNOB id=\"k\" param_id=\"p\" image=\"knob.bmp\""
+                                     " images_count=\"101\"/><INVISIBLE_PARAM_BUTTON param_id=\"") +
+                         name + "\" width=\"4\" height=\"4\"/></ROW>"));
+        auto* flag =
+            SkinEngine::GetTypedObject<SkinEngine::TParam>(window->GetSkinModel().GetDynamicObjects(), name);
+        ASSERT_NE(nullptr, flag);
+        const RECT box = CPicture(handle).Find(kMark);
+        const int cx = box.left + 10, cy = Centre(box.top, box.bottom);
+        Move(cx, cy);
+        LeftDown(cx, cy);
+        Move(cx, cy - 12, true);
+        EXPECT_TRUE(p.IsCaptured());
+        flag->SetValue(0.0f);
+        EXPECT_FALSE(p.IsCaptured());
+        EXPECT_TRUE(CapturesOf(0).Pairs(1));
+        Move(cx, cy - 30, true);
+        LeftUp(cx, cy - 30);
+        EXPECT_TRUE(CapturesOf(0).Pairs(1)) << "no second end at the release";
+        EXPECT_NEAR(40.0f, p.GetValue(), 1e-3f) << "the drag stopped where it ended";
+        window.reset();
+    }
+}
+
+TEST_F(SkinValueWidgets, ADragEndsWithOneCaptureEndWhenTheSkinGoesAway)
+{
+    WriteStateStrips("knob", 20, 20, 101);
+    CCaptureParam& p = AddParam("p", DataModel::Objects::eParamContinuous, 0, 100, 50, 20);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\" images_count=\"101\"/>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    const int cx = Centre(box.left, box.right), cy = Centre(box.top, box.bottom);
+    Move(cx, cy);
+    LeftDown(cx, cy);
+    Move(cx, cy - 6, true);
+    ASSERT_TRUE(p.IsCaptured());
+    window.reset();
+    EXPECT_FALSE(p.IsCaptured());
+    EXPECT_TRUE(CapturesOf(0).Pairs(1));
+}
+
+TEST_F(SkinValueWidgets, AnImageCountBelowOneIsOneFrameWithAWarning)
+{
+    for (const char* count : {"0", "-3"})
+    {
+        SCOPED_TRACE(count);
+        WriteStateStrips("knob", 20, 20, 1);
+        params.clear();
+        captures.clear();
+        AddParam("p", DataModel::Objects::eParamContinuous, 0, 1, 0, 1);
+        ASSERT_TRUE(Load(std::string("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\" images_count=\"") +
+                         count + "\"/>"));
+        const RECT box = CPicture(handle).Find(kMark);
+        EXPECT_EQ(20, box.bottom - box.top) << "the whole strip is one frame";
+        const std::vector<std::string> warnings = Messages(1);
+        ASSERT_EQ(1u, warnings.size());
+        EXPECT_NE(std::string::npos, warnings[0].find(std::string("\"images_count\" \"") + count + "\""));
+        window.reset();
+    }
+}
+
+TEST_F(SkinValueWidgets, AnImageCountWithoutANumberGivesTwoFrames)
+{
+    WriteStateStrips("knob", 20, 20, 2);
+    CCaptureParam& p = AddParam("p", DataModel::Objects::eParamContinuous, 0, 1, 0, 0.6f);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\" images_count=\"abc\"/>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    EXPECT_EQ(20, box.bottom - box.top);
+    EXPECT_EQ(1, CPicture(handle).Red(Centre(box.left, box.right), Centre(box.top, box.bottom)));
+    p.SetValue(0.4f);
+    EXPECT_EQ(0, CPicture(handle).Red(Centre(box.left, box.right), Centre(box.top, box.bottom)));
+    EXPECT_TRUE(Messages(1).empty());
+}
+
+// ---- meters --------------------------------------------------------------------
+
+TEST_F(SkinValueWidgets, AnImageMeterFollowsItsParameterAndTakesNoClick)
+{
+    WriteStrip("meter.bmp", 16, 10, 5, 1);
+    WriteStrip("meter_disabled.bmp", 16, 10, 5, 0);
+    CCaptureParam& level = AddParam("level", DataModel::Objects::eParamContinuous, -60, 0, -60, -60);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_METER param_id=\"level\" image=\"meter.bmp\" images_count=\"5\"/>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    ASSERT_EQ(16, box.right - box.left);
+    ASSERT_EQ(10, box.bottom - box.top);
+    const int cx = Centre(box.left, box.right), cy = Centre(box.top, box.bottom);
+    const struct
+    {
+        float value;
+        int frame;
+    } cases[] = {{-60, 0}, {-53, 0}, {-52, 1}, {-30, 2}, {-8, 3}, {-7, 4}, {0, 4}};
+    for (const auto& c : cases)
+    {
+        level.SetValue(c.value);
+        EXPECT_EQ(c.frame, CPicture(handle).Red(cx, cy)) << "value " << c.value;
+    }
+    Click(cx, cy);
+    EXPECT_TRUE(CapturesOf(0).Pairs(0));
+}
+
+// ---- buttons and switches ---------------------------------------------------------
+
+TEST_F(SkinValueWidgets, AnImageButtonStepsThroughItsPositionsWithAndWithoutLoop)
+{
+    for (const char* loop : {"", " loop=\"false\""})
+    {
+        SCOPED_TRACE(loop);
+        WriteStateStrips("button", 24, 12, 3);
+        params.clear();
+        captures.clear();
+        CCaptureParam& p = AddParam("p", DataModel::Objects::eParamInteger, 0, 2, 0, 0);
+        ASSERT_TRUE(
+            Load(std::string("<IMAGE_PARAM_BUTTON param_id=\"p\" image=\"button.bmp\" images_count=\"3\"") +
+                 loop + "/>"));
+        const RECT box = CPicture(handle).Find(kMark);
+        ASSERT_EQ(12, box.bottom - box.top);
+        const int cx = Centre(box.left, box.right), cy = Centre(box.top, box.bottom);
+        const bool loops = loop[0] == 0;
+        const float expected[] = {1, 2, loops ? 0.0f : 2.0f};
+        for (float value : expected)
+        {
+            Click(cx, cy);
+            EXPECT_FLOAT_EQ(value, p.GetValue());
+            EXPECT_EQ(int(value), CPicture(handle).Red(cx, cy));
+        }
+        EXPECT_TRUE(CapturesOf(0).Pairs(3));
+        window.reset();
+    }
+}
+
+TEST_F(SkinValueWidgets, AToggleSwitchHoldsItsParameterUpWhileHeldAndShowsItsStateImages)
+{
+    const uint8_t tags[] = {0, 1, 2, 3, 4};
+    const char* suffixes[] = {"_disabled", "", "_focus", "_hover", "_pushed"};
+    for (int s = 0; s < 5; ++s)
+        WriteSolid(std::string("switch") + suffixes[s] + ".bmp", 18, 14, CRGB{0, kMark, tags[s]});
+    CCaptureParam& p = AddParam("p", DataModel::Objects::eParamSwitch, 0, 1, 0, 0);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_TOGGLE_SWITCH param_id=\"p\" image=\"switch.bmp\"/>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    ASSERT_EQ(18, box.right - box.left);
+    const int cx = Centre(box.left, box.right), cy = Centre(box.top, box.bottom);
+    EXPECT_EQ(1, CPicture(handle).Blue(cx, cy));
+    Move(cx, cy);
+    EXPECT_EQ(3, CPicture(handle).Blue(cx, cy));
+    LeftDown(cx, cy);
+    EXPECT_FLOAT_EQ(1.0f, p.GetValue());
+    EXPECT_EQ(4, CPicture(handle).Blue(cx, cy));
+    LeftUp(cx, cy);
+    EXPECT_FLOAT_EQ(0.0f, p.GetValue());
+    EXPECT_EQ(3, CPicture(handle).Blue(cx, cy));
+    EXPECT_TRUE(CapturesOf(0).Pairs(1));
+}
+
+TEST_F(SkinValueWidgets, InvisibleButtonsAndSwitchesTakeTheirSizeFromTheSkin)
+{
+    CCaptureParam& b = AddParam("b", DataModel::Objects::eParamSwitch, 0, 1, 0, 0);
+    CCaptureParam& t = AddParam("t", DataModel::Objects::eParamSwitch, 0, 1, 0, 0);
+    // a marked picture under each, to find them
+    WriteSolid("under.bmp", 40, 20, CRGB{0, kMark, 0});
+    ASSERT_TRUE(Load("<LAYER_STACK><IMAGE image=\"under.bmp\"/><ROW>"
+                     "<INVISIBLE_PARAM_BUTTON param_id=\"b\" width=\"20\" height=\"20\"/>"
+                     "<INVISIBLE_PARAM_TOGGLE_SWITCH param_id=\"t\" width=\"20\" height=\"20\"/>"
+                     "</ROW></LAYER_STACK>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    ASSERT_EQ(40, box.right - box.left);
+    const int y = Centre(box.top, box.bottom);
+    Click(box.left + 10, y);
+    EXPECT_FLOAT_EQ(1.0f, b.GetValue());
+    Move(box.left + 30, y);
+    LeftDown(box.left + 30, y);
+    EXPECT_FLOAT_EQ(1.0f, t.GetValue());
+    LeftUp(box.left + 30, y);
+    EXPECT_FLOAT_EQ(0.0f, t.GetValue());
+    EXPECT_TRUE(CapturesOf(0).Pairs(1));
+    EXPECT_TRUE(CapturesOf(1).Pairs(1));
+}
+
+// ---- sliders and bar meters ------------------------------------------------------
+
+namespace
+{
+
+// The bars of the slider and meter tests: 12 x 100, unlit red 10, lit red
+// 200 (both with the green mark); the thumb 12 x 9 with its own green.
+constexpr int kBarW = 12, kBarH = 100, kThumbH = 9;
+constexpr int kUnlit = 10, kLit = 200;
+
+} // namespace
+
+TEST_F(SkinValueWidgets, ABarMeterLightsItsBarUpToTheValueWithItsCaps)
+{
+    WriteSolid("bar.bmp", kBarW, kBarH, CRGB{kUnlit, kMark, 1});
+    WriteSolid("bar_selected.bmp", kBarW, kBarH, CRGB{kLit, kMark, 1});
+    CCaptureParam& level = AddParam("level", DataModel::Objects::eParamContinuous, 0, 1, 0, 0);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_LINEAR_METER param_id=\"level\" image=\"bar.bmp\""
+                     " margin_before=\"10\" margin_after=\"20\"/>"));
+    const RECT box = CPicture(handle).Find(kMark);
+    ASSERT_EQ(kBarW, box.right - box.left);
+    ASSERT_EQ(kBarH, box.bottom - box.top);
+    const int x = Centre(box.left, box.right);
+    for (float value : {0.0f, 0.25f, 0.5f, 0.999f, 1.0f})
+    {
+        SCOPED_TRACE(value);
+        level.SetValue(value);
+        const CPicture picture(handle);
+        // L = 100 - 10 - 20 = 70; n = truncate(70 p + 0.5) rows lit above the start cap
+        const int n = int(70.0f * value + 0.5f);
+        for (int row = 0; row < kBarH; ++row)
+        {
+            bool lit;
+            if (row < 20)
+                lit = value == 1.0f; // end cap
+            else if (row >= 90)
+                lit = value != 0.0f; // start cap
+            else
+                lit = row >= 90 - n;
+            ASSERT_EQ(lit ? kLit : kUnlit, picture.Red(x, box.top + row)) << "row " << row;
+        }
+    }
+}
+
+TEST_F(SkinValueWidgets, ASliderPlacesItsThumbAndMovesByThePixelsOfItsBar)
+{
+    WriteSolid("bar.bmp", kBarW, kBarH, CRGB{kUnlit, kMark, 1});
+    WriteSolid("bar_selected.bmp", kBarW, kBarH, CRGB{kLit, kMark, 1});
+    WriteSolid("thumb.bmp", kBarW, kThumbH, CRGB{0, kThumbMark, 2});
+    CCaptureParam& p = AddParam("p", DataModel::Objects::eParamContinuous, 0, 1, 0, 0);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_SLIDER param_id=\"p\" image=\"bar.bmp\" thumb_image=\"thumb.bmp\""
+                     " margin_before=\"10\" margin_after=\"20\"/>"));
+    const RECT bar = CPicture(handle).Find(kMark);
+    ASSERT_EQ(kBarW, bar.right - bar.left);
+    const int x = Centre(bar.left, bar.right);
+    // the thumb's anchor row 4 travels from row 89 (p = 0) to row 20 (p = 1):
+    // top = 20 + truncate(69 (1 - p) + 0.5) - 4
+    for (float value : {0.0f, 0.3f, 0.5f, 1.0f})
+    {
+        SCOPED_TRACE(value);
+        p.SetValue(value);
+        const RECT thumb = CPicture(handle).Find(kThumbMark);
+        EXPECT_EQ(kThumbH, thumb.bottom - thumb.top);
+        EXPECT_EQ(bar.top + 20 + int(69.0f * (1.0f - value) + 0.5f) - 4, thumb.top);
+    }
+    // pixel range = 100 - 10 - 20: a 35-pixel upward drag from the thumb is half the range
+    p.SetValue(0.0f);
+    const RECT thumb = CPicture(handle).Find(kThumbMark);
+    Drag(x, Centre(thumb.top, thumb.bottom), 0, -35);
+    EXPECT_NEAR(0.5f, p.GetValue(), 1e-4f);
+    EXPECT_TRUE(CapturesOf(0).Pairs(1));
+    // a click on the bar outside the thumb jumps there: 21 of the 70 rows of
+    // travel below its end is 1 - 21 / 70
+    Click(x, bar.top + 20 + 21);
+    EXPECT_NEAR(0.7f, p.GetValue(), 1e-4f);
+    EXPECT_TRUE(CapturesOf(0).Pairs(2));
+}
+
+TEST_F(SkinValueWidgets, ASliderTakesTheSizeTheSkinGives)
+{
+    WriteSolid("bar.bmp", kBarW, kBarH, CRGB{kUnlit, kMark, 1});
+    WriteSolid("bar_selected.bmp", kBarW, kBarH, CRGB{kLit, kMark, 1});
+    AddParam("p", DataModel::Objects::eParamContinuous, 0, 1, 0, 1);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_SLIDER param_id=\"p\" image=\"bar.bmp\" height=\"60\"/>"));
+    const RECT bar = CPicture(handle).Find(kMark);
+    EXPECT_EQ(kBarW, bar.right - bar.left) << "the width from the images";
+    EXPECT_EQ(60, bar.bottom - bar.top);
+}

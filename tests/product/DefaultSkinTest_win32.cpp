@@ -1,0 +1,143 @@
+// The product's default skin (the build tree's copy with its generated
+// images) over the parameters of the product's block, published under the
+// names the editor gives them.
+
+#include <gtest/gtest.h>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Orvel/DataModel/Objects/Action.h"
+#include "Orvel/DataModel/Objects/CaptureParam.h"
+#include "Orvel/GUI/WidgetAdapter_win32.h"
+#include "Orvel/SkinEngine/GUISkinWindow_win32.h"
+#include "PluginsFilters/StereoTonvar.h"
+
+#ifndef TONVAR_DEFAULT_SKIN_DIR
+#error "TONVAR_DEFAULT_SKIN_DIR names the build tree's default skin folder"
+#endif
+
+using namespace Orvel;
+
+namespace
+{
+
+// A parameter that counts how often its change event was asked for: every
+// widget that binds it subscribes to it.
+class CWatchedParam : public DataModel::Objects::CCaptureParam
+{
+public:
+    explicit CWatchedParam(const DataModel::Objects::IConstParamInfo* info)
+    {
+        DataModel::Objects::CParamInfo& own = GetOwnInfo();
+        if (info)
+        {
+            own.SetName(info->GetName());
+            own.SetType(info->GetType());
+            own.SetMin(info->GetMin());
+            own.SetMax(info->GetMax());
+            own.SetDefault(info->GetDefault());
+            own.SetUnit(info->GetUnit());
+            SetValue(info->GetDefault());
+        }
+        else
+        {
+            own.SetName("Bypass");
+            own.SetType(DataModel::Objects::eParamSwitch);
+            own.SetMin(0);
+            own.SetMax(1);
+            own.SetDefault(0);
+        }
+    }
+    Core::IEventProvider& GetValueChangedEvent() override
+    {
+        ++asked;
+        return CCaptureParam::GetValueChangedEvent();
+    }
+    int asked = 0;
+};
+
+LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST(DefaultSkin, LoadsWithoutErrorsOrWarningsAndBindsEveryParameterOfTheBlock)
+{
+    const std::string path = std::string(TONVAR_DEFAULT_SKIN_DIR) + "/default.xml";
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << path;
+
+    const PluginsFilters::CWideningTonvar block;
+    const Audio::DSP::IConstParamsInfo& inputInfo = block.GetInputParamsInfo();
+    const Audio::DSP::IConstParamsInfo& outputInfo = block.GetOutputParamsInfo();
+    ASSERT_GT(inputInfo.GetCount(), 0);
+    ASSERT_GT(outputInfo.GetCount(), 0);
+
+    // "dsp.input0" is "Bypass", then the block's inputs; "dsp.output%d" its outputs.
+    std::vector<std::unique_ptr<CWatchedParam>> inputs, outputs;
+    inputs.push_back(std::make_unique<CWatchedParam>(nullptr));
+    for (int i = 0; i < inputInfo.GetCount(); ++i)
+        inputs.push_back(std::make_unique<CWatchedParam>(inputInfo.GetAt(i)));
+    for (int i = 0; i < outputInfo.GetCount(); ++i)
+        outputs.push_back(std::make_unique<CWatchedParam>(outputInfo.GetAt(i)));
+
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = &HostProcedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "TonvarDefaultSkinHost";
+    RegisterClassA(&windowClass);
+    HWND host = CreateWindowExA(0, "TonvarDefaultSkinHost", "default skin", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                0, 0, 1300, 860, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, host);
+    {
+        SkinEngine::CGUISkinWindow window;
+        window.SetReportEnabled(false);
+        ASSERT_NE(nullptr, window.LoadSkinFile(path.c_str()));
+        SkinEngine::CSkinModel& model = window.GetSkinModel();
+        for (size_t i = 0; i < inputs.size(); ++i)
+            ASSERT_TRUE(model.AddParam(("dsp.input" + std::to_string(i)).c_str(), inputs[i].get(), 7, 0));
+        for (size_t i = 0; i < outputs.size(); ++i)
+            ASSERT_TRUE(model.AddParam(("dsp.output" + std::to_string(i)).c_str(), outputs[i].get(), 7, 0));
+        for (const char* action : {"OpenMenu", "Undo", "Redo", "LoadPreset", "SavePreset", "DisplayAbout"})
+            model.AddAction(action, new DataModel::Objects::CAction(), 1);
+        for (auto& p : inputs)
+            p->asked = 0;
+        for (auto& p : outputs)
+            p->asked = 0;
+
+        const bool created = window.Create(GUI::CWidgetAdapter::WidgetFromHandle(host), path.c_str());
+        std::string report;
+        for (const auto& entry : window.GetMessageLog().GetEntries())
+            if (entry.kind <= 1)
+                report += std::to_string(entry.kind) + ": " + entry.text.GetText() + "\n";
+        EXPECT_TRUE(created);
+        EXPECT_TRUE(window.IsSkinLoaded());
+        EXPECT_EQ("", report) << "no error and no warning";
+
+        for (size_t i = 0; i < inputs.size(); ++i)
+            EXPECT_GT(inputs[i]->asked, 0)
+                << "dsp.input" << i << " (" << inputs[i]->GetInfo().GetName() << ") is bound by no widget";
+        for (size_t i = 0; i < outputs.size(); ++i)
+            EXPECT_GT(outputs[i]->asked, 0)
+                << "dsp.output" << i << " (" << outputs[i]->GetInfo().GetName() << ") is shown by no widget";
+
+        // a fixed size that fits a 1280 x 800 screen
+        const Graphics::C2DSize size = window.GetSize();
+        EXPECT_GT(size.width, 0);
+        EXPECT_GT(size.height, 0);
+        EXPECT_LE(size.width, 1280);
+        EXPECT_LE(size.height, 800);
+    }
+    DestroyWindow(host);
+}
