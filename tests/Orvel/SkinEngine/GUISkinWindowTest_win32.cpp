@@ -736,4 +736,30 @@ TEST_F(SkinWindowTest, OpacityOfAForeignTopLevelWindow)
     }
 }
 
+TEST_F(SkinWindowTest, WidgetWindowsOpenOnlyAfterACompleteParse)
+{
+    SkinTestFiles::WriteBmp24(folder, "dot.bmp", 8, 8,
+                              [](int, int) {
+                                  return SkinTestFiles::CRGB{0, 0, 255};
+                              });
+    // A windowless widget under a system root gets a native host, opened once
+    // the skin is built.
+    ASSERT_TRUE(
+        Load(Write(R"(<SKIN light_mode="false" width="40" height="40"><IMAGE image="dot.bmp"/></SKIN>)")))
+        << Report();
+    EXPECT_NE(nullptr, GetWindow(window->GetHandle(), GW_CHILD));
+    window->Destroy();
+
+    // The same widget in a skin that breaks after it: its window is never
+    // opened and the widget goes with the failed build.
+    window->SetReportEnabled(false);
+    EXPECT_FALSE(
+        Load(Write(R"(<SKIN light_mode="false" width="40" height="40"><IMAGE image="dot.bmp"/><x></SKIN>)",
+                   "broken.xml")));
+    EXPECT_FALSE(window->IsCreated());
+    window->SetReportEnabled(true);
+    // The next skin builds on a clean slate.
+    ASSERT_TRUE(Load(Write(R"(<SKIN width="20" height="20"/>)", "after.xml"))) << Report();
+}
+
 } // namespace
