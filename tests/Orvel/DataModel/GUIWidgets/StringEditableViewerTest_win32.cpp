@@ -140,3 +140,54 @@ TEST_F(StringViewerTest, ARightPressResetsToTheDefaultInOneCaptureEvenWhenAlread
     EXPECT_TRUE(strings.Pairs(2));
     EXPECT_EQ(0, log.created);
 }
+
+namespace
+{
+
+// The visible top-level windows of this thread owned by 'owner'.
+std::vector<HWND> OwnedWindows(HWND owner)
+{
+    struct Search
+    {
+        HWND owner;
+        std::vector<HWND> found;
+    } search{owner, {}};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL
+        {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (::GetWindow(window, GW_OWNER) == s->owner && ::IsWindowVisible(window))
+                s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+} // namespace
+
+TEST(StringViewerDialog, AClickOpensTheStringFineEditDialogAtTheClickPointAndTheWidgetClosesIt)
+{
+    CCaptureString text;
+    text.SetValue("hello");
+    CHost host;
+    auto* widget = host.Add(new CGUIStringEditableViewer(&text), kX, kY);
+    const Graphics::C2DSize size = widget->GetGraphics().GetSize();
+    const int cx = kX + size.width / 2;
+    const int cy = kY + size.height / 2;
+    EXPECT_TRUE(OwnedWindows(host.top).empty());
+    host.Click(cx, cy);
+    // The dialog is shown through its thread's queue.
+    GUI::Testing::PumpUntil([&] { return !OwnedWindows(host.top).empty(); }, 2000);
+    const std::vector<HWND> dialogs = OwnedWindows(host.top);
+    ASSERT_EQ(1u, dialogs.size());
+    POINT screen = {cx, cy};
+    ::ClientToScreen(host.window, &screen);
+    RECT rect = {};
+    ::GetWindowRect(dialogs[0], &rect);
+    EXPECT_EQ(screen.x, rect.left);
+    EXPECT_EQ(screen.y, rect.top);
+    host.root->RemoveAllChildren();
+    EXPECT_FALSE(::IsWindow(dialogs[0]));
+}
