@@ -762,4 +762,23 @@ TEST_F(SkinWindowTest, WidgetWindowsOpenOnlyAfterACompleteParse)
     ASSERT_TRUE(Load(Write(R"(<SKIN width="20" height="20"/>)", "after.xml"))) << Report();
 }
 
+TEST_F(SkinWindowTest, ThreadedTicksStillRunOnTheGUIThread)
+{
+    ASSERT_TRUE(Load(
+        Write(R"(<SKIN width="20" height="20" refresh_priority="normal" model_thread_refresh_time="20"/>)")))
+        << Report();
+    ASSERT_TRUE(window->GetThreadedTimer().IsEnabled());
+    class CThreadRecord : public virtual Core::ICommand
+    {
+    public:
+        void Execute() override { thread = GetCurrentThreadId(); }
+        DWORD thread = 0;
+    } record;
+    EXPECT_TRUE(window->GetCommandQueue().InvokeAsync(&record, false));
+    const DWORD start = GetTickCount();
+    while (record.thread == 0 && GetTickCount() - start < 3000)
+        Pump(10);
+    EXPECT_EQ(GetCurrentThreadId(), record.thread);
+}
+
 } // namespace
