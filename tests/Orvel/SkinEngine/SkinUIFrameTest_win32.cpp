@@ -101,8 +101,11 @@ bool OpenTestWidget(CSkinUIElementsHandler& handler, const IConstNamedAttributes
     const char* id = attributes.GetAttribute("id");
     widget->id = id ? id : "";
     bool result = handler.PushTextStyle(attributes);
-    result =
-        handler.AddWidget(widget, attributes, true, Core::C2DPoint(10, 10), false, false, true) && result;
+    // The mouse-sensitive default of the element: true unless the test says so.
+    const char* sensitiveDefault = attributes.GetAttribute("test_sensitive_default");
+    const bool byDefault = !sensitiveDefault || std::string(sensitiveDefault) != "false";
+    result = handler.AddWidget(widget, attributes, byDefault, Core::C2DPoint(10, 10), false, false, true) &&
+             result;
     if (attributes.GetAttribute("param_id"))
         handler.BindParam(*widget, attributes);
     return result;
@@ -329,6 +332,9 @@ TEST_F(SkinUIFrame, OpacityMouseSensitivityVisibilityAndBuffering)
         {R"(opacity="abc")", 1.0f, true, true, false},
         {R"(opacity="nan")", 1.0f, true, true, false},
         {R"(opacity="0.3" mouse_sensitive="yes")", 0.3f, true, true, false},
+        {R"(test_sensitive_default="false" mouse_sensitive="yes")", 1.0f, false, true, false},
+        {R"(test_sensitive_default="false" mouse_sensitive="true")", 1.0f, true, true, false},
+        {R"(test_sensitive_default="false")", 1.0f, false, true, false},
         {R"(mouse_sensitive="false" visible="false")", 1.0f, false, false, false},
         {R"(visible="no")", 1.0f, true, true, false},
         {R"(buffered="false" anti_flicker="true")", 1.0f, true, true, false},
@@ -358,6 +364,26 @@ TEST_F(SkinUIFrame, NestedWidgetsBecomeLightChildrenOfTheirParentWidget)
     EXPECT_EQ(outer, LiveWidgets("inner").at(0)->GetParent());
     EXPECT_EQ(&root, LiveWidgets("next").at(0)->GetParent());
     EXPECT_EQ(&root, outer->GetParent());
+}
+
+TEST_F(SkinUIFrame, ASystemWidgetGetsAWindowOfItsOwnWhoseRootTakesItsChildren)
+{
+    ASSERT_TRUE(
+        Load(R"(<TEST_WIDGET id="native" system_widget="true"><TEST_WIDGET id="inner"/></TEST_WIDGET>)"
+             R"(<TEST_WIDGET id="light"/>)"))
+        << ::testing::PrintToString(Errors());
+    CTestWidget* native = LiveWidgets("native").at(0);
+    // The root of its own adapter, not a child of the light parent.
+    EXPECT_EQ(nullptr, native->GetParent());
+    EXPECT_EQ(native, LiveWidgets("inner").at(0)->GetParent());
+    EXPECT_EQ(&root, LiveWidgets("light").at(0)->GetParent());
+    // In light mode off, every widget gets a window of its own.
+    log.ClearMessages();
+    data.Clear();
+    handler.ResetHandlerState();
+    handler.SetLightMode(false);
+    ASSERT_TRUE(Load(R"(<TEST_WIDGET id="again"/>)"));
+    EXPECT_EQ(nullptr, LiveWidgets("again").at(0)->GetParent());
 }
 
 // ---- open list, stacks and state -------------------------------------------
