@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "Orvel/DataModel/GUIWidgets/TextViewers_win32.h"
 #include "Orvel/DataModel/GUIWidgets/WidgetStates.h"
 #include "Orvel/GUI/StandardLightWidgets_win32.h"
+#include "Orvel/GUI/TextEditBox_win32.h"
 #include "Orvel/GUI/Tooltip_win32.h"
 #include "Orvel/Graphics/FontManager_win32.h"
 #include "Orvel/Graphics/Font_win32.h"
@@ -234,6 +236,63 @@ bool OpenParamText(CSkinUIElementsHandler& handler, const IConstNamedAttributes&
     return result;
 }
 
+// The colours, edges, font and typing mode of a native edit box, then its
+// native-widget attributes and its place ("width" x "height", 100 x 20 when
+// absent); true when both of the last succeeded.
+bool ParseEditBoxAttributes(CSkinUIElementsHandler& handler, GUI::Widgets::CTextEditBoxBase& box,
+                            const IConstNamedAttributes& attributes)
+{
+    box.SetTextColor(Graphics::CRGBColor::FromColorRef(uint32_t(handler.GetCurrentTextColor())));
+    if (const char* value = attributes.GetAttribute("background_color"))
+    {
+        if (std::strchr(value, '#'))
+        {
+            const Graphics::CRGBColor color =
+                Graphics::CRGBColor::FromColorRef(ParseColorAttribute(attributes, "background_color", 0));
+            box.SetBackgroundColor(color);
+            box.SetTextBackgroundColor(color);
+        }
+    }
+    if (const char* value = attributes.GetAttribute("background_edit_color"))
+    {
+        if (std::strchr(value, '#'))
+            box.SetTextBackgroundColor(Graphics::CRGBColor::FromColorRef(
+                ParseColorAttribute(attributes, "background_edit_color", 0)));
+    }
+    box.SetClientEdge(!IsAttributeExactly(attributes, "show_edges", "false"));
+    box.SetFont(handler.GetCurrentFont());
+    box.SetUpdateOnChange(IsAttributeExactly(attributes, "change_on_type", "true"));
+    bool result = handler.ParseSystemWidgetAttributes(box, attributes);
+    const Core::C2DPoint size(ReadIntegerAttribute(attributes, "width", 100),
+                              ReadIntegerAttribute(attributes, "height", 20));
+    result = handler.PlaceNativeWidget(&box, attributes, size, false, false) && result;
+    return result;
+}
+
+bool OpenTextEditBox(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
+{
+    handler.PushTextStyle(attributes);
+    auto* box = new CGUISysStringEditBox(handler.GetLookupModel().GetNotFoundString());
+    handler.BindString(box->GetControl(), attributes);
+    DataModel::Controls::CStringControl& control = box->GetControl();
+    const bool result = ParseEditBoxAttributes(handler, *box, attributes);
+    handler.GetSkinUI()->AddCaptureSource(&control);
+    return result;
+}
+
+bool OpenParamTextEditBox(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
+{
+    handler.PushTextStyle(attributes);
+    auto* box = new CGUISysParamTextEditBox(handler.GetLookupModel().GetNotFoundParam());
+    handler.BindParam(box->GetControl(), attributes);
+    DataModel::Controls::CParamTextControl& control = box->GetControl();
+    bool result = handler.GetModelFactory().ParseValueFormat(control.GetConverter(), attributes);
+    control.Update();
+    result = ParseEditBoxAttributes(handler, *box, attributes) && result;
+    handler.GetSkinUI()->AddCaptureSource(&control);
+    return result;
+}
+
 bool OpenTooltip(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
 {
     GUI::Widgets::CTooltipBase* tooltip = nullptr;
@@ -379,8 +438,10 @@ void RegisterTextWidgetElements(CSkinUIElementsHandler& handler, bool preParse)
     } elements[] = {
         {"TEXT", &OpenText},
         {"TEXT_FIELD", &OpenTextField},
+        {"TEXT_EDIT_BOX", &OpenTextEditBox},
         {"PARAM_TEXT", &OpenParamText},
         {"PARAM_TEXT_CONTROL", &OpenParamTextControl},
+        {"PARAM_TEXT_EDIT_BOX", &OpenParamTextEditBox},
         {"IMAGE_ACTION_BUTTON", &OpenImageActionButton},
         {"INVISIBLE_ACTION_BUTTON", &OpenInvisibleActionButton},
         {"IMAGE_GROUP_BOX", &OpenImageGroupBox},

@@ -13,8 +13,10 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Orvel/Containers/NamedAttributes.h"
@@ -475,4 +477,117 @@ TEST_F(SkinUIWinTextElements, TooltipsTakeTheirStyleAndColoursWhenTheirWindowsAr
     ASSERT_EQ(before + 2, tips.size());
     for (size_t i = before; i < tips.size(); ++i)
         EXPECT_NE(0, ::GetWindowLongA(tips[i], GWL_STYLE) & TTS_BALLOON) << i;
+}
+
+namespace
+{
+
+// The edit controls inside a window, in the order the layout placed them
+// (left to right, top to bottom).
+std::vector<HWND> EditBoxes(HWND top)
+{
+    std::vector<HWND> found;
+    ::EnumChildWindows(
+        top,
+        [](HWND window, LPARAM list) -> BOOL
+        {
+            char name[16] = {};
+            ::GetClassNameA(window, name, sizeof name);
+            if (std::string(name) == "Edit")
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    auto place = [](HWND window)
+    {
+        RECT rect = {};
+        ::GetWindowRect(window, &rect);
+        return std::make_pair(rect.top, rect.left);
+    };
+    std::sort(found.begin(), found.end(), [&](HWND a, HWND b) { return place(a) < place(b); });
+    return found;
+}
+
+// Counts capture marks of a skin's capture source.
+struct CMarks
+{
+    explicit CMarks(Core::IConstCapture& source)
+        : source(source), begin(this, &CMarks::Begin), end(this, &CMarks::End)
+    {
+        source.GetCaptureBeginEvent().AddListener(&begin);
+        source.GetCaptureEndEvent().AddListener(&end);
+    }
+    ~CMarks()
+    {
+        source.GetCaptureBeginEvent().RemoveListener(&begin);
+        source.GetCaptureEndEvent().RemoveListener(&end);
+    }
+    void Begin() { ++begins; }
+    void End() { ++ends; }
+    Core::IConstCapture& source;
+    Core::TCommand<CMarks> begin;
+    Core::TCommand<CMarks> end;
+    int begins = 0;
+    int ends = 0;
+};
+
+void Type(HWND edit, const char* text, bool enter)
+{
+    ::SendMessageA(edit, WM_SETFOCUS, 0, 0);
+    ::SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    for (const char* c = text; *c; ++c)
+        ::SendMessageA(edit, WM_CHAR, WPARAM(uint8_t(*c)), 1);
+    if (enter)
+        ::SendMessageA(edit, WM_CHAR, 13, 1);
+}
+
+} // namespace
+
+TEST_F(SkinUIWinTextElements, EditBoxesWriteOnEnterAndFocusLossUnlessChangeOnTypeAndCaptureTheSkin)
+{
+    Host();
+    ASSERT_TRUE(Load(std::string(kParam) + R"(<STRING id="s" default="old"/>
+        <TEXT_EDIT_BOX string_id="s" width="120"/>
+        <PARAM_TEXT_EDIT_BOX param_id="gain"/>
+        <TEXT_EDIT_BOX string_id="s" change_on_type="true" show_edges="false"/>)"))
+        << Errors();
+    const std::vector<HWND> edits = EditBoxes(top);
+    ASSERT_EQ(3u, edits.size());
+    RECT rect = {};
+    ::GetWindowRect(edits[0], &rect);
+    EXPECT_EQ(120, rect.right - rect.left);
+    EXPECT_EQ(20, rect.bottom - rect.top);
+    ::GetWindowRect(edits[1], &rect);
+    EXPECT_EQ(100, rect.right - rect.left);
+    EXPECT_NE(0, ::GetWindowLongA(edits[0], GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(0, ::GetWindowLongA(edits[2], GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+
+    TString* s = FindString("s");
+    TParam* gain = FindParam("gain");
+    CMarks skin(data);
+    Type(edits[0], "new", false);
+    EXPECT_EQ(std::string("old"), s->GetValue());
+    EXPECT_TRUE(data.IsCaptured());
+    ::SendMessageA(edits[0], WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(std::string("new"), s->GetValue());
+    EXPECT_FALSE(data.IsCaptured());
+    EXPECT_EQ(1, skin.begins);
+    EXPECT_EQ(1, skin.ends);
+
+    Type(edits[2], "typed", false);
+    EXPECT_EQ(std::string("typed"), s->GetValue()); // at every keystroke
+    ::SendMessageA(edits[2], WM_KILLFOCUS, 0, 0);
+
+    struct Case
+    {
+        const char* typed;
+        float expected;
+    };
+    for (const Case& c : {Case{"7.5 dB", 7.5f}, Case{"letters", 7.5f}, Case{"25", 10.0f}, Case{"-3", 0.0f}})
+    {
+        Type(edits[1], c.typed, true);
+        EXPECT_FLOAT_EQ(c.expected, gain->GetValue()) << c.typed;
+        ::SendMessageA(edits[1], WM_KILLFOCUS, 0, 0);
+        EXPECT_FALSE(gain->IsCaptured()) << c.typed;
+    }
 }
