@@ -231,7 +231,8 @@ protected:
 
     float Param(int index) { return core.params.Param(index).GetValue(); }
 
-    SCoreFixture core;
+    // the product's factory presets
+    SCoreFixture core{PluginTest::FactoryPresetsFile()};
     CGUIConnections connections;
     CFakeHost host;
     CFakeUI ui;
@@ -266,9 +267,12 @@ TEST_F(EditorCommands, TheMenuListsTheFactoryPresetsThenTheCommandsInOrder)
     std::vector<std::string> expected = {"> Factory Presets", "-", "Set Preset Skin...", "Use Global Skin"};
     expected.insert(expected.end(), TailItems.begin(), TailItems.end());
     EXPECT_EQ(expected, ui.Texts());
-    ASSERT_EQ(size_t(presets->GetCount()), ui.subMenu.size());
-    for (int i = 0; i < presets->GetCount(); ++i)
-        EXPECT_EQ(presets->GetAt(i)->GetName(), ui.subMenu[size_t(i)].text);
+    // the names of the presets file, in its order
+    const std::vector<std::string> names = {"Flat", "Gentle Widening", "Mid Presence", "Side Low Cut",
+                                            "Mastering with Limiter"};
+    ASSERT_EQ(names.size(), ui.subMenu.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(names[i], ui.subMenu[i].text);
     // the preset has its own skin: "Use Global Skin" can be chosen, unchecked
     EXPECT_TRUE(ui.shown[3].enabled);
     EXPECT_FALSE(ui.shown[3].checked);
@@ -315,11 +319,12 @@ TEST_F(EditorCommands, TheManualItemIsOfferedOnlyWhenItsFileExists)
 TEST_F(EditorCommands, AFactoryPresetChosenInTheMenuLoadsAndCanBeUndone)
 {
     Orvel::Audio::Plugin::TPluginPresets* presets = connections.GetPresets();
-    ASSERT_GT(presets->GetCount(), 0);
-    // the state the first preset brings, read from a second core
-    SCoreFixture reference;
-    reference.core.GetGUIConnections().GetPresets()->GetAt(0)->Load();
-    const std::string presetName = presets->GetAt(0)->GetName();
+    ASSERT_GT(presets->GetCount(), 2);
+    // the state the third preset brings, read from a second core
+    SCoreFixture reference(PluginTest::FactoryPresetsFile());
+    reference.core.GetGUIConnections().GetPresets()->GetAt(2)->Load();
+    const std::string presetName = presets->GetAt(2)->GetName();
+    EXPECT_EQ("Mid Presence", presetName);
     // a parameter moved away from the preset's value first
     int differing = -1;
     for (int i = 1; i < core.params.GetCount() && differing < 0; ++i)
@@ -333,6 +338,7 @@ TEST_F(EditorCommands, AFactoryPresetChosenInTheMenuLoadsAndCanBeUndone)
     ui.choice = presetName;
     commands->OpenMenu();
     EXPECT_FLOAT_EQ(reference.params.Param(differing).GetValue(), Param(differing));
+    EXPECT_STREQ("Mid Presence", core.core.GetProgramName().GetText());
 
     // one undo step back: the undo action is queued on the GUI thread
     IConstAction* undo = commands->FindAction("Undo");
