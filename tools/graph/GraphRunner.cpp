@@ -141,6 +141,28 @@ HRESULT SelectPreset(IBaseFilter* filter, long index, GraphResult& result)
     return S_OK;
 }
 
+// WaitForCompletion in steps of 10 ms, dispatching the thread's window
+// messages and calling the caller's hook between steps.
+HRESULT WaitPumping(IMediaEvent* events, const GraphOptions& options, LONG& code)
+{
+    const DWORD start = GetTickCount();
+    for (;;)
+    {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        options.whileRunning();
+        const HRESULT hr = events->WaitForCompletion(10, &code);
+        if (hr != E_ABORT)
+            return hr;
+        if (GetTickCount() - start >= options.timeoutMs)
+            return E_ABORT;
+    }
+}
+
 } // namespace
 
 bool ParseClassId(const std::string& text, CLSID& classId)
@@ -316,7 +338,10 @@ HRESULT RunGraph(const GraphOptions& options, GraphResult& result)
         return Fail(result, "running the graph", hr);
     }
     LONG code = 0;
-    hr = events->WaitForCompletion(LONG(options.timeoutMs), &code);
+    if (options.whileRunning)
+        hr = WaitPumping(events.Get(), options, code);
+    else
+        hr = events->WaitForCompletion(LONG(options.timeoutMs), &code);
     const HRESULT stopped = control->Stop();
     if (hr == E_ABORT)
         return Fail(result,

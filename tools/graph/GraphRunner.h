@@ -12,6 +12,7 @@
 #include <unknwn.h>
 #include <strmif.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct GraphOptions
     // Save the filter's state (IPersistStream) after the run.
     bool saveState = false;
     DWORD timeoutMs = 60000;
+    // When set, the wait for the end of the stream dispatches the calling
+    // thread's window messages (windows of this thread stay alive while the
+    // graph streams) and calls this every few milliseconds.
+    std::function<void()> whileRunning;
 };
 
 struct GraphResult
