@@ -142,7 +142,8 @@ HRESULT SelectPreset(IBaseFilter* filter, long index, GraphResult& result)
 }
 
 // WaitForCompletion in steps of 10 ms, dispatching the thread's window
-// messages and calling the caller's hook between steps.
+// messages and calling the caller's hook between steps; S_FALSE when the
+// hook asked to stop.
 HRESULT WaitPumping(IMediaEvent* events, const GraphOptions& options, LONG& code)
 {
     const DWORD start = GetTickCount();
@@ -154,7 +155,8 @@ HRESULT WaitPumping(IMediaEvent* events, const GraphOptions& options, LONG& code
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        options.whileRunning();
+        if (!options.whileRunning())
+            return S_FALSE;
         const HRESULT hr = events->WaitForCompletion(10, &code);
         if (hr != E_ABORT)
             return hr;
@@ -318,6 +320,7 @@ HRESULT RunGraph(const GraphOptions& options, GraphResult& result)
 
     TComPtr<CTestSinkFilter> sink = CTestSinkFilter::Create();
     sink->AcceptWhen(IsAudioType);
+    sink->SetReceiveDelay(options.receiveDelayMs);
     hr = filters.Add(sink->AsFilter(), L"WAV writer");
     if (FAILED(hr))
         return Fail(result, "adding the sink", hr);
@@ -342,6 +345,9 @@ HRESULT RunGraph(const GraphOptions& options, GraphResult& result)
         hr = WaitPumping(events.Get(), options, code);
     else
         hr = events->WaitForCompletion(LONG(options.timeoutMs), &code);
+    result.stoppedEarly = hr == S_FALSE;
+    if (result.stoppedEarly)
+        code = EC_COMPLETE;
     const HRESULT stopped = control->Stop();
     if (hr == E_ABORT)
         return Fail(result,

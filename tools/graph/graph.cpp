@@ -235,7 +235,7 @@ int main(int argc, char** argv)
         if (!editor.WaitForStatusChange(10000))
             std::fprintf(stderr, "tonvar-graph: the editor reported no status within 10 s\n");
         options.filterInstance = filter.Get();
-        options.whileRunning = [] {};
+        options.whileRunning = [] { return true; };
     }
     GraphResult result;
     const HRESULT hr = RunGraph(options, result);
