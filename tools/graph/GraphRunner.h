@@ -54,7 +54,7 @@ struct GraphResult
     long presetCount = -1;
     std::wstring presetName; // the selected preset's name
     std::vector<uint8_t> stateOut;
-    std::string error; // what failed, when the run failed
+    std::string error;         // what failed, when the run failed
     bool stoppedEarly = false; // whileRunning stopped the graph
 };
 
