@@ -6,13 +6,41 @@
 # (build/native-release/tools); then, in a wine prefix of its own
 # (build/product-wine-prefix), registers the DLL with regsvr32 and streams a
 # generated stereo WAV file through the filter in wine's DirectShow filter
-# graph (file source, WAVE parser, the filter, a sink that writes a WAV file).
-# The render tool stays the quick path: it renders the same signal through
+# graph (file source, WAVE parser, the filter, a sink that writes a WAV file),
+# with the filter's editor open in its property page as a host shows it; wine
+# draws on a virtual X display (Xvfb) started here, and the editor's window is
+# captured into build/product-run/editor.png after the run. The render tool stays the quick path: it renders the same signal through
 # the equalizer alone and prints its real-time factor. The test programs are
 # built by scripts/test-all.sh, not here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+out="$root/build/product-run"
+dll="$root/build/windows/WideningTonvar.dll"
+graph="$root/build/windows/tools/tonvar-graph.exe"
+export ORVEL_WINEPREFIX="$root/build/product-wine-prefix"
+# wine's X11 driver on a virtual display of our own (Xvfb, started below):
+# the editor's window has real pixels to capture
+export ORVEL_WINE_GRAPHICS=x11
+# wine's own paths: the unix root is drive Z:
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+# The main job's wine part, run by this script on the virtual display: the DLL
+# registered in a private wine prefix and run in a filter graph with its
+# editor open in the filter's property page.
+if [ "${1:-}" = "--wine-part" ]; then
+  "$root/scripts/wine-session.sh" start
+  trap '"$root/scripts/wine-session.sh" stop' EXIT
+  WINEDEBUG=-all "$root/scripts/wine-run.sh" regsvr32 /s "$(winpath "$dll")" ||
+    { echo "run-product: regsvr32 could not register $dll in $ORVEL_WINEPREFIX" >&2; exit 1; }
+  echo "Registered: $dll (wine prefix $ORVEL_WINEPREFIX)"
+  # the graph tool's own messages only (wine's channels off)
+  WINEDEBUG=-all "$root/scripts/wine-run.sh" "$graph" "$(winpath "$out/test-signal.wav")" \
+    "$(winpath "$out/test-signal-graph.wav")" --state-out "$(winpath "$out/test-signal-graph.state")" \
+    --editor-png "$(winpath "$out/editor.png")"
+  exit 0
+fi
+
 jobs=${ORVEL_JOBS:-$(nproc)}
 "$root/scripts/bootstrap.sh"
 cmake --preset windows >/dev/null
@@ -22,7 +50,6 @@ cmake --build --preset native-release -j"$jobs" --target tonvar-render tonvar-si
 
 # The test signal: stereo 16-bit PCM (what the filter takes: 8 or 16-bit PCM, 32-bit float).
 tools="$root/build/native-release/tools"
-out="$root/build/product-run"
 mkdir -p "$out"
 "$tools/tonvar-signal" "$out/test-signal.wav" 4 44100 pcm16
 
@@ -37,25 +64,17 @@ factor=$(grep -o '[0-9.]*x real time' "$render_log" | tail -n 1)
 echo "Rendered (render tool, release build): $out/test-signal-rendered.wav, ${factor:-real-time factor not reported}"
 
 # The main job: the DLL registered in a private wine prefix and run in a filter graph.
-dll="$root/build/windows/WideningTonvar.dll"
-graph="$root/build/windows/tools/tonvar-graph.exe"
 for file in "$dll" "$graph"; do
   [ -f "$file" ] || { echo "run-product: $file was not built" >&2; exit 1; }
 done
-export ORVEL_WINEPREFIX="$root/build/product-wine-prefix"
-# wine's own paths: the unix root is drive Z:
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
-"$root/scripts/wine-session.sh" start
-trap '"$root/scripts/wine-session.sh" stop' EXIT
-WINEDEBUG=-all "$root/scripts/wine-run.sh" regsvr32 /s "$(winpath "$dll")" ||
-  { echo "run-product: regsvr32 could not register $dll in $ORVEL_WINEPREFIX" >&2; exit 1; }
-echo "Registered: $dll (wine prefix $ORVEL_WINEPREFIX)"
-# the graph tool's own messages only (wine's channels off)
-WINEDEBUG=-all "$root/scripts/wine-run.sh" "$graph" "$(winpath "$out/test-signal.wav")" \
-  "$(winpath "$out/test-signal-graph.wav")" --state-out "$(winpath "$out/test-signal-graph.state")"
+# a prefix made for the null display driver keeps it: make it again
+if [ -f "$ORVEL_WINEPREFIX/.orvel-null-display" ]; then
+  rm -rf "$ORVEL_WINEPREFIX"
+fi
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --wine-part
 echo "Processed through the DirectShow graph: $out/test-signal-graph.wav (from $out/test-signal.wav;" \
   "the filter's saved state: $out/test-signal-graph.state)."
+echo "The editor as the filter's property page showed it after the run: $out/editor.png"
 echo "run-product: built the product for Windows x64 (build/windows, the DLL $dll and the graph tool) and the" \
   "render tool for Linux (build/native-release/tools/tonvar-render, ${factor:-?}); the DLL registers and" \
-  "streams in wine's filter graph;" \
-  "the editor does not exist yet (the property page shows an empty placeholder)."
+  "streams in wine's filter graph, and its editor opens in the property page."

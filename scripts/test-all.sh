@@ -5,16 +5,19 @@
 #   native     gcc Debug with AddressSanitizer + UBSan, warnings as errors: every
 #              test, the replay of the fuzz corpora, the area dependency check
 #   tsan       the tests labelled "threads" under ThreadSanitizer
-#   windows    the mingw-w64 build, its tests under wine
+#   windows    the mingw-w64 build, its tests under wine (null display driver)
+#   screen     the tests labelled "screen" of the mingw-w64 build (the editor
+#              on a real display): wine's X11 driver on a virtual X server
+#              (Xvfb) started here, in a wine prefix of their own
 # The last line sums up every stage. Exit status 1 when any stage failed.
 #
 # Environment: ORVEL_JOBS (parallel jobs, default: the number of cores),
-# ORVEL_STAGES (the stages to run, default "format generated native tsan windows").
+# ORVEL_STAGES (the stages to run, default "format generated native tsan windows screen").
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${ORVEL_JOBS:-$(nproc)}
-stages=${ORVEL_STAGES:-format generated native tsan windows}
+stages=${ORVEL_STAGES:-format generated native tsan windows screen}
 
 "$root/scripts/bootstrap.sh" || { echo "test-all: bootstrap failed"; exit 1; }
 
@@ -115,7 +118,7 @@ if wanted windows; then
   if build windows windows; then
     if "$root/scripts/wine-session.sh" start; then
       trap '"$root/scripts/wine-session.sh" stop' EXIT
-      ctest_stage windows windows "$t" --retry-silent -- --preset windows -j"$jobs"
+      ctest_stage windows windows "$t" --retry-silent -- --preset windows -j"$jobs" -LE '^screen$'
       "$root/scripts/wine-session.sh" stop
       trap - EXIT
     else
@@ -123,6 +126,27 @@ if wanted windows; then
     fi
   else
     record windows FAILED "build failed" "$t"
+  fi
+fi
+
+if wanted screen; then
+  t=$(date +%s)
+  if build windows windows; then
+    # its own prefix: a prefix keeps the display driver it was made with
+    echo "=== screen: tests (wine's X11 driver on Xvfb) ==="
+    if ORVEL_WINEPREFIX="$root/build/wine-x11-prefix" ORVEL_WINE_GRAPHICS=x11 \
+      xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+        "$0/scripts/wine-session.sh" start || exit 3
+        "$0/scripts/run-ctest.sh" screen build/windows --retry-silent -- --preset windows -j1 -L "^screen$"
+        status=$?
+        "$0/scripts/wine-session.sh" stop
+        exit $status' "$root"; then
+      record screen ok "$(cat build/windows/ctest-screen.summary)" "$t"
+    else
+      record screen FAILED "$(cat build/windows/ctest-screen.summary 2>/dev/null || echo "wine or Xvfb did not start")" "$t"
+    fi
+  else
+    record screen FAILED "build failed" "$t"
   fi
 fi
 

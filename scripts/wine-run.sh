@@ -56,13 +56,21 @@ if [ ! -f "$WINEPREFIX/.orvel-ready" ]; then
   fi
 fi
 # Windows are made by wine's null display driver: the tests create windows,
-# message boxes and timers without an X display (once per prefix).
-if [ ! -f "$WINEPREFIX/.orvel-null-display" ]; then
+# message boxes and timers without an X display (once per prefix). A prefix
+# made with ORVEL_WINE_GRAPHICS=x11 uses wine's X11 driver instead (real
+# pixels, on the display in DISPLAY, e.g. Xvfb's); a prefix keeps the driver
+# it was made with.
+graphics=${ORVEL_WINE_GRAPHICS:-null}
+case "$graphics" in
+  null | x11) ;;
+  *) echo "wine-run: ORVEL_WINE_GRAPHICS must be null or x11, not \"$graphics\"" >&2; exit 2 ;;
+esac
+if [ ! -f "$WINEPREFIX/.orvel-null-display" ] && [ ! -f "$WINEPREFIX/.orvel-x11-display" ]; then
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/.orvel-null-display" ]; then
-      "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >>"$WINEPREFIX.log" 2>&1 &&
-        touch "$WINEPREFIX/.orvel-null-display"
+    if [ ! -f "$WINEPREFIX/.orvel-null-display" ] && [ ! -f "$WINEPREFIX/.orvel-x11-display" ]; then
+      "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$graphics" /f </dev/null >>"$WINEPREFIX.log" 2>&1 &&
+        touch "$WINEPREFIX/.orvel-$graphics-display"
       # before a session starts its persistent server, the server of this
       # call must be gone
       if [ "${1:-}" = "--prepare" ]; then

@@ -141,6 +141,30 @@ HRESULT SelectPreset(IBaseFilter* filter, long index, GraphResult& result)
     return S_OK;
 }
 
+// WaitForCompletion in steps of 10 ms, dispatching the thread's window
+// messages and calling the caller's hook between steps; S_FALSE when the
+// hook asked to stop.
+HRESULT WaitPumping(IMediaEvent* events, const GraphOptions& options, LONG& code)
+{
+    const DWORD start = GetTickCount();
+    for (;;)
+    {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (!options.whileRunning())
+            return S_FALSE;
+        const HRESULT hr = events->WaitForCompletion(10, &code);
+        if (hr != E_ABORT)
+            return hr;
+        if (GetTickCount() - start >= options.timeoutMs)
+            return E_ABORT;
+    }
+}
+
 } // namespace
 
 bool ParseClassId(const std::string& text, CLSID& classId)
@@ -296,6 +320,7 @@ HRESULT RunGraph(const GraphOptions& options, GraphResult& result)
 
     TComPtr<CTestSinkFilter> sink = CTestSinkFilter::Create();
     sink->AcceptWhen(IsAudioType);
+    sink->SetReceiveDelay(options.receiveDelayMs);
     hr = filters.Add(sink->AsFilter(), L"WAV writer");
     if (FAILED(hr))
         return Fail(result, "adding the sink", hr);
@@ -316,7 +341,13 @@ HRESULT RunGraph(const GraphOptions& options, GraphResult& result)
         return Fail(result, "running the graph", hr);
     }
     LONG code = 0;
-    hr = events->WaitForCompletion(LONG(options.timeoutMs), &code);
+    if (options.whileRunning)
+        hr = WaitPumping(events.Get(), options, code);
+    else
+        hr = events->WaitForCompletion(LONG(options.timeoutMs), &code);
+    result.stoppedEarly = hr == S_FALSE;
+    if (result.stoppedEarly)
+        code = EC_COMPLETE;
     const HRESULT stopped = control->Stop();
     if (hr == E_ABORT)
         return Fail(result,

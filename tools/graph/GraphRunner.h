@@ -12,6 +12,7 @@
 #include <unknwn.h>
 #include <strmif.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,14 @@ struct GraphOptions
     // Save the filter's state (IPersistStream) after the run.
     bool saveState = false;
     DWORD timeoutMs = 60000;
+    // The sink waits this long for each buffer (about real time for the
+    // buffers of the system's parser: 0.1 s each); 0: as fast as it can.
+    DWORD receiveDelayMs = 0;
+    // When set, the wait for the end of the stream dispatches the calling
+    // thread's window messages (windows of this thread stay alive while the
+    // graph streams) and calls this every few milliseconds; false from it
+    // stops the graph before the end of the stream.
+    std::function<bool()> whileRunning;
 };
 
 struct GraphResult
@@ -45,7 +54,8 @@ struct GraphResult
     long presetCount = -1;
     std::wstring presetName; // the selected preset's name
     std::vector<uint8_t> stateOut;
-    std::string error; // what failed, when the run failed
+    std::string error;         // what failed, when the run failed
+    bool stoppedEarly = false; // whileRunning stopped the graph
 };
 
 // The class identifier of a braced GUID text; false when the text is none.

@@ -2,17 +2,24 @@
 // system's DirectShow filter graph and writes what comes out as a WAV file.
 //
 //   tonvar-graph IN.wav OUT.wav [--clsid {GUID}] [--preset N] [--state-in FILE] [--state-out FILE]
+//                [--editor-png FILE]
 //
 // The graph: the system's file source and WAVE parser, the filter created by
 // its class identifier (the product's own unless --clsid names another), and
 // a sink that records what reaches it. --state-in loads a state saved
 // through IPersistStream before the run, --preset selects a preset
-// (IStaticFilterPreset), --state-out saves the state after the run. Prints
-// the formats, the frame counts and the output path.
+// (IStaticFilterPreset), --state-out saves the state after the run.
+// --editor-png opens the filter's property page (its editor) in a window of
+// ours as a host does before the run, keeps it alive while the graph streams
+// and writes what the window shows after the run as a PNG file. Prints the
+// formats, the frame counts and the output paths.
 
+#include "tools/graph/EditorPage.h"
 #include "tools/graph/GraphRunner.h"
+#include "tools/graph/PngFile.h"
 #include "tools/graph/WaveFile.h"
 
+#include "OrvelExt/TestHost/ComPtr.h"
 #include "OrvelExt/TestHost/ComScope.h"
 #include "product/Product.h"
 
@@ -27,11 +34,12 @@ namespace
 {
 
 using namespace Tools::Graph;
+using OrvelExt::Testing::TComPtr;
 
 int Usage()
 {
     std::fprintf(stderr, "usage: tonvar-graph IN.wav OUT.wav [--clsid {GUID}] [--preset N] [--state-in FILE] "
-                         "[--state-out FILE]\n");
+                         "[--state-out FILE] [--editor-png FILE]\n");
     return 2;
 }
 
@@ -131,6 +139,7 @@ int main(int argc, char** argv)
     options.filterClass = Product::kFilterClassID;
     std::string stateIn;
     std::string stateOut;
+    std::string editorPng;
     for (int i = 3; i < argc; ++i)
     {
         const std::string option = argv[i];
@@ -163,6 +172,8 @@ int main(int argc, char** argv)
             stateIn = value;
         else if (option == "--state-out")
             stateOut = value;
+        else if (option == "--editor-png")
+            editorPng = value;
         else
             return Usage();
     }
@@ -196,6 +207,35 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "tonvar-graph: COM does not start (%s)\n", HresultText(com.Result()).c_str());
         return 1;
+    }
+    // The editor: the filter made here, so that its page opens before the run.
+    TComPtr<IBaseFilter> filter;
+    CEditorPage editor;
+    if (!editorPng.empty())
+    {
+        if (!options.filterClass)
+        {
+            std::fprintf(stderr, "tonvar-graph: --editor-png needs a filter\n");
+            return 2;
+        }
+        HRESULT made = CoCreateInstance(*options.filterClass, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                        reinterpret_cast<void**>(filter.Receive()));
+        if (FAILED(made))
+        {
+            std::fprintf(stderr, "tonvar-graph: creating the filter failed (%s)\n",
+                         HresultText(made).c_str());
+            return 1;
+        }
+        if (FAILED(editor.Open(filter.Get(), error)))
+        {
+            std::fprintf(stderr, "tonvar-graph: the editor: %s\n", error.c_str());
+            return 1;
+        }
+        // the editor reports its size once its skin is loaded
+        if (!editor.WaitForStatusChange(10000))
+            std::fprintf(stderr, "tonvar-graph: the editor reported no status within 10 s\n");
+        options.filterInstance = filter.Get();
+        options.whileRunning = [] { return true; };
     }
     GraphResult result;
     const HRESULT hr = RunGraph(options, result);
@@ -232,5 +272,16 @@ int main(int argc, char** argv)
     if (options.saveState)
         std::printf("state:   %zu bytes in %s\n", result.stateOut.size(), stateOut.c_str());
     std::printf("written: %s\n", outputPath.c_str());
+    if (!editorPng.empty())
+    {
+        CEditorPage::Pump(500);
+        RgbImage picture;
+        if (!editor.Capture(picture, error) || !WritePngFile(editorPng, picture, error))
+        {
+            std::fprintf(stderr, "tonvar-graph: the editor's picture: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("editor:  %d x %d pixels in %s\n", picture.width, picture.height, editorPng.c_str());
+    }
     return 0;
 }

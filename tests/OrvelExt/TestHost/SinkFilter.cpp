@@ -259,6 +259,13 @@ HRESULT STDMETHODCALLTYPE CTestSinkPin::Receive(IMediaSample* sample)
 {
     if (!sample)
         return E_POINTER;
+    DWORD delay = 0;
+    {
+        CHostAutoLock records(m_filter.m_recordsLock);
+        delay = m_filter.m_receiveDelay;
+    }
+    if (delay > 0)
+        Sleep(delay);
     bool connected = false;
     const void* allocator = nullptr;
     {
@@ -396,6 +403,12 @@ void CTestSinkFilter::SetAllocatorRequirements(std::optional<ALLOCATOR_PROPERTIE
 {
     CHostAutoLock lock(FilterLock());
     m_requirements = requirements;
+}
+
+void CTestSinkFilter::SetReceiveDelay(DWORD milliseconds)
+{
+    CHostAutoLock records(m_recordsLock);
+    m_receiveDelay = milliseconds;
 }
 
 void CTestSinkFilter::SetReceiveResult(HRESULT result)

@@ -125,6 +125,9 @@ public:
     void SetAllocatorRequirements(std::optional<ALLOCATOR_PROPERTIES> requirements);
     // What Receive returns for a sample it records (S_OK by default).
     void SetReceiveResult(HRESULT result);
+    // Each Receive waits this long before it takes the sample (a sink that
+    // renders in about real time); 0 at first.
+    void SetReceiveDelay(DWORD milliseconds);
 
     bool IsConnected() const;
     TComPtr<IPin> ConnectedPin() const;
@@ -194,6 +197,7 @@ private:
     mutable CHostLock m_recordsLock;
     CONDITION_VARIABLE m_changed;
     HRESULT m_receiveResult = S_OK;
+    DWORD m_receiveDelay = 0;
     std::vector<ReceivedSample> m_samples;
     std::vector<ESinkEvent> m_events;
     std::vector<NewSegmentCall> m_segments;
