@@ -9,15 +9,11 @@ namespace Orvel::Audio::Plugin
 namespace
 {
 
-// Reads only whether the stored parameters say how many they are.
-class CParamCountProbe : public virtual Serialization::IDeSerialize
+// Reads nothing: an object field is there or not.
+class CFieldProbe : public virtual Serialization::IDeSerialize
 {
 public:
-    bool DeSerialize(const Serialization::IReadDataStream& stream) override
-    {
-        int32_t count = 0;
-        return stream.ReadInt("paramCount", count);
-    }
+    bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
 };
 
 } // namespace
@@ -37,7 +33,7 @@ bool LoadPresetFile(const char* path, Serialization::ISerializable& state, Core:
         return false;
     }
     int32_t version = 0;
-    CParamCountProbe probe;
+    CFieldProbe probe;
     if (!document.ReadInt("version", version) || !document.ReadObject("inputParams", probe))
     {
         reason.Assign("The file holds no plug-in state.");

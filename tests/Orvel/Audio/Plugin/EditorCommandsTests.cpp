@@ -425,6 +425,8 @@ TEST_F(EditorCommands, ADamagedOrForeignPresetChangesNothingAndSaysWhy)
         {"cut in half", text.substr(0, text.size() / 2), "not a complete XML document"},
         {"empty", "", "not a complete XML document"},
         {"no state", "<?xml version=\"1.0\"?><Preset><name>x</name></Preset>", "holds no plug-in state"},
+        {"a version only", "<?xml version=\"1.0\"?><Preset><version>2</version></Preset>",
+         "holds no plug-in state"},
         {"missing", "", "cannot be read"},
     };
     for (const SCase& c : cases)
