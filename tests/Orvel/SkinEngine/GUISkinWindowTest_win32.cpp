@@ -781,4 +781,16 @@ TEST_F(SkinWindowTest, ThreadedTicksStillRunOnTheGUIThread)
     EXPECT_EQ(GetCurrentThreadId(), record.thread);
 }
 
+TEST_F(SkinWindowTest, MissingFilesAreReportedNeverBuilt)
+{
+    window->SetReportEnabled(false);
+    EXPECT_EQ(nullptr, window->LoadSkinFile(nullptr));
+    const std::string missing = folder.Path("missing.xml");
+    EXPECT_EQ(nullptr, window->LoadSkinFile(missing.c_str()));
+    EXPECT_FALSE(window->Create(frame.GetWidget(), missing.c_str()));
+    EXPECT_FALSE(window->IsSkinLoaded());
+    EXPECT_FALSE(window->Create(nullptr, missing.c_str()));
+    EXPECT_EQ(0u, window->GetMessageLog().GetAllMessagesCount());
+}
+
 } // namespace
