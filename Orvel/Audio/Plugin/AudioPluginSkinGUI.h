@@ -54,9 +54,10 @@ public:
     // The connections (every member null while disconnected).
     const IPluginGUIConnections& GetConnections() const { return connections; }
 
-    // Builds the editor inside parentWindow (or moves a built one there) and
-    // gives it rect. True even when no skin could be loaded (the editor stays
-    // empty); false only for a null parent or when no window could be made.
+    // Builds the editor inside parentWindow (or moves a built one there) at
+    // the position of rect; the editor keeps the size of its skin (Move sizes
+    // it). True even when no skin could be loaded (the editor stays empty);
+    // false only for a null parent or when no window could be made.
     bool Open(void* parentWindow, const Core::C2DRectangle& rect) override;
     // Destroys the native windows; the state and the connections remain.
     void Close() override;

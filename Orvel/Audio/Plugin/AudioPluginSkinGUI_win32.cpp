@@ -320,7 +320,9 @@ bool CAudioPluginSkinGUI::Open(void* parentWindow, const Core::C2DRectangle& rec
             part.isolation.SetSize(part.window.GetSize());
         }
     }
-    SetRect(rect);
+    // the skin keeps its own size; Move gives it another one
+    if (part.isolation.IsCreated())
+        part.isolation.SetPosition(Core::C2DPoint(rect.x, rect.y));
     return true;
 }
 
@@ -371,9 +373,11 @@ bool CAudioPluginSkinGUI::IsOpen() const
 
 void CAudioPluginSkinGUI::GetSize(int& width, int& height) const
 {
-    const Graphics::C2DSize size = windowPart->window.GetSize();
-    width = size.width > 0 ? size.width : DefaultWidth;
-    height = size.height > 0 ? size.height : DefaultHeight;
+    SkinEngine::CGUISkinWindow& window = windowPart->window;
+    const Graphics::C2DSize size = window.GetSize();
+    const bool sized = window.IsSkinLoaded() && size.width > 0 && size.height > 0;
+    width = sized ? size.width : DefaultWidth;
+    height = sized ? size.height : DefaultHeight;
 }
 
 void* CAudioPluginSkinGUI::GetWindowHandle() const

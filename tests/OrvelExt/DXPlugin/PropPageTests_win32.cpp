@@ -1,6 +1,9 @@
 #include "PropPageTestSupport_win32.h"
 
 #include "Orvel/Audio/Plugin/AudioPluginSkinGUI.h"
+#include "Orvel/SkinEngine/GUISkinWindow_win32.h"
+#include "Support/EditorTestUI.h"
+#include "Support/SkinTestFiles.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -521,36 +524,54 @@ TEST_F(PropPageAutomation, WithoutConnectionsNothingIsReported)
     EXPECT_TRUE(filter.reports.empty());
 }
 
-// The page over the editor the product builds today.
-class PropPageWithPlaceholderEditor : public ::testing::Test
+// The page over the editor the product builds, showing a skin of its own
+// (the factory default skin of the test's global settings); the user's
+// answers and the parse report are recorded.
+class PropPageWithSkinEditor : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        const std::string defaultSkin = folder.WriteText(
+            "default.xml",
+            "<SKIN width=\"320\" height=\"200\"><MODEL><PARAM id=\"gain\" max=\"1\"/></MODEL></SKIN>");
+        settings = std::make_unique<EditorTestUI::CSettingsConnections>(folder.Path(""), defaultSkin,
+                                                                        folder.Path("").c_str());
+        editor.SetEditorUI(&ui);
+        editor.SetGUIConnections(&settings->connections);
         page = NewPage();
         IUnknown* objects[] = {static_cast<IMediaParams*>(&filter)};
         ASSERT_EQ(page->SetObjects(1, objects), S_OK);
     }
-    void TearDown() override { page.reset(); }
+    void TearDown() override
+    {
+        page.reset();
+        editor.SetGUIConnections(nullptr);
+    }
 
+    SkinTestFiles::CTempFolder folder;
+    EditorTestUI::CRecordingUI ui;
+    EditorTestUI::CReportRecorder reports;
+    std::unique_ptr<EditorTestUI::CSettingsConnections> settings;
     CParentWindow parent;
     Orvel::Audio::Plugin::CAudioPluginSkinGUI editor;
     CFakeFilter filter{&editor};
     TPage page;
 };
 
-TEST_F(PropPageWithPlaceholderEditor, PageInfoGivesTheEditorsSizeAndAnEmptyTitle)
+TEST_F(PropPageWithSkinEditor, PageInfoGivesTheSkinsSizeAndAnEmptyTitle)
 {
     PROPPAGEINFO info = {};
     ASSERT_EQ(page->GetPageInfo(&info), S_OK);
-    EXPECT_EQ(info.size.cx, 640);
-    EXPECT_EQ(info.size.cy, 400);
+    // the size the test's skin asks for
+    EXPECT_EQ(info.size.cx, 320);
+    EXPECT_EQ(info.size.cy, 200);
     ASSERT_NE(info.pszTitle, nullptr);
     EXPECT_STREQ(info.pszTitle, L"");
     CoTaskMemFree(info.pszTitle);
 }
 
-TEST_F(PropPageWithPlaceholderEditor, TheEditorWindowLivesInThePageWhileActive)
+TEST_F(PropPageWithSkinEditor, TheEditorWindowLivesInThePageWhileActive)
 {
     PROP_PAGE_REQUIRE_WINDOWS();
     PROPPAGEINFO info = {};
@@ -561,16 +582,21 @@ TEST_F(PropPageWithPlaceholderEditor, TheEditorWindowLivesInThePageWhileActive)
     HWND window = static_cast<HWND>(editor.GetWindowHandle());
     ASSERT_TRUE(IsWindow(window));
     EXPECT_EQ(GetParent(window), parent.window);
-    EXPECT_NE(GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE, 0);
+    EXPECT_TRUE(ui.events.empty());
+    // the skin is built in the editor's window
+    ASSERT_NE(editor.GetSkinWindow(), nullptr);
+    EXPECT_TRUE(editor.GetSkinWindow()->IsSkinLoaded());
+    EXPECT_EQ(GetParent(editor.GetSkinWindow()->GetHandle()), window);
+    EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) != 0; }, 5000));
     ASSERT_EQ(page->Show(SW_HIDE), S_OK);
-    EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return (GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) == 0; }, 5000));
     ASSERT_EQ(page->Deactivate(), S_OK);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(editor.IsOpen());
     EXPECT_EQ(parent.FindTimerWindow(), nullptr);
 }
 
-TEST_F(PropPageWithPlaceholderEditor, DisconnectingBeforeDeactivateClosesTheEditorWindow)
+TEST_F(PropPageWithSkinEditor, DisconnectingBeforeDeactivateClosesTheEditorWindow)
 {
     PROP_PAGE_REQUIRE_WINDOWS();
     RECT rect = {0, 0, 640, 400};
@@ -583,7 +609,7 @@ TEST_F(PropPageWithPlaceholderEditor, DisconnectingBeforeDeactivateClosesTheEdit
     EXPECT_EQ(parent.FindTimerWindow(), nullptr);
 }
 
-TEST_F(PropPageWithPlaceholderEditor, ThePageClosesTheEditorWhenItGoes)
+TEST_F(PropPageWithSkinEditor, ThePageClosesTheEditorWhenItGoes)
 {
     PROP_PAGE_REQUIRE_WINDOWS();
     RECT rect = {0, 0, 640, 400};
