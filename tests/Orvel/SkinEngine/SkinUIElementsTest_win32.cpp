@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Orvel/Core/CharString.h"
+#include "Orvel/Runtime/DynamicObject.h"
 #include "Orvel/CoreUtilities/MemMessageLog.h"
 #include "Orvel/DataModel/CaptureText.h"
 #include "Orvel/GUI/Cursor.h"
@@ -26,6 +27,7 @@
 #include "Orvel/SkinEngine/SkinUIEditBox_win32.h"
 #include "Orvel/SkinEngine/SkinUIElementsHandler.h"
 #include "Orvel/SkinEngine/SkinUIFonts.h"
+#include "Orvel/SkinEngine/SkinUIStateImages_win32.h"
 #include "Orvel/SkinEngine/SkinUITextStyle_win32.h"
 #include "SkinTestSupport.h"
 #include "Support/SkinTestFiles.h"
@@ -452,6 +454,104 @@ TEST_F(SkinUIWinElements, EditBoxesTakeTheirColoursEdgesTypingModeAndPlace)
     ASSERT_NE(boxes[2]->GetFont(), nullptr);
     // 100 x 20 by default, 30 x 0 for a negative height, side by side.
     EXPECT_EQ(skin.rootCell.GetSize(), Graphics::C2DSize(100 + 30 + 100, 20));
+}
+
+// An image set of the tests: what each state index received.
+struct SRecordedStates
+{
+    struct SEntry
+    {
+        Graphics::C2DSize size;
+        bool alpha = false;
+        bool mouseMask = false;
+        bool set = false;
+    };
+    void SetImage(int32_t index, Graphics::ISharedImage* image, Graphics::ISharedBitmap* mask)
+    {
+        entries[size_t(index)] = SEntry{image->GetSize(), false, mask != nullptr, true};
+    }
+    void SetAlphaImage(int32_t index, Graphics::ISharedImage* image, Graphics::ISharedBitmap* mask,
+                       uint8_t opacity)
+    {
+        EXPECT_EQ(opacity, 255);
+        entries[size_t(index)] = SEntry{image->GetSize(), true, mask != nullptr, true};
+    }
+    SEntry entries[5];
+};
+
+TEST_F(SkinUIWinElements, StateImagesComeFromTheImageAndItsSuffixedFiles)
+{
+    Bmp("button.bmp", 10, 4, [](int, int) { return kRed; });
+    Bmp("button_hover.bmp", 11, 4, [](int, int) { return kRed; });
+    Bmp("button_pushed.bmp", 12, 4, [](int, int) { return kRed; });
+    Bmp("button_pushed_mask.bmp", 12, 4, [](int, int) { return kBlack; });
+    SkinTestFiles::WriteBmp1(folder, "button_pushed_mouse_mask.bmp", 12, 4, [](int, int) { return true; });
+    Bmp("other_focus.bmp", 13, 4, [](int, int) { return kRed; });
+    const std::string path =
+        Skin(R"(<COLUMN><PROBE image="button.bmp" image_focus="other_focus.bmp"/></COLUMN>)");
+    CSkinUnderTest skin;
+    SRecordedStates states;
+    skin.handler.RegisterElement(
+        "PROBE",
+        [&states](CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
+        { return SkinEngine::LoadStateImages(handler, states, attributes); },
+        {});
+    ASSERT_TRUE(skin.Parse(path));
+    EXPECT_EQ(states.entries[1].size, Graphics::C2DSize(10, 4));
+    EXPECT_FALSE(states.entries[1].alpha);
+    EXPECT_EQ(states.entries[3].size, Graphics::C2DSize(11, 4));
+    EXPECT_EQ(states.entries[2].size, Graphics::C2DSize(13, 4));
+    EXPECT_EQ(states.entries[4].size, Graphics::C2DSize(12, 4));
+    EXPECT_TRUE(states.entries[4].alpha);
+    EXPECT_TRUE(states.entries[4].mouseMask);
+    EXPECT_FALSE(states.entries[3].mouseMask);
+}
+
+TEST_F(SkinUIWinElements, PublishedLayoutValuesChangeTheLayoutAtOnce)
+{
+    Bmp("a.bmp", 6, 4, [](int, int) { return kRed; });
+    Bmp("b.bmp", 5, 5, [](int, int) { return kBlue; });
+    const std::string path = Skin(R"(<ROW id="r" spacing="3">
+  <IMAGE image="a.bmp"/>
+  <IMAGE id="pic" image="b.bmp"/>
+</ROW>)");
+    CSkinUnderTest skin;
+    SkinEngine::CSkinModel& model = skin.data.GetSkinModel();
+    model.GetExposure()->RequestName("r.spacing");
+    model.GetExposure()->RequestName("pic.visible");
+    ASSERT_TRUE(skin.Parse(path));
+    auto find = [&model](const char* name)
+    {
+        Runtime::IDynamicObject* object = model.GetDynamicObjects().Get(name);
+        return object
+                   ? static_cast<SkinEngine::TParam*>(object->GetInterface(SkinEngine::TParam::InterfaceGuid))
+                   : nullptr;
+    };
+    const std::vector<GUI::ILightWidget*> widgets = skin.Widgets();
+    ASSERT_EQ(widgets.size(), 2u);
+    EXPECT_EQ(widgets[1]->GetPosition().x, 6 + 3);
+
+    SkinEngine::TParam* spacing = find("r.spacing");
+    ASSERT_NE(spacing, nullptr);
+    spacing->SetValue(10.0f);
+    EXPECT_EQ(widgets[1]->GetPosition().x, 6 + 10);
+
+    SkinEngine::TParam* visible = find("pic.visible");
+    ASSERT_NE(visible, nullptr);
+    EXPECT_STREQ(visible->GetInfo().GetName(), "pic.visible");
+    EXPECT_EQ(visible->GetInfo().GetType(), 0);
+    EXPECT_FLOAT_EQ(visible->GetValue(), 1.0f);
+    char* text = nullptr;
+    visible->GetInfo().GetValueToText()->ValueToText(0.0f, text);
+    EXPECT_STREQ(text, "Hide");
+    delete[] text;
+    visible->SetValue(0.0f);
+    EXPECT_FALSE(widgets[1]->IsVisible());
+    visible->SetValue(1.0f);
+    EXPECT_TRUE(widgets[1]->IsVisible());
+    // Not referred to: not published.
+    EXPECT_EQ(find("r.h_margin"), nullptr);
+    EXPECT_EQ(find("pic.h_align"), nullptr);
 }
 
 } // namespace
