@@ -793,4 +793,33 @@ TEST_F(SkinWindowTest, MissingFilesAreReportedNeverBuilt)
     EXPECT_EQ(0u, window->GetMessageLog().GetAllMessagesCount());
 }
 
+TEST_F(SkinWindowTest, ReadingAStateIsNoChangeForTheUndoHistory)
+{
+    const std::string skin = Write(R"(<SKIN width="20" height="20"><MODEL>
+        <PARAM id="gain" persistent="true" max="1"/></MODEL></SKIN>)");
+    ASSERT_TRUE(Load(skin)) << Report();
+    FindParam(*window, "gain")->SetValue(0.9f);
+    Serialization::CMemDataObject stream;
+    ASSERT_TRUE(window->Serialize(stream));
+    FindParam(*window, "gain")->SetValue(0.1f);
+
+    CCountingHistory history;
+    window->SetHistory(&history);
+    Core::CCapture edit;
+    window->GetSkinUI().AddCaptureSource(&edit);
+    edit.BeginCapture();
+    ASSERT_TRUE(window->DeSerialize(stream)); // applied to the running skin
+    EXPECT_FLOAT_EQ(0.9f, FindParam(*window, "gain")->GetValue());
+    edit.EndCapture();
+    EXPECT_EQ(0, history.snapshots);
+
+    // The marker listens again: a real change is one snapshot.
+    edit.BeginCapture();
+    FindParam(*window, "gain")->SetValue(0.5f);
+    edit.EndCapture();
+    EXPECT_EQ(1, history.snapshots);
+    window->GetSkinUI().RemoveCaptureSource(&edit);
+    window->SetHistory(nullptr);
+}
+
 } // namespace
