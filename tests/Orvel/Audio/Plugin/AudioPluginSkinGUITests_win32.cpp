@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Orvel/Audio/Plugin/AudioPluginInternals.h"
 #include "Orvel/Audio/Plugin/AudioPluginSkinGUI.h"
+#include "Orvel/Serialization/XmlDataObject.h"
+#include "PluginInternalsTestSupport.h"
 #include "Orvel/Serialization/MemDataObject.h"
 #include "Orvel/SkinEngine/GUISkinWindow_win32.h"
 #include "Support/EditorTestUI.h"
@@ -329,6 +332,65 @@ TEST_F(AudioPluginSkinGUIWindow, DisconnectingDestroysTheWindows)
     editor->SetGUIConnections(nullptr);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(editor->IsOpen());
+}
+
+// The plug-in core over the test's global settings and factory default skin.
+class CCorePaths : public Orvel::Audio::Plugin::CAudioPluginFilePathsBase
+{
+public:
+    CCorePaths(const std::string& globalSettings, const std::string& defaultSkin)
+    {
+        globalSettingsFile.Assign(globalSettings.c_str());
+        defaultSkinFile.Assign(defaultSkin.c_str());
+    }
+};
+
+struct SCoreWithEditor
+{
+    SCoreWithEditor(const std::string& settingsFile, const std::string& defaultSkin,
+                    Orvel::Audio::Plugin::IAudioPluginEditorUI& ui)
+        : config(settingsFile, defaultSkin), editor(new CAudioPluginSkinGUI),
+          core(new PluginsFilters::CWideningTonvar(), 20.0, editor, nullptr, &config),
+          params(core.GetInputParamsInfo())
+    {
+        editor->SetEditorUI(&ui);
+        core.ConnectGUI(&params, nullptr, nullptr);
+    }
+
+    Orvel::Audio::Plugin::TAudioPluginConfig<CCorePaths> config;
+    CAudioPluginSkinGUI* editor;
+    Orvel::Audio::Plugin::CAudioPluginInternalsBase core;
+    PluginTest::CFakeParams params;
+};
+
+TEST_F(AudioPluginSkinGUIWindow, TheEditorStateTravelsInThePluginStateFile)
+{
+    folder.WriteText("default.xml", Skin(200, 120));
+    const std::string own = folder.WriteText("own.xml", Skin(240, 140));
+    const std::string stateFile = folder.Path("project.preset");
+    {
+        SCoreWithEditor first(folder.Path("core.pref"), defaultSkin, ui);
+        CMemDataObject preset;
+        preset.WriteBool("useDefault", false);
+        preset.WriteString("skinFile", own.c_str());
+        first.editor->DeSerialize(preset);
+        ASSERT_TRUE(first.editor->Open(parent, C2DRectangle(0, 0, 240, 140)));
+        ASSERT_NE(Gain(*first.editor), nullptr);
+        Gain(*first.editor)->SetValue(3.0f);
+        Orvel::Serialization::CXmlDataObject document("Preset");
+        ASSERT_TRUE(first.core.Serialize(document));
+        ASSERT_TRUE(document.SaveFile(stateFile.c_str()));
+    }
+    SCoreWithEditor second(folder.Path("core.pref"), defaultSkin, ui);
+    Orvel::Serialization::CXmlDataObject document("Preset");
+    ASSERT_TRUE(document.LoadFile(stateFile.c_str()));
+    ASSERT_TRUE(second.core.DeSerialize(document));
+    EXPECT_FALSE(second.editor->UsesGlobalSkin());
+    ASSERT_TRUE(second.editor->Open(parent, C2DRectangle(0, 0, 240, 140)));
+    EXPECT_TRUE(ui.events.empty());
+    EXPECT_STREQ(second.editor->GetSkinWindow()->GetSkinFile(), own.c_str());
+    ASSERT_NE(Gain(*second.editor), nullptr);
+    EXPECT_EQ(Gain(*second.editor)->GetValue(), 3.0f);
 }
 
 } // namespace
