@@ -204,6 +204,10 @@ TEST_F(SkinUIWinElements, AnImageFileCutShortIsRefusedAndReported)
     std::vector<uint8_t> mask = SkinTestFiles::Bmp24(3, 3, kBlack);
     mask.resize(60);
     folder.WriteBytes("whole_mask.bmp", mask);
+    // A mouse mask cut short leaves the image's bounds to answer the mouse.
+    std::vector<uint8_t> mouse = SkinTestFiles::Bmp1(3, 3, [](int, int) { return false; });
+    mouse.resize(mouse.size() - 4);
+    folder.WriteBytes("whole_mouse_mask.bmp", mouse);
     const std::string path = Skin(R"(<ROW><IMAGE image="cut.bmp"/><IMAGE image="whole.bmp"/></ROW>)");
     CSkinUnderTest skin;
     ASSERT_TRUE(skin.Parse(path));
@@ -213,6 +217,8 @@ TEST_F(SkinUIWinElements, AnImageFileCutShortIsRefusedAndReported)
     EXPECT_TRUE(skin.HasMessage(1, cut));
     EXPECT_TRUE(skin.HasMessage(1, "whole_mask.bmp"));
     EXPECT_EQ(widgets[1]->GetGraphics().GetSize(), Graphics::C2DSize(3, 3));
+    EXPECT_TRUE(skin.HasMessage(1, "whole_mouse_mask.bmp"));
+    EXPECT_TRUE(widgets[1]->GetGraphics().HitTest(C2DPoint(1, 1)));
 
     SurfaceTestSupport::CDibTarget target(3, 3, 32, 0xFFFFFF);
     std::unique_ptr<Graphics::IDrawSurface> surface(Graphics::CreateDrawSurfaceForDC(target.ReleaseDC()));
