@@ -55,9 +55,9 @@ void CActionButtonUserControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
 
 void CActionButtonUserControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 {
-    Press();
-    GUI::CMouseTarget::OnLeftButtonDown(event);
-    Release(widget.HitTest(event.GetPosition()));
+    // A press and a release of their own, then the double click itself.
+    OnLeftButtonDown(event);
+    OnLeftButtonUp(event);
     GUI::CMouseTarget::OnLeftDoubleClick(event);
 }
 

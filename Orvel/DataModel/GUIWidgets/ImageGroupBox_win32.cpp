@@ -1,5 +1,7 @@
 #include "Orvel/DataModel/GUIWidgets/ImageGroupBox_win32.h"
 
+#include <algorithm>
+
 #include "Orvel/Graphics/IDrawSurface_win32.h"
 #include "Orvel/Graphics/Simple2DRegion_win32.h"
 
@@ -58,7 +60,7 @@ void CImageGroupBoxGraphics::Refresh()
     SetSize(GetSize());
 }
 
-void CImageGroupBoxGraphics::LayOut()
+void CImageGroupBoxGraphics::LayOut(const Graphics::C2DSize& size)
 {
     TGroupBoxSizes sizes;
     for (size_t i = 0; i < parts.size(); ++i)
@@ -66,17 +68,19 @@ void CImageGroupBoxGraphics::LayOut()
         parts[i].graphics.UpdateSizeFromImage();
         sizes[i] = parts[i].graphics.GetSize();
     }
-    const Graphics::C2DSize size = GetSize();
-    const TGroupBoxRectangles rectangles = LayOutGroupBox(sizes, size.width, size.height);
+    const TGroupBoxRectangles rectangles =
+        LayOutGroupBox(sizes, std::max<int32_t>(size.width, 0), std::max<int32_t>(size.height, 0));
     for (size_t i = 0; i < parts.size(); ++i)
         parts[i].rectangle = rectangles[i];
 }
 
 void CImageGroupBoxGraphics::SetSize(const Graphics::C2DSize& size)
 {
+    // Laid out before the size is told, so that a redraw it causes finds
+    // the parts in place.
     const bool same = size == GetSize();
+    LayOut(size);
     C2DGraphicsBase::SetSize(size);
-    LayOut();
     if (same)
         Invalidate();
 }

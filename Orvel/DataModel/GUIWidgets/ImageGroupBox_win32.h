@@ -46,7 +46,7 @@ private:
         Core::C2DRectangle rectangle;
     };
 
-    void LayOut();
+    void LayOut(const Graphics::C2DSize& size);
     void Refresh();
 
     std::array<CPart, GroupBox::PartCount> parts;
