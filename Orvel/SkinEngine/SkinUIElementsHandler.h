@@ -20,6 +20,7 @@
 #include "Orvel/Graphics/Font_win32.h"
 #include "Orvel/SkinEngine/SkinModel.h"
 #include "Orvel/SkinEngine/SkinModelFactory.h"
+#include "Orvel/SkinEngine/SkinWidgetOpenList.h"
 #include "Orvel/SkinEngine/WidgetOpenCommands.h"
 
 namespace Orvel::GUI
@@ -155,7 +156,7 @@ public:
     void AddOpenCommand(GUI::IChildCreate* key, Core::ICommand* command) override;
     void RemoveOpenCommand(GUI::IChildCreate* key) override;
     // Entries queued on the handler's own list.
-    size_t GetOpenCommandCount() const { return m_openList.size(); }
+    size_t GetOpenCommandCount() const { return m_openList.GetCount(); }
     // Where widget elements queue their open commands (the handler itself, or
     // the list of the skin that holds a collection item; null: the handler).
     void SetOpenListTarget(ISkinWidgetOpenList* target);
@@ -336,11 +337,6 @@ private:
         GUI::IWidget* native;
         GUI::ILightWidget* light;
     };
-    struct SOpenEntry
-    {
-        GUI::IChildCreate* key;
-        std::unique_ptr<Core::ICommand> command;
-    };
 
     void RegisterPreParseTable();
     void RegisterParseTable();
@@ -358,7 +354,7 @@ private:
     std::deque<int32_t> m_textColors;
     GUI::IWidget* m_lastClosedNative = nullptr;
     GUI::ILightWidget* m_lastClosedLight = nullptr;
-    std::vector<SOpenEntry> m_openList;
+    CSkinWidgetOpenList m_openList;
     std::shared_ptr<SSkinOpenListLink> m_openListLink;
     Core::IMessageLog* m_log;
     GUI::CResourcesManager* m_resources;

@@ -257,17 +257,12 @@ bool CSkinUIElementsHandler::CollectIds(const IConstNamedAttributes& attributes,
 
 void CSkinUIElementsHandler::AddOpenCommand(GUI::IChildCreate* key, Core::ICommand* command)
 {
-    m_openList.push_back(SOpenEntry{key, std::unique_ptr<Core::ICommand>(command)});
+    m_openList.AddOpenCommand(key, command);
 }
 
 void CSkinUIElementsHandler::RemoveOpenCommand(GUI::IChildCreate* key)
 {
-    for (auto it = m_openList.begin(); it != m_openList.end(); ++it)
-        if (it->key == key)
-        {
-            m_openList.erase(it);
-            return;
-        }
+    m_openList.RemoveOpenCommand(key);
 }
 
 void CSkinUIElementsHandler::SetOpenListTarget(ISkinWidgetOpenList* target)
@@ -486,7 +481,7 @@ void CSkinUIElementsHandler::ResetHandlerState()
 void CSkinUIElementsHandler::Reset()
 {
     DetachOpenListLink();
-    m_openList.clear();
+    m_openList.Clear();
     m_layoutCells.clear();
     m_tables.clear();
     m_objects3D.clear();
@@ -507,15 +502,7 @@ bool CSkinUIElementsHandler::BuildWidgets()
     if (m_state.layoutCell)
         m_state.layoutCell->SetLayoutEnabled(m_rootLayout);
     Log(IMessageLog::eInformation, "Building widgets...");
-    // Commands run from a list of their own: a command may queue more.
-    std::vector<SOpenEntry> list;
-    list.swap(m_openList);
-    for (SOpenEntry& entry : list)
-    {
-        if (entry.command)
-            entry.command->Execute();
-        entry.command.reset();
-    }
+    m_openList.Run();
     // Items created from now on open their widgets themselves.
     DetachOpenListLink();
     return result;

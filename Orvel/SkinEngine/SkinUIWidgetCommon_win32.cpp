@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -13,6 +10,7 @@
 #include "Orvel/SkinEngine/ConnectCommands.h"
 #include "Orvel/SkinEngine/ISkinUI.h"
 #include "Orvel/SkinEngine/SkinUIElementsHandler.h"
+#include "Orvel/SkinEngine/SkinUIWidgetAttributes.h"
 
 namespace Orvel::SkinEngine
 {
@@ -26,8 +24,7 @@ namespace
 
 bool IsExactly(const IConstNamedAttributes& attributes, const char* name, const char* value)
 {
-    const char* text = attributes.GetAttribute(name);
-    return text && std::strcmp(text, value) == 0;
+    return IsAttributeValue(attributes, name, value);
 }
 
 // A command that runs a function; the skin UI runs and deletes it.
@@ -44,20 +41,6 @@ public:
 private:
     std::function<void()> m_function;
 };
-
-// "50%" gives 0.5, "0.5" gives 0.5; no number gives 100 % or 1; clamped to
-// 0..1 (a value that is no finite number counts as none).
-float ParseOpacity(const char* text)
-{
-    char* end = nullptr;
-    double value = std::strtod(text, &end);
-    const bool number = end != text && std::isfinite(value);
-    if (std::strchr(text, '%'))
-        value = (number ? value : 100.0) * 0.01;
-    else if (!number)
-        value = 1.0;
-    return static_cast<float>(std::clamp(value, 0.0, 1.0));
-}
 
 CCharString PublishedName(const char* id, const char* name)
 {
@@ -165,13 +148,8 @@ bool CSkinUIElementsHandler::ParseLightWidgetAttributes(GUI::ILightWidget& widge
     bool result = m_modelFactory->ParseEnabledAttribute(widget, attributes, nullptr);
     const char* opacity = attributes.GetAttribute("opacity");
     if (opacity && *opacity)
-        widget.SetOpacity(ParseOpacity(opacity));
-    if (attributes.GetAttribute("buffered"))
-    {
-        if (IsExactly(attributes, "buffered", "true"))
-            widget.SetBuffered(true);
-    }
-    else if (IsExactly(attributes, "anti_flicker", "true"))
+        widget.SetOpacity(ParseWidgetOpacity(opacity));
+    if (ReadBuffered(attributes))
         widget.SetBuffered(true);
     return PublishWidgetValues(widget, attributes.GetAttribute("id")) && result;
 }
@@ -180,22 +158,13 @@ bool CSkinUIElementsHandler::ParseSystemWidgetAttributes(GUI::IWidget& widget,
                                                          const IConstNamedAttributes& attributes)
 {
     ParseBaseAttributes(*this, widget, attributes);
-    int mode = 2;
-    if (IsExactly(attributes, "offscreen_type", "card"))
-        mode = 1;
-    else if (IsExactly(attributes, "offscreen_type", "none"))
-        mode = 0;
-    if (attributes.GetAttribute("anti_flicker") && !IsExactly(attributes, "anti_flicker", "true"))
-        mode = 0;
-    if (attributes.GetAttribute("buffered") && !IsExactly(attributes, "buffered", "true"))
-        mode = 0;
-    widget.SetOffscreenMode(mode);
+    widget.SetOffscreenMode(ReadOffscreenMode(attributes));
     if (m_skinUI->GetRefreshPriority() > 1)
         widget.SetQueuedUpdate(true);
     bool result = m_modelFactory->ParseEnabledAttribute(widget, attributes, nullptr);
     const char* opacity = attributes.GetAttribute("opacity");
     if (opacity && *opacity)
-        widget.SetOpacity(ParseOpacity(opacity));
+        widget.SetOpacity(ParseWidgetOpacity(opacity));
     return PublishWidgetValues(widget, attributes.GetAttribute("id")) && result;
 }
 
@@ -235,10 +204,7 @@ bool CSkinUIElementsHandler::AddWidget(GUI::ILightWidget* widget, const IConstNa
         PushLayoutCell(GetCurrentLayoutCell());
     if (widget)
     {
-        if (mouseSensitiveDefault)
-            widget->SetMouseSensitive(!IsExactly(attributes, "mouse_sensitive", "false"));
-        else
-            widget->SetMouseSensitive(IsExactly(attributes, "mouse_sensitive", "true"));
+        widget->SetMouseSensitive(ReadMouseSensitive(attributes, mouseSensitiveDefault));
     }
     return result && cell;
 }
