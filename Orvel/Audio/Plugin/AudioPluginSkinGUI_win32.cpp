@@ -11,6 +11,7 @@
 #include "Orvel/Core/AutoLock.h"
 #include "Orvel/Core/Command.h"
 #include "Orvel/Core/TextCopy.h"
+#include "Orvel/DataModel/Bool.h"
 #include "Orvel/GUI/WidgetAdapter_win32.h"
 #include "Orvel/Serialization/HistoryManager.h"
 #include "Orvel/Serialization/MemDataObject.h"
@@ -82,6 +83,8 @@ public:
           sizeListener(this, &CWindowPart::OnWindowSizeChanged),
           sizeNotifier(this, &CWindowPart::NotifySizeChanged),
           stateForwarder(this, &CWindowPart::ForwardStateChange),
+          midiInputEdited(this, &CWindowPart::OnMIDIInputSettingEdited),
+          midiOutputEdited(this, &CWindowPart::OnMIDIOutputSettingEdited),
           openMenu(&commands, &CAudioPluginEditorCommands::OpenMenu), guard(std::make_shared<SEditorGuard>())
     {
         window.GetModelChangedEvent().AddListener(&stateForwarder);
@@ -140,6 +143,18 @@ public:
             window.GetThreadInvoker().InvokeAsync(&sizeNotifier, false);
     }
     void NotifySizeChanged() { editor.sizeChangedEvent.Notify(); }
+    // A mapping edited from the skin (during a gesture) makes the preset keep
+    // its own MIDI settings.
+    void OnMIDIInputSettingEdited()
+    {
+        if (window.GetSkinData().IsCaptured() && editor.connections.GetMIDIInputDefault() != nullptr)
+            editor.connections.GetMIDIInputDefault()->SetValue(false);
+    }
+    void OnMIDIOutputSettingEdited()
+    {
+        if (window.GetSkinData().IsCaptured() && editor.connections.GetMIDIOutputDefault() != nullptr)
+            editor.connections.GetMIDIOutputDefault()->SetValue(false);
+    }
     void ForwardStateChange() { editor.stateChangedEvent.Notify(); }
 
     IAudioPluginEditorUI& UI() { return commands.GetUI(); }
@@ -161,7 +176,7 @@ public:
         }
         SkinEngine::ISkinModel& target = window.GetSkinModel();
         ExposePluginObjects(editor.connections, target, exposure, &window.GetRelayCommand(),
-                            &window.GetChangeMarker());
+                            &window.GetChangeMarker(), &midiInputEdited, &midiOutputEdited);
         commands.PublishActions(target, exposure);
         for (SkinEngine::ISkinModel* source : dictionaries)
             if (source != nullptr)
@@ -184,7 +199,7 @@ public:
         dialog.title = title;
         dialog.filterDescription = "Skin Files (*.xml)";
         dialog.filterExtension = "xml";
-        (void)initialFile;
+        dialog.initialFile = initialFile;
         Core::CCharString path;
         if (!UI().ChooseOpenFile(Owner(), dialog, path) || path.IsEmpty())
             return nullptr;
@@ -236,6 +251,8 @@ public:
     Core::TCommand<CWindowPart> sizeListener;
     Core::TCommand<CWindowPart> sizeNotifier;
     Core::TCommand<CWindowPart> stateForwarder;
+    Core::TCommand<CWindowPart> midiInputEdited;
+    Core::TCommand<CWindowPart> midiOutputEdited;
     Core::TCommand<CAudioPluginEditorCommands> openMenu;
     bool sizeListening = false;
     std::shared_ptr<SEditorGuard> guard;
