@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Orvel/Core/CharString.h"
+#include "Orvel/GUI/ResourcesManager_win32.h"
 #include "Orvel/GUI/StandardLightWidgets_win32.h"
 #include "Orvel/Graphics/IBitmap_win32.h"
 #include "Orvel/Graphics/IImage_win32.h"
@@ -21,6 +22,12 @@ using Containers::IConstNamedAttributes;
 
 namespace
 {
+
+Graphics::CGraphicResourcesManager* ImageCache(CSkinUIElementsHandler& handler)
+{
+    GUI::CResourcesManager* resources = handler.GetResourcesManager();
+    return resources ? &resources->GetGraphicResources() : nullptr;
+}
 
 bool LoadFont(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
 {
@@ -47,8 +54,8 @@ bool OpenImage(CSkinUIElementsHandler& handler, const IConstNamedAttributes& att
 {
     handler.PushTextStyle(attributes);
     SImageElementSize size;
-    GUI::LightWidgets::CBitmapLightWidget* widget =
-        CreateImageWidget(*handler.GetParser(), attributes, size, handler.GetMessageLog());
+    GUI::LightWidgets::CBitmapLightWidget* widget = CreateImageWidget(
+        *handler.GetParser(), attributes, size, handler.GetMessageLog(), ImageCache(handler));
     return handler.AddWidget(widget, attributes, false, Core::C2DPoint(size.width, size.height),
                              size.autoWidth, size.autoHeight, true);
 }
@@ -78,7 +85,8 @@ bool CSkinUIElementsHandler::LoadImageWithMask(const IConstNamedAttributes& attr
                                                std::unique_ptr<Graphics::ISharedImage>& image,
                                                std::unique_ptr<Graphics::ISharedBitmap>& mouseMask)
 {
-    return SkinEngine::LoadImageWithMask(*m_parser, attributes, names, image, mouseMask, m_log);
+    return SkinEngine::LoadImageWithMask(*m_parser, attributes, names, image, mouseMask, m_log,
+                                         m_resources ? &m_resources->GetGraphicResources() : nullptr);
 }
 
 GUI::CCursor* CSkinUIElementsHandler::ParseCursorAttribute(const IConstNamedAttributes& attributes)

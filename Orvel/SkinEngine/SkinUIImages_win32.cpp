@@ -73,7 +73,8 @@ bool IsTrue(const IConstNamedAttributes& attributes, const char* name)
 
 bool LoadImageWithMask(CSkinParser& parser, const IConstNamedAttributes& attributes,
                        const std::vector<CCharString>& names, std::unique_ptr<Graphics::ISharedImage>& image,
-                       std::unique_ptr<Graphics::ISharedBitmap>& mouseMask, Core::IMessageLog* log)
+                       std::unique_ptr<Graphics::ISharedBitmap>& mouseMask, Core::IMessageLog* log,
+                       Graphics::CGraphicResourcesManager* resources)
 {
     image.reset();
     mouseMask.reset();
@@ -81,7 +82,8 @@ bool LoadImageWithMask(CSkinParser& parser, const IConstNamedAttributes& attribu
     SPath maskFile(parser.FindCompanionFileAttribute(attributes, names, {CCharString("_mask")}));
     const bool masked = maskFile.text && parser.FileExists(maskFile.text);
 
-    Graphics::CGraphicResourcesManager& cache = GUI::CResourcesManager::GetInstance().GetGraphicResources();
+    Graphics::CGraphicResourcesManager& cache =
+        resources ? *resources : GUI::CResourcesManager::GetInstance().GetGraphicResources();
     CReportScope report(cache, log);
     if (imageFile.text)
         image.reset(cache.GetMaskedImage(imageFile.text, masked ? maskFile.text : nullptr));
@@ -94,9 +96,11 @@ bool LoadImageWithMask(CSkinParser& parser, const IConstNamedAttributes& attribu
 
 bool LoadSingleImage(CSkinParser& parser, const IConstNamedAttributes& attributes, const char* name,
                      std::unique_ptr<Graphics::ISharedImage>& image,
-                     std::unique_ptr<Graphics::ISharedBitmap>& mouseMask, Core::IMessageLog* log)
+                     std::unique_ptr<Graphics::ISharedBitmap>& mouseMask, Core::IMessageLog* log,
+                     Graphics::CGraphicResourcesManager* cache)
 {
-    return LoadImageWithMask(parser, attributes, {CCharString(name ? name : "")}, image, mouseMask, log);
+    return LoadImageWithMask(parser, attributes, {CCharString(name ? name : "")}, image, mouseMask, log,
+                             cache);
 }
 
 GUI::CCursor* ParseCursor(CSkinParser& parser, const IConstNamedAttributes& attributes,
@@ -132,13 +136,14 @@ GUI::CCursor* ParseCursor(CSkinParser& parser, const IConstNamedAttributes& attr
 
 GUI::LightWidgets::CBitmapLightWidget* CreateImageWidget(CSkinParser& parser,
                                                          const IConstNamedAttributes& attributes,
-                                                         SImageElementSize& size, Core::IMessageLog* log)
+                                                         SImageElementSize& size, Core::IMessageLog* log,
+                                                         Graphics::CGraphicResourcesManager* cache)
 {
     auto* widget = new GUI::LightWidgets::CBitmapLightWidget();
     Graphics::CImageGraphics& graphics = widget->imageGraphics;
     std::unique_ptr<Graphics::ISharedImage> image;
     std::unique_ptr<Graphics::ISharedBitmap> mouseMask;
-    const bool masked = LoadSingleImage(parser, attributes, "image", image, mouseMask, log);
+    const bool masked = LoadSingleImage(parser, attributes, "image", image, mouseMask, log, cache);
     if (image)
     {
         if (masked)

@@ -15,6 +15,11 @@ namespace Orvel::GUI::LightWidgets
 class CBitmapLightWidget;
 }
 
+namespace Orvel::Graphics
+{
+class CGraphicResourcesManager;
+}
+
 namespace Orvel::SkinEngine
 {
 
@@ -26,15 +31,18 @@ class CSkinParser;
 // The results are new holders owned by the caller (null when nothing was
 // found or loaded; the shared copies stay in the process's image cache).
 // Files that the cache refuses (missing, cut short, not a BMP) are reported
-// to 'log' when one is given. True when a transparency mask file was found.
+// to 'log' when one is given. The images come from 'cache' (null: the
+// process's GUI resources). True when a transparency mask file was found.
 bool LoadImageWithMask(CSkinParser& parser, const Containers::IConstNamedAttributes& attributes,
                        const std::vector<Core::CCharString>& names,
                        std::unique_ptr<Graphics::ISharedImage>& image,
-                       std::unique_ptr<Graphics::ISharedBitmap>& mouseMask, Core::IMessageLog* log);
+                       std::unique_ptr<Graphics::ISharedBitmap>& mouseMask, Core::IMessageLog* log,
+                       Graphics::CGraphicResourcesManager* cache = nullptr);
 // LoadImageWithMask with one name.
 bool LoadSingleImage(CSkinParser& parser, const Containers::IConstNamedAttributes& attributes,
                      const char* name, std::unique_ptr<Graphics::ISharedImage>& image,
-                     std::unique_ptr<Graphics::ISharedBitmap>& mouseMask, Core::IMessageLog* log);
+                     std::unique_ptr<Graphics::ISharedBitmap>& mouseMask, Core::IMessageLog* log,
+                     Graphics::CGraphicResourcesManager* cache = nullptr);
 
 // The cursor of the "cursor" attribute (owned by the caller): "system::" and
 // a system cursor name, or a cursor file relative to the parsed file. Null
@@ -58,6 +66,7 @@ struct SImageElementSize
 };
 GUI::LightWidgets::CBitmapLightWidget* CreateImageWidget(CSkinParser& parser,
                                                          const Containers::IConstNamedAttributes& attributes,
-                                                         SImageElementSize& size, Core::IMessageLog* log);
+                                                         SImageElementSize& size, Core::IMessageLog* log,
+                                                         Graphics::CGraphicResourcesManager* cache = nullptr);
 
 } // namespace Orvel::SkinEngine
