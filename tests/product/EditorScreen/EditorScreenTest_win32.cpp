@@ -269,15 +269,16 @@ TEST_F(ProductEditorScreen, TheDefaultSkinShowsFollowsTheHostAndMetersTheStream)
         EXPECT_EQ(before.At(x, y), background.At(x, y)) << "at " << x << ", " << y;
     }
 
-    // A parameter moved by the host: its switch (and what follows it) changes, nothing far from it.
+    // A parameter moved by the host: its knob (and its readout) changes, nothing far from it.
     const auto params = QueryAs<IMediaParams>(filter.Get(), OrvelExt::DXPlugin::kIID_IMediaParams);
     const auto paramInfo = QueryAs<IMediaParamInfo>(filter.Get(), OrvelExt::DXPlugin::kIID_IMediaParamInfo);
     ASSERT_TRUE(params && paramInfo);
-    // automation 0 is the bypass, the block's inputs follow: 8 is its input 7, "Low Active (M)"
-    constexpr DWORD kLowActiveMid = 8;
+    // automation 0 is the bypass, the block's inputs follow: 7 is its input 6, "Pre (M)", the mid
+    // chain's input gain knob
+    constexpr DWORD kMidInputGain = 7;
     MP_PARAMINFO info{};
-    ASSERT_HRESULT_SUCCEEDED(paramInfo->GetParamInfo(kLowActiveMid, &info));
-    ASSERT_HRESULT_SUCCEEDED(params->SetParam(kLowActiveMid, info.mpdMaxValue));
+    ASSERT_HRESULT_SUCCEEDED(paramInfo->GetParamInfo(kMidInputGain, &info));
+    ASSERT_HRESULT_SUCCEEDED(params->SetParam(kMidInputGain, info.mpdMaxValue));
     CEditorPage::Pump(500);
     const RgbImage moved = Capture(page, "editor-screen-2-moved.png");
     const SDifference knob = Difference(before, moved);
