@@ -21,6 +21,7 @@
 #include "Orvel/Graphics/IDrawSurface_win32.h"
 #include "Orvel/Graphics/SurfaceTestSupport_win32.h"
 #include "Orvel/Layout/GroupLayoutCell.h"
+#include "Orvel/Layout/TableLayoutCell.h"
 #include "Orvel/GUI/ResourcesManager_win32.h"
 #include "Orvel/SkinEngine/GUISkinData.h"
 #include "Orvel/SkinEngine/SkinParser.h"
@@ -558,6 +559,26 @@ TEST_F(SkinUIWinElements, PublishedLayoutValuesChangeTheLayoutAtOnce)
     // Not referred to: not published.
     EXPECT_EQ(find("r.h_margin"), nullptr);
     EXPECT_EQ(find("pic.h_align"), nullptr);
+}
+
+TEST_F(SkinUIWinElements, ARowAddedToTheTableOfTheEnclosingSkinGoesWithTheSkin)
+{
+    // As a collection item continues the table of the skin that holds it.
+    Bmp("a.bmp", 4, 3, [](int, int) { return kRed; });
+    Layout::CTableLayoutCell table;
+    table.AddRow(-1.0f, -1);
+    const std::string path = Skin(R"(<TABLE_ROW height="20%"><IMAGE image="a.bmp"/></TABLE_ROW>)");
+    {
+        CSkinUnderTest item;
+        CSkinUIElementsHandler::CHandlerState& state = item.handler.GetHandlerState();
+        state.table = &table;
+        state.layoutCell = &table;
+        ASSERT_TRUE(item.parser.ParseFile(path.c_str()));
+        EXPECT_EQ(table.GetRowCount(), 2);
+        item.data.Clear();
+        EXPECT_EQ(table.GetRowCount(), 1);
+    }
+    EXPECT_EQ(table.GetRowCount(), 1);
 }
 
 } // namespace
