@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Orvel/Audio/Plugin/AudioPluginInternals.h"
 #include "Orvel/Audio/Plugin/AudioPluginSkinGUI.h"
+#include "Orvel/Core/Command.h"
 #include "Orvel/Serialization/XmlDataObject.h"
 #include "PluginInternalsTestSupport.h"
 #include "Orvel/Serialization/MemDataObject.h"
@@ -332,6 +335,76 @@ TEST_F(AudioPluginSkinGUIWindow, DisconnectingDestroysTheWindows)
     editor->SetGUIConnections(nullptr);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_FALSE(editor->IsOpen());
+}
+
+// Records the thread on which the skin-loaded event fires.
+struct SThreadRecorder
+{
+    void Record() { threads.push_back(GetCurrentThreadId()); }
+    std::vector<DWORD> threads;
+};
+
+TEST_F(AudioPluginSkinGUIWindow, StatesReadAndWrittenFromAHostThreadReachTheWindowsThread)
+{
+    folder.WriteText("default.xml", Skin(200, 120));
+    const std::string other = folder.WriteText("other.xml", Skin(260, 160));
+    auto editor = NewEditor();
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 200, 120)));
+    SThreadRecorder loads;
+    Orvel::Core::TCommand<SThreadRecorder> record(&loads, &SThreadRecorder::Record);
+    editor->GetSkinWindow()->GetSkinLoadedEvent().AddListener(&record);
+
+    CMemDataObject state;
+    state.WriteBool("useDefault", false);
+    state.WriteString("skinFile", other.c_str());
+    CMemDataObject written;
+    std::atomic<bool> done{false};
+    bool readResult = false;
+    bool writeResult = false;
+    std::thread host(
+        [&]
+        {
+            readResult = editor->DeSerialize(state);
+            writeResult = editor->Serialize(written);
+            done = true;
+        });
+    // the host's calls wait for this thread, which pumps
+    EXPECT_TRUE(PumpUntil([&] { return done; }));
+    host.join();
+    EXPECT_TRUE(readResult);
+    EXPECT_TRUE(writeResult);
+    ASSERT_TRUE(PumpUntil([&] { return std::string(editor->GetSkinWindow()->GetSkinFile()) == other; }));
+    ASSERT_FALSE(loads.threads.empty());
+    for (DWORD thread : loads.threads)
+        EXPECT_EQ(thread, GetCurrentThreadId());
+    bool useDefault = true;
+    EXPECT_TRUE(written.ReadBool("useDefault", useDefault));
+    EXPECT_FALSE(useDefault);
+    editor->GetSkinWindow()->GetSkinLoadedEvent().RemoveListener(&record);
+}
+
+struct SCounter
+{
+    void Count() { ++count; }
+    int count = 0;
+};
+
+TEST_F(AudioPluginSkinGUIWindow, ASizeChangeOfTheSkinWindowIsToldAfterwards)
+{
+    folder.WriteText("default.xml", Skin(200, 120));
+    auto editor = NewEditor();
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 200, 120)));
+    SCounter sizes;
+    Orvel::Core::TCommand<SCounter> count(&sizes, &SCounter::Count);
+    editor->GetStatusEvent().AddListener(&count);
+    editor->GetSkinWindow()->SetSize(Orvel::Graphics::C2DSize(250, 130));
+    EXPECT_EQ(sizes.count, 0);
+    EXPECT_TRUE(PumpUntil([&] { return sizes.count > 0; }));
+    RECT rect = {};
+    GetClientRect(static_cast<HWND>(editor->GetWindowHandle()), &rect);
+    EXPECT_EQ(rect.right, 250);
+    EXPECT_EQ(rect.bottom, 130);
+    editor->GetStatusEvent().RemoveListener(&count);
 }
 
 // The plug-in core over the test's global settings and factory default skin.
