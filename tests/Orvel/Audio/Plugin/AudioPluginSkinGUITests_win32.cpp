@@ -369,7 +369,7 @@ TEST_F(AudioPluginSkinGUIWindow, StatesReadAndWrittenFromAHostThreadReachTheWind
             done = true;
         });
     // the host's calls wait for this thread, which pumps
-    EXPECT_TRUE(PumpUntil([&] { return done; }));
+    EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
     host.join();
     EXPECT_TRUE(readResult);
     EXPECT_TRUE(writeResult);
