@@ -333,8 +333,12 @@ bool CAudioPluginSkinGUI::Open(void* parentWindow, const Core::C2DRectangle& rec
         }
         else
         {
+            // the opacity the skin window gives its top-level window, kept
+            // for the new one
+            const float opacity = static_cast<const SkinEngine::CGUISkinWindow&>(part.window).GetOpacity();
             GUI::AttachToParentWindow(part.isolation, parent);
             part.isolation.SetSize(part.window.GetSize());
+            part.window.SetOpacity(opacity);
         }
     }
     // the skin keeps its own size; Move gives it another one

@@ -318,10 +318,16 @@ TEST_F(AudioPluginSkinGUIWindow, OpeningInAnotherParentKeepsTheBuiltSkin)
     ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 200, 120)));
     HWND window = static_cast<HWND>(editor->GetWindowHandle());
     Gain(*editor)->SetValue(6.0f);
+    editor->GetSkinWindow()->SetOpacity(0.5f);
+    EXPECT_NE(GetWindowLongPtrA(parent, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+    EXPECT_EQ(GetWindowLongPtrA(second, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
     ASSERT_TRUE(editor->Open(second, C2DRectangle(0, 0, 200, 120)));
     EXPECT_EQ(static_cast<HWND>(editor->GetWindowHandle()), window);
     EXPECT_EQ(GetParent(window), second);
     EXPECT_EQ(Gain(*editor)->GetValue(), 6.0f);
+    // the new top-level window shows the skin's opacity
+    EXPECT_NE(GetWindowLongPtrA(second, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
+    EXPECT_FLOAT_EQ(editor->GetOpacity(), 0.5f);
     editor.reset();
     DestroyWindow(second);
 }
