@@ -149,7 +149,7 @@ public:
         ReleaseDC(nullptr, screen);
         HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         HGDIOBJ old = SelectObject(dc, bitmap);
-        SendMessageA(window, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_CHILDREN | PRF_ERASEBKGND);
+        Print(dc, window, window);
         GdiFlush();
         pixels.assign(size_t(kWidth) * kHeight, 0);
         if (bits)
@@ -161,6 +161,25 @@ public:
         SelectObject(dc, old);
         DeleteObject(bitmap);
         DeleteDC(dc);
+    }
+    // Prints 'window' and its child windows at their places in 'top' (each
+    // prints the DC's clip region).
+    static void Print(HDC dc, HWND top, HWND window)
+    {
+        POINT origin = {0, 0};
+        MapWindowPoints(window, top, &origin, 1);
+        RECT client = {};
+        GetClientRect(window, &client);
+        SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+        HRGN clip = CreateRectRgn(origin.x, origin.y, origin.x + client.right, origin.y + client.bottom);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+        SendMessageA(window, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_ERASEBKGND);
+        SelectClipRgn(dc, nullptr);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (IsWindowVisible(child))
+                Print(dc, top, child);
     }
     uint32_t At(int x, int y) const { return pixels[size_t(y) * kWidth + size_t(x)]; }
     int Red(int x, int y) const { return int(At(x, y) >> 16); }
@@ -279,13 +298,30 @@ protected:
         return texts;
     }
 
+    // Mouse messages go to the deepest child window under the point (in that
+    // window's coordinates); keys to the window the mouse went to last.
+    LRESULT SendMouse(UINT message, WPARAM wParam, int x, int y)
+    {
+        HWND target = handle;
+        POINT point = {x, y};
+        for (;;)
+        {
+            HWND child = ChildWindowFromPointEx(target, point, CWP_SKIPINVISIBLE);
+            if (!child || child == target)
+                break;
+            MapWindowPoints(target, child, &point, 1);
+            target = child;
+        }
+        keyTarget = target;
+        return SendMessageA(target, message, wParam, At(point.x, point.y));
+    }
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam)
     {
-        return SendMessageA(handle, message, wParam, lParam);
+        return SendMessageA(keyTarget ? keyTarget : handle, message, wParam, lParam);
     }
-    void Move(int x, int y, bool left = false) { Send(WM_MOUSEMOVE, left ? MK_LBUTTON : 0, At(x, y)); }
-    void LeftDown(int x, int y) { Send(WM_LBUTTONDOWN, MK_LBUTTON, At(x, y)); }
-    void LeftUp(int x, int y) { Send(WM_LBUTTONUP, 0, At(x, y)); }
+    void Move(int x, int y, bool left = false) { SendMouse(WM_MOUSEMOVE, left ? MK_LBUTTON : 0, x, y); }
+    void LeftDown(int x, int y) { SendMouse(WM_LBUTTONDOWN, MK_LBUTTON, x, y); }
+    void LeftUp(int x, int y) { SendMouse(WM_LBUTTONUP, 0, x, y); }
     void Click(int x, int y)
     {
         Move(x, y);
@@ -303,11 +339,12 @@ protected:
     void RightClick(int x, int y)
     {
         Move(x, y);
-        Send(WM_RBUTTONDOWN, MK_RBUTTON, At(x, y));
-        Send(WM_RBUTTONUP, 0, At(x, y));
+        SendMouse(WM_RBUTTONDOWN, MK_RBUTTON, x, y);
+        SendMouse(WM_RBUTTONUP, 0, x, y);
     }
     void Wheel(int x, int y, int notches)
     {
+        Move(x, y);
         POINT screen = {x, y};
         ClientToScreen(handle, &screen);
         Send(WM_MOUSEWHEEL, MAKEWPARAM(0, uint16_t(int16_t(notches * 120))), At(screen.x, screen.y));
@@ -337,6 +374,7 @@ protected:
     HWND host = nullptr;
     std::unique_ptr<SkinEngine::CGUISkinWindow> window;
     HWND handle = nullptr;
+    HWND keyTarget = nullptr;
 };
 
 int Centre(LONG a, LONG b)
