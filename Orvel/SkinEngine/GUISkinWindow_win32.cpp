@@ -134,6 +134,13 @@ void CGUISkinWindow::ShowReport()
 
 ISkinModelExposure* CGUISkinWindow::LoadSkinFile(const char* path)
 {
+    // The names of an earlier skin are no request of this one. A built skin
+    // keeps them: its collections still create items by them.
+    if (!m_skinLoaded)
+    {
+        if (auto* names = dynamic_cast<CSkinModelExposure*>(GetSkinModel().GetExposure()))
+            names->Clear();
+    }
     const bool passed = m_factory.PreParseSkin(path ? path : "");
     const bool result = passed && m_log.GetMessageCount(Core::IMessageLog::eError) == 0;
     ShowReport();
@@ -298,8 +305,9 @@ bool CGUISkinWindow::DeSerialize(const Serialization::IReadDataStream& stream)
         version = 0;
     if (version >= 2)
     {
-        if (!stream.ReadObject("state", m_savedState))
-            m_savedState.Clear();
+        // Empty when the field is missing; a damaged field keeps what was read.
+        m_savedState.Clear();
+        stream.ReadObject("state", m_savedState);
     }
     else
     {

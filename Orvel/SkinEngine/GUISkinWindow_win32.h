@@ -76,7 +76,8 @@ public:
     virtual Core::IEventProvider& GetOpacityChangedEvent() override { return m_opacityChangedEvent; }
 
     // The pre-parse pass over the file: the skin model's exposure, which now
-    // names every identifier the skin refers to; null on failure.
+    // names every identifier the skin refers to (and, unless a skin is built,
+    // no name of an earlier skin); null on failure.
     ISkinModelExposure* LoadSkinFile(const char* path);
     // Stores the path, shows the window and creates it under the parent
     // (which builds the skin); false when the build failed.

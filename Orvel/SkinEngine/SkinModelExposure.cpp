@@ -15,6 +15,12 @@ void CSkinModelExposure::RequestName(const char* name)
         m_names.insert(Core::CCharString(name ? name : ""));
 }
 
+void CSkinModelExposure::Clear()
+{
+    m_names.clear();
+    m_patterns.clear();
+}
+
 bool CSkinModelExposure::IsNameRequested(const char* name) const
 {
     const Core::CCharString key(name ? name : "");

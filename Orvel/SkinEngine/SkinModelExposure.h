@@ -47,7 +47,7 @@ public:
     virtual ~ISkinModelExposure() {}
 };
 
-// The registry: names and patterns only accumulate.
+// The registry: names and patterns accumulate until it is cleared.
 class CSkinModelExposure : public virtual ISkinModelExposure
 {
 public:
@@ -62,6 +62,9 @@ public:
     unsigned GetCurveRequestMask(const char* name) const override;
     unsigned GetSurfaceRequestMask(const char* name) const override;
     bool IsNameRequested(const char* name) const override;
+
+    // Forgets every requested name and pattern.
+    void Clear();
 
 private:
     bool IsSuffixedNameRequested(const char* name, const char* suffix) const;

@@ -1,9 +1,9 @@
 #include "Orvel/SkinEngine/SkinWindowPropertyWrappers.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "Orvel/DataModel/Objects/ParamValueToText.h"
+#include "Orvel/SkinEngine/SkinStrings.h"
 
 namespace Orvel::SkinEngine
 {
@@ -12,9 +12,9 @@ float ParseSkinOpacity(const char* text)
 {
     if (!text)
         return 1.0f;
-    char* end = nullptr;
-    double value = std::strtod(text, &end);
-    if (end == text || value != value) // no number (a NaN is none either)
+    // Read in the "C" locale, whatever locale the host process set.
+    double value = 0.0;
+    if (ParseDouble(text, value) == 0 || value != value) // no number (a NaN is none either)
         return 1.0f;
     if (std::strchr(text, '%'))
         value *= 0.01;

@@ -159,6 +159,66 @@ bool IsLayered(HWND window)
     return (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
 }
 
+// Writes an object's fields except one.
+class CWithoutField : public virtual Serialization::ISerialize
+{
+public:
+    CWithoutField(const Serialization::ISerialize& object, const char* dropped)
+        : m_object(object), m_dropped(dropped)
+    {
+    }
+    bool Serialize(Serialization::IWriteDataStream& stream) const override
+    {
+        CWriter writer(stream, m_dropped);
+        return m_object.Serialize(writer);
+    }
+
+private:
+    class CWriter : public virtual Serialization::IWriteDataStream
+    {
+    public:
+        CWriter(Serialization::IWriteDataStream& target, const std::string& dropped)
+            : m_target(target), m_dropped(dropped)
+        {
+        }
+        bool WriteObject(const char* name, const Serialization::ISerialize& object) override
+        {
+            return name == m_dropped || m_target.WriteObject(name, object);
+        }
+        bool WriteData(const char* name, const uint8_t* data, uint32_t size) override
+        {
+            return name == m_dropped || m_target.WriteData(name, data, size);
+        }
+        bool WriteString(const char* name, const char* text) override
+        {
+            return name == m_dropped || m_target.WriteString(name, text);
+        }
+        bool WriteDouble(const char* name, const double& value) override
+        {
+            return name == m_dropped || m_target.WriteDouble(name, value);
+        }
+        bool WriteFloat(const char* name, const float& value) override
+        {
+            return name == m_dropped || m_target.WriteFloat(name, value);
+        }
+        bool WriteInt(const char* name, const int32_t& value) override
+        {
+            return name == m_dropped || m_target.WriteInt(name, value);
+        }
+        bool WriteBool(const char* name, const bool& value) override
+        {
+            return name == m_dropped || m_target.WriteBool(name, value);
+        }
+
+    private:
+        Serialization::IWriteDataStream& m_target;
+        std::string m_dropped;
+    };
+
+    const Serialization::ISerialize& m_object;
+    std::string m_dropped;
+};
+
 class SkinWindowTest : public ::testing::Test
 {
 protected:
@@ -357,6 +417,23 @@ TEST_F(SkinWindowTest, PublishedWindowValuesOnlyWhenReferred)
     EXPECT_EQ(nullptr, window->GetSkinModel().GetDynamicObjects().Get("window.loaded"));
 }
 
+TEST_F(SkinWindowTest, ANextSkinInTheSameWindowGetsOnlyItsOwnNames)
+{
+    ASSERT_TRUE(Load(Write(R"(<SKIN width="20" height="20">
+        <MODEL><PARAM id="o" max="1"/><PARAM_LINK from="window.opacity" to="o"/></MODEL>
+      </SKIN>)")))
+        << Report();
+    ASSERT_NE(nullptr, FindParam(*window, "window.opacity"));
+    window->Destroy();
+
+    ASSERT_TRUE(Load(Write(R"(<SKIN width="20" height="20" window.opacity="0.4"/>)", "plain.xml")))
+        << Report();
+    ASSERT_NE(nullptr, exposure);
+    EXPECT_FALSE(exposure->IsNameRequested("window.opacity"));
+    EXPECT_FALSE(exposure->IsNameRequested("o"));
+    EXPECT_EQ(nullptr, window->GetSkinModel().GetDynamicObjects().Get("window.opacity"));
+}
+
 TEST_F(SkinWindowTest, RefreshPriorityChoosesTheTimer)
 {
     ASSERT_TRUE(Load(Write(R"(<SKIN width="20" height="20" refresh_priority="high"/>)"))) << Report();
@@ -491,6 +568,25 @@ TEST_F(SkinWindowTest, PersistentValuesSurviveUnloadAndReload)
     EXPECT_EQ(2, version);
     window = std::make_unique<CGUISkinWindow>();
     ASSERT_TRUE(window->DeSerialize(stream));
+    ASSERT_TRUE(Load(skin)) << Report();
+    EXPECT_FLOAT_EQ(0.4f, FindParam(*window, "gain")->GetValue());
+}
+
+TEST_F(SkinWindowTest, AStateMissingOneOfItsListsKeepsTheOthers)
+{
+    const std::string skin = Write(R"(<SKIN width="20" height="20"><MODEL>
+        <PARAM id="gain" persistent="true" max="1"/></MODEL></SKIN>)");
+    ASSERT_TRUE(Load(skin)) << Report();
+    FindParam(*window, "gain")->SetValue(0.4f);
+    Serialization::CMemDataObject written;
+    ASSERT_TRUE(window->Serialize(written));
+    Serialization::CMemDataObject stream;
+    ASSERT_TRUE(stream.WriteInt("version", 2));
+    const CWithoutField state(window->GetSavedState(), "curveStates");
+    ASSERT_TRUE(stream.WriteObject("state", state));
+
+    window = std::make_unique<CGUISkinWindow>();
+    EXPECT_TRUE(window->DeSerialize(stream));
     ASSERT_TRUE(Load(skin)) << Report();
     EXPECT_FLOAT_EQ(0.4f, FindParam(*window, "gain")->GetValue());
 }

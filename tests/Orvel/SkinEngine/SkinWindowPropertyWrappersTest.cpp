@@ -1,3 +1,4 @@
+#include <clocale>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -118,6 +119,21 @@ TEST(SkinWindowPropertyWrappers, OpacityTexts)
     for (const SCase& entry : cases)
         EXPECT_FLOAT_EQ(entry.expected, Orvel::SkinEngine::ParseSkinOpacity(entry.text)) << entry.text;
     EXPECT_FLOAT_EQ(1.0f, Orvel::SkinEngine::ParseSkinOpacity(nullptr));
+}
+
+TEST(SkinWindowPropertyWrappers, OpacityTextsIgnoreTheProcessLocale)
+{
+    const char* active = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "German_Germany.1252", "fr_FR.UTF-8"})
+        if ((active = std::setlocale(LC_ALL, name)) != nullptr)
+            break;
+    if (!active)
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    const float half = Orvel::SkinEngine::ParseSkinOpacity("0.5");
+    const float percent = Orvel::SkinEngine::ParseSkinOpacity("12.5%");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_FLOAT_EQ(0.5f, half);
+    EXPECT_FLOAT_EQ(0.125f, percent);
 }
 
 } // namespace
