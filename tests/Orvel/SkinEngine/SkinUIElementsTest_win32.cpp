@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Orvel/Containers/NamedAttributes.h"
 #include "Orvel/Core/CharString.h"
 #include "Orvel/Runtime/DynamicObject.h"
 #include "Orvel/CoreUtilities/MemMessageLog.h"
@@ -18,6 +19,7 @@
 #include "Orvel/GUI/LightWidgetTestSupport.h"
 #include "Orvel/GUI/StandardLightWidgets_win32.h"
 #include "Orvel/Graphics/BitmapSurface_win32.h"
+#include "Orvel/Graphics/FontManager_win32.h"
 #include "Orvel/Graphics/IDrawSurface_win32.h"
 #include "Orvel/Graphics/SurfaceTestSupport_win32.h"
 #include "Orvel/Layout/GroupLayoutCell.h"
@@ -579,6 +581,55 @@ TEST_F(SkinUIWinElements, ARowAddedToTheTableOfTheEnclosingSkinGoesWithTheSkin)
         EXPECT_EQ(table.GetRowCount(), 1);
     }
     EXPECT_EQ(table.GetRowCount(), 1);
+}
+
+TEST(SkinUIWinTextAttributes, TextDrawersTakeTheFontColourLinesAndAlignments)
+{
+    struct SCase
+    {
+        std::vector<std::pair<const char*, const char*>> attributes;
+        uint32_t flags;
+        Core::Align::EHAlign horizontal;
+        Core::Align::EVAlign vertical;
+    };
+    const SCase cases[] = {
+        {{}, Graphics::CTextFormat::kSingleLine, Core::Align::eHCenter, Core::Align::eVCenter},
+        {{{"multiline", "true"},
+          {"word_break", "true"},
+          {"text_h_align", "right"},
+          {"text_v_align", "bottom"}},
+         Graphics::CTextFormat::kWordBreak,
+         Core::Align::eRight,
+         Core::Align::eBottom},
+        {{{"multiline", "True"}, {"word_break", "yes"}, {"text_h_align", "left"}, {"text_v_align", "top"}},
+         Graphics::CTextFormat::kSingleLine,
+         Core::Align::eLeft,
+         Core::Align::eTop},
+        {{{"text_h_align", "Left"}, {"word_break", "true"}},
+         Graphics::CTextFormat::kSingleLine | Graphics::CTextFormat::kWordBreak,
+         Core::Align::eHCenter,
+         Core::Align::eVCenter},
+    };
+    Graphics::CSharedFont font(&Graphics::CFontManager::Instance());
+    font.SetFaceName("Tahoma");
+    font.SetHeight(17);
+    for (const SCase& c : cases)
+    {
+        Containers::CNamedAttributes attributes;
+        for (const auto& pair : c.attributes)
+            attributes.SetAttribute(pair.first, pair.second);
+        GUI::LightWidgets::CTextLightWidget widget(false);
+        widget.SetText("Text");
+        SkinEngine::ParseTextAttributes(widget.textDrawer, attributes, font, 0x0000FFu);
+        EXPECT_EQ(widget.textDrawer.GetFormat().flags, c.flags);
+        EXPECT_EQ(widget.textDrawer.GetFormat().horizontal, c.horizontal);
+        EXPECT_EQ(widget.textDrawer.GetFormat().vertical, c.vertical);
+        EXPECT_EQ(widget.textDrawer.GetColor(), CRGBColor(255, 0, 0));
+        EXPECT_TRUE(widget.textDrawer.IsTransparent());
+        ASSERT_NE(widget.textDrawer.GetFont(), nullptr);
+        EXPECT_EQ(widget.textDrawer.GetFont()->GetHeight(), 17);
+        EXPECT_STREQ(widget.textDrawer.GetFont()->GetFaceName(), "Tahoma");
+    }
 }
 
 } // namespace
