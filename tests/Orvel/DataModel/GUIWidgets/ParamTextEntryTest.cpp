@@ -46,8 +46,11 @@ TEST(ParamTextEntry, AnyOtherTextIsWrittenAsTheBinderReadsIt)
         const char* typed;
         float expected;
     };
-    for (const Case& c : {Case{"12.35", 12.35f}, Case{"440 Hz", 100.0f}, Case{"-1e3", -100.0f},
-                          Case{"letters", 12.3456f}, Case{"", 12.3456f}})
+    for (const Case& c :
+         {Case{"12.35", 12.35f}, Case{"440 Hz", 100.0f}, Case{"-1e3", -100.0f}, Case{"letters", 12.3456f},
+          Case{"", 12.3456f}, Case{" +.5e1x", 5.0f}, Case{"-.25", -0.25f}, Case{"7.", 7.0f}, Case{"3e", 3.0f},
+          Case{"0x10", 0.0f}, Case{"nan", 12.3456f}, Case{"inf", 12.3456f}, Case{"-infinity", 12.3456f},
+          Case{".", 12.3456f}, Case{"-", 12.3456f}, Case{"1e999", 100.0f}})
     {
         CEntrySetup setup;
         setup.entry.SetValue(c.typed);
@@ -64,4 +67,17 @@ TEST(ParamTextEntry, CapturesAndEventsAreTheBindersOwn)
     EXPECT_TRUE(setup.entry.IsCaptured());
     setup.entry.EndCapture();
     EXPECT_FALSE(setup.param.IsCaptured());
+}
+
+TEST(ParamTextEntry, TheLeadingDecimalNumberStopsWhereTheNumberEnds)
+{
+    struct Case
+    {
+        const char* text;
+        const char* number;
+    };
+    for (const Case& c : {Case{"  -12.5e-3 dB", "-12.5e-3"}, Case{"42Hz", "42"}, Case{"1e+", "1"},
+                          Case{"0x1F", "0"}, Case{"e5", ""}, Case{"+", ""}, Case{"\t\n9", "9"}})
+        EXPECT_EQ(c.number, CParamTextEntry::LeadingDecimalNumber(c.text)) << c.text;
+    EXPECT_EQ("", CParamTextEntry::LeadingDecimalNumber(nullptr));
 }
