@@ -143,8 +143,8 @@ void CGUISysParamFineEditDialog::OnDestroy(const GUI::IEvent& event)
     if (editBox.GetHandle())
     {
         const char* typed = editBox.GetText();
-        if (!SameText(typed, editBox.GetControl().GetValue()))
-            editBox.GetControl().SetValue(typed);
+        if (!SameText(typed, editBox.GetValue().GetValue()))
+            editBox.GetValue().SetValue(typed);
     }
     if (captured)
     {
@@ -254,8 +254,8 @@ void CGUISysStringFineEditDialog::OnDestroy(const GUI::IEvent& event)
     if (editBox.GetHandle())
     {
         const char* typed = editBox.GetText();
-        if (!SameText(typed, editBox.GetControl().GetValue()))
-            editBox.GetControl().SetValue(typed);
+        if (!SameText(typed, editBox.GetValue().GetValue()))
+            editBox.GetValue().SetValue(typed);
     }
     if (captured)
     {

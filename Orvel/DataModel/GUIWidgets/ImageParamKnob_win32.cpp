@@ -9,6 +9,8 @@ CGUIImageParamKnob::CGUIImageParamKnob(Controls::TParam* param)
       keyboardControl(&CLightWidget::GetKeyboardHandler(), *this, control),
       availabilityCommand(this, &CGUIImageParamKnob::OnAvailabilityChanged)
 {
+    mouseControl.SetFineEditOpener(&fineEditOpener);
+    keyboardControl.SetFineEditOpener(&fineEditOpener);
     SetAutoFocus(true);
     graphics.SetFrameCount(2);
     GetEnableChangedEvent().AddListener(&availabilityCommand);

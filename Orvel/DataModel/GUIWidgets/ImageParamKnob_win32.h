@@ -2,6 +2,7 @@
 
 #include "Orvel/Core/Command.h"
 #include "Orvel/DataModel/Controls/ParamViewer.h"
+#include "Orvel/DataModel/GUIWidgets/ParamFineEditOpener_win32.h"
 #include "Orvel/DataModel/GUIWidgets/ParamKnobControls.h"
 #include "Orvel/DataModel/GUIWidgets/ParamWidgetGraphics_win32.h"
 #include "Orvel/DataModel/GUIWidgets/WidgetStates.h"
@@ -24,6 +25,8 @@ public:
     void SetHorizontalDrag(bool horizontal) { mouseControl.SetHorizontal(horizontal); }
 
     Controls::CParamControl& GetControl() { return control; }
+    // Opens and owns the fine-edit dialog (double click, the key E).
+    CParamFineEditOpener& GetFineEditOpener() { return fineEditOpener; }
     CPushableWidgetState& GetPushableState() { return state; }
     CParamKnobGraphics& GetKnobGraphics() { return graphics; }
     CParamKnobMouseControl& GetMouseControl() { return mouseControl; }
@@ -37,6 +40,8 @@ private:
     void OnAvailabilityChanged();
 
     Controls::CParamControl control;
+    // goes before the binder its dialog edits
+    CParamFineEditOpener fineEditOpener;
     CPushableWidgetState state;
     CParamKnobGraphics graphics;
     CParamKnobMouseControl mouseControl;

@@ -45,6 +45,8 @@ CSkinLinearParamSlider::CSkinLinearParamSlider(Controls::TParam* param)
       refreshCommand(this, &CSkinLinearParamSlider::RefreshPixelRange),
       availabilityCommand(this, &CSkinLinearParamSlider::OnAvailabilityChanged)
 {
+    mouseControl.SetFineEditOpener(&fineEditOpener);
+    keyboardControl.SetFineEditOpener(&fineEditOpener);
     SetAutoFocus(true);
     graphics.GetBar().GetSizeEventProvider().AddListener(&refreshCommand);
     GetEnableChangedEvent().AddListener(&availabilityCommand);

@@ -3,6 +3,7 @@
 #include "Orvel/Core/Command.h"
 #include "Orvel/DataModel/Controls/ParamViewer.h"
 #include "Orvel/DataModel/GUIWidgets/LinearBarGraphics_win32.h"
+#include "Orvel/DataModel/GUIWidgets/ParamFineEditOpener_win32.h"
 #include "Orvel/DataModel/GUIWidgets/ParamKnobControls.h"
 #include "Orvel/DataModel/GUIWidgets/WidgetStates.h"
 #include "Orvel/DataModel/Objects/CaptureParam.h"
@@ -42,6 +43,8 @@ public:
     void RefreshPixelRange();
 
     Controls::CParamControl& GetControl() { return control; }
+    // Opens and owns the fine-edit dialog (double click, the key E).
+    CParamFineEditOpener& GetFineEditOpener() { return fineEditOpener; }
     CPushableWidgetState& GetPushableState() { return state; }
     CSkinParamLinearSliderGraphics& GetSliderGraphics() { return graphics; }
     CParamSliderMouseTarget& GetMouseControl() { return mouseControl; }
@@ -55,6 +58,8 @@ private:
     void OnAvailabilityChanged();
 
     Controls::CParamControl control;
+    // goes before the binder its dialog edits
+    CParamFineEditOpener fineEditOpener;
     CPushableWidgetState state;
     CSkinParamLinearSliderGraphics graphics;
     CParamSliderMouseTarget mouseControl;

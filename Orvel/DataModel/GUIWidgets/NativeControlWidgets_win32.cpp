@@ -6,7 +6,9 @@ namespace Orvel::DataModel::GUIWidgets
 {
 
 CGUISysParamTextEditBox::CGUISysParamTextEditBox(Controls::TParam* param)
-    : Core::TRefHolder<Controls::CParamTextControl, 0>(param), CTextEditBoxBase(GetRef())
+    : Core::TRefHolder<Controls::CParamTextControl, 0>(param),
+      Core::TRefHolder<CParamTextEntry, 1>(Core::TRefHolder<Controls::CParamTextControl, 0>::GetRef()),
+      CTextEditBoxBase(Core::TRefHolder<CParamTextEntry, 1>::GetRef())
 {
     SetUpdateOnChange(false);
 }

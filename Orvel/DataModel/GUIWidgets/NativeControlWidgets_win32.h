@@ -7,6 +7,7 @@
 #include "Orvel/DataModel/Controls/ParamTextViewer.h"
 #include "Orvel/DataModel/Controls/ParamViewer.h"
 #include "Orvel/DataModel/Controls/StringViewer.h"
+#include "Orvel/DataModel/GUIWidgets/ParamTextEntry.h"
 #include "Orvel/DataModel/Objects/CaptureParam.h"
 #include "Orvel/GUI/IControlEventsHandlers.h"
 #include "Orvel/GUI/NativeControls_win32.h"
@@ -18,8 +19,10 @@ namespace Orvel::DataModel::GUIWidgets
 
 // A native edit box over a parameter: typed text is read as a leading number
 // in the parameter's units and held to its range; text without a number
-// changes nothing. Writes on Enter and on focus loss (write-on-type off).
+// changes nothing. Writes on Enter and on focus loss (write-on-type off); the
+// text the box was given, unchanged, is not written back.
 class CGUISysParamTextEditBox : private Core::TRefHolder<Controls::CParamTextControl, 0>,
+                                private Core::TRefHolder<CParamTextEntry, 1>,
                                 public GUI::Widgets::CTextEditBoxBase
 {
 public:
@@ -27,7 +30,10 @@ public:
     explicit CGUISysParamTextEditBox(Controls::TParam* param);
     ~CGUISysParamTextEditBox() override;
 
-    Controls::CParamTextControl& GetControl() { return GetRef(); }
+    Controls::CParamTextControl& GetControl()
+    {
+        return Core::TRefHolder<Controls::CParamTextControl, 0>::GetRef();
+    }
 };
 
 // A native edit box over a writable string; the string follows every

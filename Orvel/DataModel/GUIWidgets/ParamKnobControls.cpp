@@ -82,6 +82,8 @@ void CParamKnobMouseControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
 
 void CParamKnobMouseControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 {
+    if (fineEditOpener)
+        fineEditOpener->OpenFineEdit(control, widget, event.GetPosition());
     GUI::CMouseTarget::OnLeftDoubleClick(event);
 }
 
@@ -233,6 +235,11 @@ void CParamKnobKeyboardControl::OnKeyDown(const GUI::IKeyEvent& event)
         case 'D':
         case 'd':
             CharacterGesture(0.0f, true);
+            break;
+        case 'E':
+        case 'e':
+            if (fineEditOpener)
+                fineEditOpener->OpenFineEdit(control, widget, Core::C2DPoint(0, 0));
             break;
         default:
             break;

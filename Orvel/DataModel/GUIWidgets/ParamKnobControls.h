@@ -2,6 +2,7 @@
 
 #include "Orvel/Core/2DPoint.h"
 #include "Orvel/DataModel/Controls/ParamViewer.h"
+#include "Orvel/DataModel/GUIWidgets/ParamFineEditOpener.h"
 #include "Orvel/DataModel/GUIWidgets/WidgetStates.h"
 #include "Orvel/GUI/ILightWidget.h"
 #include "Orvel/GUI/KeyboardTarget.h"
@@ -27,6 +28,9 @@ public:
     float GetPixelRange() const { return pixelRange; }
     void SetHorizontal(bool h) { horizontal = h; }
     bool IsHorizontal() const { return horizontal; }
+    // A double click opens the fine-edit dialog at the click through the
+    // opener (not owned; null: none).
+    void SetFineEditOpener(IParamFineEditOpener* opener) { fineEditOpener = opener; }
     bool IsDragging() const { return dragging; }
 
     // Closes a gesture that is still open (drag or right press): the
@@ -61,6 +65,7 @@ private:
     float startPosition = 0.0f;
     float pixelRange = 60.0f;
     bool horizontal = false;
+    IParamFineEditOpener* fineEditOpener = nullptr;
 };
 
 // The keyboard behaviour of knobs, sliders and text controls: arrows step by
@@ -76,6 +81,9 @@ public:
 
     void SetPixelRange(float range) { pixelRange = range; }
     float GetPixelRange() const { return pixelRange; }
+    // "E" opens the fine-edit dialog at the widget's top-left corner through
+    // the opener (not owned; null: none).
+    void SetFineEditOpener(IParamFineEditOpener* opener) { fineEditOpener = opener; }
 
     // Ends a key's capture that is still open.
     void EndGesture();
@@ -93,6 +101,7 @@ private:
     Controls::IParamControl& control;
     float pixelRange = 60.0f;
     bool keyHeld = false;
+    IParamFineEditOpener* fineEditOpener = nullptr;
 };
 
 } // namespace Orvel::DataModel::GUIWidgets

@@ -189,6 +189,21 @@ TEST(ParamTextEditBox, EnterAndFocusLossWriteTheLeadingNumberInOneCaptureEach)
         }
 }
 
+TEST(ParamTextEditBox, FocusPassingThroughAnUntouchedBoxKeepsTheExactValue)
+{
+    CFrame frame;
+    ASSERT_TRUE(frame.created);
+    auto param = MakeParam(Objects::eParamContinuous, -100.0f, 100.0f, 0.0f, 12.3456f);
+    CGUISysParamTextEditBox box(param.get());
+    ASSERT_TRUE(box.Create(frame.Parent()));
+    EXPECT_EQ("12.35 ", TextOf(box.GetHandle())); // "{text_value} {unit}" without a unit
+    SendMessageA(box.GetHandle(), WM_SETFOCUS, 0, 0);
+    SendMessageA(box.GetHandle(), WM_CHAR, 13, 1);
+    SendMessageA(box.GetHandle(), WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(12.3456f, param->GetValue());
+    EXPECT_FALSE(param->IsCaptured());
+}
+
 TEST(StringEditBox, WritesTheStringAtEveryKeystroke)
 {
     CFrame frame;
