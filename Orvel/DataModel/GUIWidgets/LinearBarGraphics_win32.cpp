@@ -22,14 +22,20 @@ bool IsEntryOpaque(const Graphics::CImageCatalog& catalog, int32_t index)
 namespace Detail
 {
 
-void DrawMoved(Graphics::I2DDrawer& graphics, Graphics::IDrawSurface& surface,
+void DrawMoved(Graphics::I2DGraphics& graphics, Graphics::IDrawSurface& surface,
                const Graphics::ISimple2DRegion* region, const Core::C2DPoint& offset)
 {
+    // The area in the drawer's own rectangle: drawers place what they draw
+    // at the corner of the area they are given.
     std::unique_ptr<Graphics::ISimple2DRegion> moved;
     if (region)
     {
         moved.reset(region->Clone());
         moved->Offset(Core::C2DPoint(-offset.x, -offset.y));
+        const Graphics::C2DSize size = graphics.GetSize();
+        moved->Intersect(Core::C2DRectangle(0, 0, size.width, size.height));
+        if (moved->IsEmpty())
+            return;
     }
     surface.OffsetOrigin(offset);
     graphics.Draw(surface, moved.get());

@@ -75,8 +75,9 @@ private:
 namespace Detail
 {
 
-// Draws 'graphics' moved by 'offset', with the area moved the other way.
-void DrawMoved(Graphics::I2DDrawer& graphics, Graphics::IDrawSurface& surface,
+// Draws 'graphics' moved by 'offset', with the area moved the other way and cut to
+// the graphics' own rectangle.
+void DrawMoved(Graphics::I2DGraphics& graphics, Graphics::IDrawSurface& surface,
                const Graphics::ISimple2DRegion* region, const Core::C2DPoint& offset);
 
 } // namespace Detail

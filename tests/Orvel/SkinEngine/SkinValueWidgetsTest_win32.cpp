@@ -462,9 +462,9 @@ TEST_F(SkinValueWidgets, KnobGesturesMoveTheParameterAndEachIsOneCaptureAndOneSn
     EXPECT_TRUE(captures.Pairs(2));
     EXPECT_EQ(2, history.snapshots);
 
-    // one wheel step of a continuous knob: 1 / 60 of the range
+    // 101 frames are 101 positions: one wheel step is 1 / 100 of the range
     Wheel(cx, cy, 1);
-    EXPECT_NEAR(65.0f + 100.0f / 60.0f, p.GetValue(), 1e-3f);
+    EXPECT_NEAR(66.0f, p.GetValue(), 1e-3f);
     EXPECT_TRUE(captures.Pairs(3));
     EXPECT_EQ(3, history.snapshots);
 
@@ -476,9 +476,9 @@ TEST_F(SkinValueWidgets, KnobGesturesMoveTheParameterAndEachIsOneCaptureAndOneSn
     EXPECT_TRUE(captures.Pairs(4));
     EXPECT_EQ(4, history.snapshots);
 
-    // a key step: 1 / 60
+    // a key step: one position
     Key(VK_UP);
-    EXPECT_NEAR(50.0f + 100.0f / 60.0f, p.GetValue(), 1e-3f);
+    EXPECT_NEAR(51.0f, p.GetValue(), 1e-3f);
     EXPECT_TRUE(captures.Pairs(5));
     EXPECT_EQ(5, history.snapshots);
 
