@@ -227,6 +227,11 @@ void CGUISkinWindow::OnDestroy(const GUI::IEvent& event)
         GetSkinModel().StoreState(m_savedState);
     if (HWND topLevel = GetTopLevelHandle())
     {
+        // A framework window goes back to opaque through its own opacity, so
+        // that it applies the next skin's opacity again.
+        GUI::IWindow* window = GUI::CWindowBase::FromHandle(topLevel);
+        if (window && !m_topLevelWasTranslucent)
+            window->SetOpacity(1.0f);
         const LONG_PTR style = GetWindowLongPtrA(topLevel, GWL_EXSTYLE);
         const LONG_PTR restored =
             m_topLevelWasTranslucent ? (style | WS_EX_LAYERED) : (style & ~LONG_PTR(WS_EX_LAYERED));

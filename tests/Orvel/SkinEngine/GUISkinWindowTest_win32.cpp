@@ -372,6 +372,21 @@ TEST_F(SkinWindowTest, OpacityOfTheTopLevelWindow)
     EXPECT_FALSE(IsLayered(top));
 }
 
+TEST_F(SkinWindowTest, AReloadedSkinShowsItsOpacityAgain)
+{
+    const std::string skin = Write(R"(<SKIN width="20" height="20" window.opacity="50%"/>)");
+    HWND top = frame.GetHandle();
+    ASSERT_TRUE(Load(skin)) << Report();
+    EXPECT_EQ(145, LayeredAlpha(top));
+    window->Destroy();
+    EXPECT_FALSE(IsLayered(top));
+
+    ASSERT_TRUE(Load(skin)) << Report();
+    EXPECT_TRUE(IsLayered(top));
+    EXPECT_EQ(145, LayeredAlpha(top));
+    EXPECT_FLOAT_EQ(0.5f, window->GetOpacity());
+}
+
 TEST_F(SkinWindowTest, OpacityWithoutTopLevelIsOnlyStored)
 {
     CCounter changes;
