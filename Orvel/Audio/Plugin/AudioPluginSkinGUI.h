@@ -49,7 +49,8 @@ public:
 
     // Disconnects the window from the old core (its native windows are
     // destroyed: the host opens the editor again), then connects to the new
-    // one (not owned; null: none) and takes the global skin as the skin file.
+    // one (not owned; null: none) and takes the global skin as the skin file
+    // (a preset's own skin file stays).
     void SetGUIConnections(IPluginGUIConnections* newConnections) override;
     // The connections (every member null while disconnected).
     const IPluginGUIConnections& GetConnections() const { return connections; }

@@ -36,7 +36,9 @@ void CAudioPluginSkinGUI::SetGUIConnections(IPluginGUIConnections* newConnection
 {
     Core::CAutoLock hold(lock);
     connections.Assign(newConnections);
-    if (newConnections != nullptr && connections.GetDefaultSettings() != nullptr)
+    // a preset's own skin stays
+    if (newConnections != nullptr && connections.GetDefaultSettings() != nullptr &&
+        (skinState.UsesGlobalSkin() || *skinState.GetSkinFile() == '\0'))
     {
         Core::CCharString global;
         GetGlobalSkinFile(global);

@@ -296,7 +296,9 @@ void CAudioPluginSkinGUI::SetGUIConnections(IPluginGUIConnections* newConnection
                     model->GetModelChangeEvent2().AddListener(&part.window.GetChangeMarker());
                 }
                 part.commands.SetHistory(connections.GetHistory());
-                if (connections.GetDefaultSettings() != nullptr)
+                // a preset's own skin stays
+                if (connections.GetDefaultSettings() != nullptr &&
+                    (skinState.UsesGlobalSkin() || *skinState.GetSkinFile() == '\0'))
                 {
                     Core::CCharString global;
                     GetGlobalSkinFile(global);

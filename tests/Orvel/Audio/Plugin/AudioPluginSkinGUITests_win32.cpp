@@ -332,6 +332,21 @@ TEST_F(AudioPluginSkinGUIWindow, OpeningInAnotherParentKeepsTheBuiltSkin)
     DestroyWindow(second);
 }
 
+TEST_F(AudioPluginSkinGUIWindow, ConnectingTakesTheGlobalSkinButKeepsAPresetsOwnSkin)
+{
+    const std::string global = folder.WriteText("global.xml", Skin(300, 150));
+    settings->settings.SetSkinFile(global.c_str());
+    auto editor = NewEditor();
+    EXPECT_EQ(editor->GetSkinFile(), global);
+    CMemDataObject state;
+    state.WriteBool("useDefault", false);
+    state.WriteString("skinFile", folder.Path("own.xml").c_str());
+    editor->DeSerialize(state);
+    editor->SetGUIConnections(&settings->connections);
+    EXPECT_EQ(editor->GetSkinFile(), folder.Path("own.xml"));
+    EXPECT_FALSE(editor->UsesGlobalSkin());
+}
+
 TEST_F(AudioPluginSkinGUIWindow, DisconnectingDestroysTheWindows)
 {
     folder.WriteText("default.xml", Skin(200, 120));
