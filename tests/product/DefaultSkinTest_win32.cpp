@@ -20,6 +20,7 @@
 #include "Orvel/DataModel/Objects/CaptureParam.h"
 #include "Orvel/GUI/WidgetAdapter_win32.h"
 #include "Orvel/SkinEngine/GUISkinWindow_win32.h"
+#include "Orvel/SkinEngine/ParseReport.h"
 #include "PluginsFilters/StereoTonvar.h"
 
 #ifndef TONVAR_DEFAULT_SKIN_DIR
@@ -66,6 +67,15 @@ public:
     int asked = 0;
 };
 
+// The parse reports (their boxes are answered here): shown only for errors
+// and warnings.
+std::string g_reports;
+
+void CollectReport(GUI::NativeWindowHandle, const char* text, const char* title, GUI::EMessageBoxIcon)
+{
+    g_reports += std::string(title ? title : "") + ": " + (text ? text : "") + "\n";
+}
+
 LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(window, message, wParam, lParam);
@@ -101,8 +111,10 @@ TEST(DefaultSkin, LoadsWithoutErrorsOrWarningsAndBindsEveryParameterOfTheBlock)
                                 0, 0, 1300, 860, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(nullptr, host);
     {
+        g_reports.clear();
+        const SkinEngine::SkinParseReportPresenter previous =
+            SkinEngine::SetSkinParseReportPresenter(&CollectReport);
         SkinEngine::CGUISkinWindow window;
-        window.SetReportEnabled(false);
         ASSERT_NE(nullptr, window.LoadSkinFile(path.c_str()));
         SkinEngine::CSkinModel& model = window.GetSkinModel();
         for (size_t i = 0; i < inputs.size(); ++i)
@@ -117,13 +129,9 @@ TEST(DefaultSkin, LoadsWithoutErrorsOrWarningsAndBindsEveryParameterOfTheBlock)
             p->asked = 0;
 
         const bool created = window.Create(GUI::CWidgetAdapter::WidgetFromHandle(host), path.c_str());
-        std::string report;
-        for (const auto& entry : window.GetMessageLog().GetEntries())
-            if (entry.kind <= 1)
-                report += std::to_string(entry.kind) + ": " + entry.text.GetText() + "\n";
         EXPECT_TRUE(created);
         EXPECT_TRUE(window.IsSkinLoaded());
-        EXPECT_EQ("", report) << "no error and no warning";
+        EXPECT_EQ("", g_reports) << "no error and no warning";
 
         for (size_t i = 0; i < inputs.size(); ++i)
             EXPECT_GT(inputs[i]->asked, 0)
@@ -138,6 +146,7 @@ TEST(DefaultSkin, LoadsWithoutErrorsOrWarningsAndBindsEveryParameterOfTheBlock)
         EXPECT_GT(size.height, 0);
         EXPECT_LE(size.width, 1280);
         EXPECT_LE(size.height, 800);
+        SkinEngine::SetSkinParseReportPresenter(previous);
     }
     DestroyWindow(host);
 }

@@ -25,6 +25,7 @@
 #include "Orvel/Serialization/HistoryManager.h"
 #include "Orvel/SkinEngine/ConnectCommands.h"
 #include "Orvel/SkinEngine/GUISkinWindow_win32.h"
+#include "Orvel/SkinEngine/ParseReport.h"
 #include "Orvel/SkinEngine/SkinModelExposure.h"
 #include "Support/SkinTestFiles.h"
 
@@ -124,6 +125,14 @@ void SetModifiers(bool shift, bool alt)
     SetKeyboardState(keys);
 }
 
+// The parse reports the skins showed (their boxes are answered here).
+std::string g_reports;
+
+void CollectReport(GUI::NativeWindowHandle, const char* text, const char* title, GUI::EMessageBoxIcon)
+{
+    g_reports += std::string(title ? title : "") + ": " + (text ? text : "") + "\n";
+}
+
 LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(window, message, wParam, lParam);
@@ -214,6 +223,8 @@ protected:
     SkinValueWidgets()
     {
         SetModifiers(false, false);
+        g_reports.clear();
+        previousPresenter = SkinEngine::SetSkinParseReportPresenter(&CollectReport);
         WNDCLASSA windowClass = {};
         windowClass.lpfnWndProc = &HostProcedure;
         windowClass.hInstance = GetModuleHandleA(nullptr);
@@ -228,9 +239,26 @@ protected:
     ~SkinValueWidgets() override
     {
         SetModifiers(false, false);
-        captures.clear();
-        window.reset();
+        Reset();
         DestroyWindow(host);
+        SkinEngine::SetSkinParseReportPresenter(previousPresenter);
+    }
+
+    // The window goes; the parameters stay.
+    void DropWindow()
+    {
+        if (window)
+            for (auto& entry : params)
+                entry.param->GetValueChangedEvent().RemoveListener(&window->GetChangeMarker());
+        window.reset();
+        keyTarget = nullptr;
+    }
+    // Window, capture counters and parameters go (for the next skin of a test).
+    void Reset()
+    {
+        DropWindow();
+        captures.clear();
+        params.clear();
     }
 
     // A vertical film strip of 'frames' frames of w x h: frame f has the red
@@ -272,7 +300,6 @@ protected:
                             std::to_string(kWidth) + "\" height=\"" + std::to_string(kHeight) +
                             "\" background_color=\"#000000\">\n" + body + "\n</SKIN>\n");
         window = std::make_unique<SkinEngine::CGUISkinWindow>();
-        window->SetReportEnabled(false);
         window->SetHistory(&history);
         if (!window->LoadSkinFile(path.c_str()))
             return false;
@@ -288,16 +315,6 @@ protected:
     }
 
     CCaptures& CapturesOf(int index) { return *captures[size_t(index)]; }
-    // The message texts of the log of a kind (0 error, 1 warning, 2 information).
-    std::vector<std::string> Messages(uint32_t kind)
-    {
-        std::vector<std::string> texts;
-        for (const auto& entry : window->GetMessageLog().GetEntries())
-            if (entry.kind == kind && !entry.dropNotice)
-                texts.emplace_back(entry.text.GetText());
-        return texts;
-    }
-
     // Mouse messages go to the deepest child window under the point (in that
     // window's coordinates); keys to the window the mouse went to last.
     LRESULT SendMouse(UINT message, WPARAM wParam, int x, int y)
@@ -375,6 +392,7 @@ protected:
     std::unique_ptr<SkinEngine::CGUISkinWindow> window;
     HWND handle = nullptr;
     HWND keyTarget = nullptr;
+    SkinEngine::SkinParseReportPresenter previousPresenter = nullptr;
 };
 
 int Centre(LONG a, LONG b)
@@ -394,8 +412,7 @@ TEST_F(SkinValueWidgets, AKnobIsDrawnFromItsStripAtTheSizeOfOneFrame)
     const RECT box = CPicture(handle).Find(kMark);
     EXPECT_EQ(30, box.right - box.left);
     EXPECT_EQ(20, box.bottom - box.top);
-    EXPECT_TRUE(Messages(0).empty());
-    EXPECT_TRUE(Messages(1).empty());
+    EXPECT_EQ("", g_reports) << "no error and no warning to report";
 }
 
 TEST_F(SkinValueWidgets, TheFrameShownForAValueIsTheNearestOfTheStrip)
@@ -571,8 +588,7 @@ TEST_F(SkinValueWidgets, ADragEndsWithOneCaptureEndWhenTheKnobIsDisabledOrHidden
     {
         SCOPED_TRACE(name);
         WriteStateStrips("knob", 20, 20, 101);
-        params.clear();
-        captures.clear();
+        Reset();
         CCaptureParam& p = AddParam("p", DataModel::Objects::eParamContinuous, 0, 100, 50, 20);
         // the invisible button only makes the skin refer to the published value
         ASSERT_TRUE(Load(std::string("<ROW><IMAGE_PARAM_KNOB id=\"k\" param_id=\"p\" image=\"knob.bmp\""
@@ -594,7 +610,6 @@ TEST_F(SkinValueWidgets, ADragEndsWithOneCaptureEndWhenTheKnobIsDisabledOrHidden
         LeftUp(cx, cy - 30);
         EXPECT_TRUE(CapturesOf(0).Pairs(1)) << "no second end at the release";
         EXPECT_NEAR(40.0f, p.GetValue(), 1e-3f) << "the drag stopped where it ended";
-        window.reset();
     }
 }
 
@@ -609,7 +624,7 @@ TEST_F(SkinValueWidgets, ADragEndsWithOneCaptureEndWhenTheSkinGoesAway)
     LeftDown(cx, cy);
     Move(cx, cy - 6, true);
     ASSERT_TRUE(p.IsCaptured());
-    window.reset();
+    DropWindow();
     EXPECT_FALSE(p.IsCaptured());
     EXPECT_TRUE(CapturesOf(0).Pairs(1));
 }
@@ -620,17 +635,17 @@ TEST_F(SkinValueWidgets, AnImageCountBelowOneIsOneFrameWithAWarning)
     {
         SCOPED_TRACE(count);
         WriteStateStrips("knob", 20, 20, 1);
-        params.clear();
-        captures.clear();
+        Reset();
         AddParam("p", DataModel::Objects::eParamContinuous, 0, 1, 0, 1);
         ASSERT_TRUE(Load(std::string("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\" images_count=\"") +
                          count + "\"/>"));
         const RECT box = CPicture(handle).Find(kMark);
         EXPECT_EQ(20, box.bottom - box.top) << "the whole strip is one frame";
-        const std::vector<std::string> warnings = Messages(1);
-        ASSERT_EQ(1u, warnings.size());
-        EXPECT_NE(std::string::npos, warnings[0].find(std::string("\"images_count\" \"") + count + "\""));
-        window.reset();
+        const std::string warning = std::string("\"images_count\" \"") + count + "\" is not a frame count";
+        const size_t at = g_reports.find(warning);
+        EXPECT_NE(std::string::npos, at) << g_reports;
+        EXPECT_EQ(std::string::npos, g_reports.find(warning, at + 1)) << "one warning";
+        g_reports.clear();
     }
 }
 
@@ -644,7 +659,7 @@ TEST_F(SkinValueWidgets, AnImageCountWithoutANumberGivesTwoFrames)
     EXPECT_EQ(1, CPicture(handle).Red(Centre(box.left, box.right), Centre(box.top, box.bottom)));
     p.SetValue(0.4f);
     EXPECT_EQ(0, CPicture(handle).Red(Centre(box.left, box.right), Centre(box.top, box.bottom)));
-    EXPECT_TRUE(Messages(1).empty());
+    EXPECT_EQ("", g_reports);
 }
 
 // ---- meters --------------------------------------------------------------------
@@ -681,8 +696,7 @@ TEST_F(SkinValueWidgets, AnImageButtonStepsThroughItsPositionsWithAndWithoutLoop
     {
         SCOPED_TRACE(loop);
         WriteStateStrips("button", 24, 12, 3);
-        params.clear();
-        captures.clear();
+        Reset();
         CCaptureParam& p = AddParam("p", DataModel::Objects::eParamInteger, 0, 2, 0, 0);
         ASSERT_TRUE(
             Load(std::string("<IMAGE_PARAM_BUTTON param_id=\"p\" image=\"button.bmp\" images_count=\"3\"") +
@@ -699,7 +713,6 @@ TEST_F(SkinValueWidgets, AnImageButtonStepsThroughItsPositionsWithAndWithoutLoop
             EXPECT_EQ(int(value), CPicture(handle).Red(cx, cy));
         }
         EXPECT_TRUE(CapturesOf(0).Pairs(3));
-        window.reset();
     }
 }
 
