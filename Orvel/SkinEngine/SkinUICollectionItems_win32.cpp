@@ -37,10 +37,14 @@ void CSkinUICollectionItem::CForwardingOpenList::RemoveOpenCommand(GUI::IChildCr
 CSkinUICollectionItem::CSkinUICollectionItem(ISkinUI& parent)
     : m_parent(&parent),
       m_skinUI(std::make_unique<CGUISkinData>(parent.GetSkinModel().GetTimerProvider(),
-                                              parent.GetSkinModel().GetThreadInvoker(), nullptr))
+                                              parent.GetSkinModel().GetThreadInvoker(), nullptr)),
+      m_captureBegin(this, &CSkinUICollectionItem::OnCaptureBegin),
+      m_captureEnd(this, &CSkinUICollectionItem::OnCaptureEnd)
 {
     m_skinUI->GetSkinModel().ShareItemBudget(parent.GetSkinModel().GetItemBudget());
-    m_parent->AddCaptureSource(m_skinUI.get());
+    m_skinUI->GetCaptureBeginEvent().AddListener(&m_captureBegin);
+    m_skinUI->GetCaptureEndEvent().AddListener(&m_captureEnd);
+    m_parent->AddCaptureSource(&m_capture);
 }
 
 CSkinUICollectionItem::~CSkinUICollectionItem()
@@ -54,7 +58,11 @@ void CSkinUICollectionItem::Disconnect()
     if (m_connected)
     {
         m_connected = false;
-        m_parent->RemoveCaptureSource(m_skinUI.get());
+        m_skinUI->GetCaptureBeginEvent().RemoveListener(&m_captureBegin);
+        m_skinUI->GetCaptureEndEvent().RemoveListener(&m_captureEnd);
+        // A gesture of the item's widgets ends here for the parent.
+        m_capture.EndCapture();
+        m_parent->RemoveCaptureSource(&m_capture);
     }
     ISkinModel& parentModel = m_parent->GetSkinModel();
     CSkinModel& model = m_skinUI->GetSkinModel();
@@ -108,7 +116,7 @@ CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory()
 
 ISkinWidgetOpenList* CSkinUICollectionItemFactory::GetSharedOpenList() const
 {
-    return m_openListLink ? m_openListLink->target : nullptr;
+    return m_openListLink ? m_openListLink->GetTarget() : nullptr;
 }
 
 void CSkinUICollectionItemFactory::BeginResize(int delta)
@@ -144,7 +152,10 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         {
             CSkinUIElementsHandler handler(&log, &parser, &item->GetSkinUI(), m_resources, m_parent, true);
             if (ISkinWidgetOpenList* shared = GetSharedOpenList())
+            {
                 handler.SetOpenListTarget(&item->GetForwardingOpenList(shared));
+                handler.SetUpstreamOpenListLink(m_openListLink);
+            }
             handler.RestoreHandlerState(m_states[static_cast<size_t>(index)]);
             handler.GetModelFactory().OpenModel(Containers::CNamedAttributes());
             item->GetSkinUI().SetRefreshPriority(m_parent->GetRefreshPriority());

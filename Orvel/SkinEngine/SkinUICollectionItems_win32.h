@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "Orvel/Core/Capture.h"
+#include "Orvel/Core/Command.h"
 #include "Orvel/Serialization/MemDataObject.h"
 #include "Orvel/SkinEngine/GUISkinData.h"
 #include "Orvel/SkinEngine/SkinCollections.h"
@@ -16,7 +18,8 @@ namespace Orvel::SkinEngine
 {
 
 // One UI item: a skin data of its own whose model shares the parent's timers
-// and invoker; its captures count as the parent's. It remembers the keys of
+// and invoker; its captures count as the parent's (an item that leaves during
+// a gesture ends its share of the parent's capture). It remembers the keys of
 // the open commands it queued on another skin's list, so that they can be
 // taken back when it goes before they ran.
 class CSkinUICollectionItem : public virtual ISkinCollectionItem
@@ -50,8 +53,15 @@ private:
         std::vector<GUI::IChildCreate*> keys;
     };
 
+    void OnCaptureBegin() { m_capture.BeginCapture(); }
+    void OnCaptureEnd() { m_capture.EndCapture(); }
+
     ISkinUI* m_parent;
     std::unique_ptr<CGUISkinData> m_skinUI;
+    // The item's capture as the parent counts it.
+    Core::CCapture m_capture;
+    Core::TCommand<CSkinUICollectionItem> m_captureBegin;
+    Core::TCommand<CSkinUICollectionItem> m_captureEnd;
     CForwardingOpenList m_openList;
     bool m_connected = true;
     int64_t m_elementCost = 0;

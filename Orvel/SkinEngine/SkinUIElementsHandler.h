@@ -71,6 +71,12 @@ class ISkinUI;
 struct SSkinOpenListLink
 {
     ISkinWidgetOpenList* target = nullptr;
+    // Set when the target forwards to the list of an enclosing skin (the
+    // link of a collection item's handler): the target serves only while
+    // that skin's link does.
+    std::shared_ptr<SSkinOpenListLink> upstream;
+    // The list to queue on now, or null when items open their widgets at once.
+    ISkinWidgetOpenList* GetTarget() const { return upstream && !upstream->GetTarget() ? nullptr : target; }
 };
 
 // Creates what the elements of the SKIN part describe and registers it into a
@@ -163,6 +169,10 @@ public:
     ISkinWidgetOpenList* GetOpenListTarget() const { return m_openListTarget; }
     // The link that collection items created during this parse queue through.
     std::shared_ptr<SSkinOpenListLink> GetOpenListLink();
+    // For a collection item's handler whose target forwards to an enclosing
+    // skin's list: that skin's link. The links of collections inside the item
+    // then stay usable until that skin has built its widgets.
+    void SetUpstreamOpenListLink(std::shared_ptr<SSkinOpenListLink> upstream);
 
     // Element state.
     void CaptureHandlerState(CHandlerState& state) const;
@@ -356,6 +366,7 @@ private:
     GUI::ILightWidget* m_lastClosedLight = nullptr;
     CSkinWidgetOpenList m_openList;
     std::shared_ptr<SSkinOpenListLink> m_openListLink;
+    std::shared_ptr<SSkinOpenListLink> m_upstreamOpenListLink;
     Core::IMessageLog* m_log;
     GUI::CResourcesManager* m_resources;
     ISkinUI* m_skinUI;

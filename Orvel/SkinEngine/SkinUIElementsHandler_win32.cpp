@@ -514,13 +514,26 @@ std::shared_ptr<SSkinOpenListLink> CSkinUIElementsHandler::GetOpenListLink()
     {
         m_openListLink = std::make_shared<SSkinOpenListLink>();
         m_openListLink->target = m_openListTarget;
+        m_openListLink->upstream = m_upstreamOpenListLink;
     }
     return m_openListLink;
 }
 
+void CSkinUIElementsHandler::SetUpstreamOpenListLink(std::shared_ptr<SSkinOpenListLink> upstream)
+{
+    m_upstreamOpenListLink = std::move(upstream);
+    if (m_openListLink)
+        m_openListLink->upstream = m_upstreamOpenListLink;
+}
+
 void CSkinUIElementsHandler::DetachOpenListLink()
 {
-    if (m_openListLink)
+    // A link that forwards to an enclosing skin that has not opened its
+    // widgets yet stays with the item factories that hold it: their items
+    // queue there and take their commands back from there until that skin
+    // builds (its own link then ends this one).
+    const bool forwarding = m_upstreamOpenListLink && m_upstreamOpenListLink->GetTarget();
+    if (m_openListLink && !forwarding)
         m_openListLink->target = nullptr;
     m_openListLink.reset();
 }

@@ -691,4 +691,68 @@ TEST_F(SkinUIFrame, ItemsRemovedBeforeTheSkinIsBuiltTakeTheirOpenCommandsBack)
     EXPECT_TRUE(Has("c[1].p"));
 }
 
+TEST_F(SkinUIFrame, NestedItemsRemovedBeforeTheSkinIsBuiltTakeTheirOpenCommandsBack)
+{
+    // The items of a collection inside an item queue on the skin's list too,
+    // and take their commands back when they go before the skin opened them.
+    size_t queued = 0;
+    size_t afterRemoval = 0;
+    beforeBuild = [&]()
+    {
+        queued = handler.GetOpenCommandCount();
+        FindParam("c[0].n.count")->SetValue(1.0f);
+        afterRemoval = handler.GetOpenCommandCount();
+    };
+    ASSERT_TRUE(Load(R"(<COLLECTION id="c" count="1"><COLLECTION id="$item_id$.n" count="2">)"
+                     R"(<PARAM id="$item_id$.p" max="1"/>)"
+                     R"(<INVISIBLE_PARAM_TOGGLE_SWITCH system_widget="true" param_id="$item_id$.p"/>)"
+                     R"(</COLLECTION></COLLECTION><TEST_WIDGET id="n" param_id="c[0].n.count"/>)"))
+        << ::testing::PrintToString(Errors());
+    EXPECT_EQ(2u, queued);
+    EXPECT_EQ(1u, afterRemoval);
+    EXPECT_EQ(0u, handler.GetOpenCommandCount());
+}
+
+// Counts the notifications of an event.
+class CEventCounter : public virtual Core::ICommand
+{
+public:
+    void Execute() override { ++count; }
+    int count = 0;
+};
+
+TEST_F(SkinUIFrame, AnItemRemovedDuringAGestureEndsItsShareOfTheSkinsCapture)
+{
+    ASSERT_TRUE(Load(R"(<COLLECTION id="c" count="1"><PARAM id="$item_id$.p" max="1"/>)"
+                     R"(<INVISIBLE_PARAM_TOGGLE_SWITCH param_id="$item_id$.p"/></COLLECTION>)"
+                     R"(<TEST_WIDGET id="n" param_id="c.count"/>)"))
+        << ::testing::PrintToString(Errors());
+    CEventCounter begins;
+    CEventCounter ends;
+    data.GetCaptureBeginEvent().AddListener(&begins);
+    data.GetCaptureEndEvent().AddListener(&ends);
+    std::vector<CItemSwitch*> switches;
+    CollectSwitches(root, switches);
+    ASSERT_EQ(1u, switches.size());
+    switches[0]->GetControl().BeginCapture();
+    EXPECT_TRUE(data.IsCaptured());
+    EXPECT_EQ(1, begins.count);
+    // The count drops while the item's switch is in its gesture.
+    LiveWidgets("n").at(0)->GetParam()->SetValue(0.0f);
+    EXPECT_FALSE(data.IsCaptured());
+    EXPECT_EQ(1, ends.count);
+    // The next item's gestures begin and end the skin's capture again.
+    LiveWidgets("n").at(0)->GetParam()->SetValue(1.0f);
+    switches.clear();
+    CollectSwitches(root, switches);
+    ASSERT_EQ(1u, switches.size());
+    switches[0]->GetControl().BeginCapture();
+    switches[0]->GetControl().EndCapture();
+    EXPECT_EQ(2, begins.count);
+    EXPECT_EQ(2, ends.count);
+    EXPECT_FALSE(data.IsCaptured());
+    data.GetCaptureBeginEvent().RemoveListener(&begins);
+    data.GetCaptureEndEvent().RemoveListener(&ends);
+}
+
 } // namespace
