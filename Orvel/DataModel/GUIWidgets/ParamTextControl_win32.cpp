@@ -84,6 +84,8 @@ CGUIParamTextControl::CGUIParamTextControl(Controls::TParam* param, bool transpa
       keyboardControl(&CLightWidget::GetKeyboardHandler(), *this, control),
       availabilityCommand(this, &CGUIParamTextControl::OnAvailabilityChanged)
 {
+    mouseControl.SetFineEditOpener(&fineEditOpener);
+    keyboardControl.SetFineEditOpener(&fineEditOpener);
     SetAutoFocus(true);
     GetEnableChangedEvent().AddListener(&availabilityCommand);
     GetVisibilityChangedEvent().AddListener(&availabilityCommand);

@@ -7,6 +7,7 @@
 #include "Orvel/Core/Value.h"
 #include "Orvel/DataModel/Controls/ParamTextViewer.h"
 #include "Orvel/DataModel/Controls/ParamViewer.h"
+#include "Orvel/DataModel/GUIWidgets/ParamFineEditOpener_win32.h"
 #include "Orvel/DataModel/GUIWidgets/ParamKnobControls.h"
 #include "Orvel/DataModel/GUIWidgets/WidgetStates.h"
 #include "Orvel/GUI/LightWidget.h"
@@ -55,7 +56,8 @@ private:
 
 // A parameter's text that the user operates like a knob: drag (over 60
 // pixels at first, vertically unless set horizontal), wheel, keys and
-// resets, each gesture one capture on the binder. The text takes the colour
+// resets, each gesture one capture on the binder; a double click or the key E
+// opens the parameter fine-edit dialog. The text takes the colour
 // of the widget's state (pushed while dragged). Takes the keyboard focus when
 // hovered. Disabling, hiding or destroying it ends an open gesture.
 class CGUIParamTextControl : public GUI::CLightWidget
@@ -71,6 +73,8 @@ public:
 
     Controls::CParamControl& GetControl() { return control; }
     Controls::CParamTextViewer& GetTextViewer() { return viewer; }
+    // Opens and owns the fine-edit dialog (double click, the key E).
+    CParamFineEditOpener& GetFineEditOpener() { return fineEditOpener; }
     CPushableWidgetState& GetPushableState() { return state; }
     CTextControlGraphics& GetTextGraphics() { return graphics; }
     CParamKnobMouseControl& GetMouseControl() { return mouseControl; }
@@ -85,6 +89,8 @@ private:
 
     Controls::CParamControl control;
     Controls::CParamTextViewer viewer;
+    // Goes before the binder its dialog edits.
+    CParamFineEditOpener fineEditOpener;
     CPushableWidgetState state;
     CTextControlGraphics graphics;
     CParamKnobMouseControl mouseControl;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Orvel/DataModel/GUIWidgets/ParamTextControl_win32.h"
+#include "Orvel/GUI/Window_win32.h"
 #include "Orvel/DataModel/Objects/ParamValueToText.h"
 #include "tests/Orvel/DataModel/GUIWidgets/WidgetTestSupport_win32.h"
 
@@ -171,4 +172,43 @@ TEST_F(ParamTextControlTest, AllStatesStartBlackAndTheDrawerTakesTheBackgroundFl
     EXPECT_TRUE(clear.GetGraphics().IsTransparent());
     EXPECT_TRUE(opaque.IsAutoFocus());
     EXPECT_TRUE(opaque.IsMouseSensitive());
+}
+
+TEST_F(ParamTextControlTest, ADoubleClickOrTheKeyEOpensTheFineEditDialogWhichCommitsTheTypedNumber)
+{
+    Build(25);
+    param->GetOwnInfo().SetName("Gain");
+    const Core::C2DPoint c = Centre();
+    host.Move(c.x, c.y);
+    host.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, At(c.x, c.y));
+    host.LeftUp(c.x, c.y);
+    DataModel::GUIWidgets::CGUISysParamFineEditDialog* dialog = widget->GetFineEditOpener().GetDialog();
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_TRUE(dialog->IsCreated());
+    char title[64] = {};
+    ::GetWindowTextA(dialog->GetHandle(), title, sizeof title);
+    EXPECT_EQ(std::string("Gain"), title);
+    POINT click = {c.x, c.y};
+    ::ClientToScreen(host.window, &click);
+    EXPECT_EQ(Core::C2DPoint(click.x, click.y), GUI::GetWindowPosition(dialog->GetHandle()));
+    const HWND edit = dialog->GetEditBox().GetHandle();
+    ::SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("62.5 dB"));
+    ::SendMessageA(edit, WM_CHAR, 13, 1);
+    EXPECT_TRUE(GUI::Testing::PumpUntil([&] { return !dialog->IsCreated(); }, 2000));
+    EXPECT_FLOAT_EQ(62.5f, param->GetValue());
+    EXPECT_FALSE(param->IsCaptured());
+
+    host.Move(290, 190);
+    host.Move(c.x, c.y); // takes the focus
+    host.Char('E');
+    dialog = widget->GetFineEditOpener().GetDialog();
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_TRUE(dialog->IsCreated());
+    POINT corner = {kX, kY};
+    ::ClientToScreen(host.window, &corner);
+    EXPECT_EQ(Core::C2DPoint(corner.x, corner.y), GUI::GetWindowPosition(dialog->GetHandle()));
+    ::SendMessageA(dialog->GetEditBox().GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("no number"));
+    ::SendMessageA(dialog->GetEditBox().GetHandle(), WM_CHAR, 13, 1);
+    EXPECT_TRUE(GUI::Testing::PumpUntil([&] { return !dialog->IsCreated(); }, 2000));
+    EXPECT_FLOAT_EQ(62.5f, param->GetValue());
 }
