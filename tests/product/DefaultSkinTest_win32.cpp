@@ -85,7 +85,11 @@ LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 TEST(DefaultSkin, LoadsWithoutErrorsOrWarningsAndBindsEveryParameterOfTheBlock)
 {
-    const std::string path = std::string(TONVAR_DEFAULT_SKIN_DIR) + "/default.xml";
+    // the build tree's path as a full path of this system (a drive letter under wine)
+    char full[MAX_PATH] = {};
+    GetFullPathNameA((std::string(TONVAR_DEFAULT_SKIN_DIR) + "/default.xml").c_str(), MAX_PATH, full,
+                     nullptr);
+    const std::string path = full;
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(path.c_str())) << path;
 
     const PluginsFilters::CWideningTonvar block;
@@ -115,7 +119,7 @@ TEST(DefaultSkin, LoadsWithoutErrorsOrWarningsAndBindsEveryParameterOfTheBlock)
         const SkinEngine::SkinParseReportPresenter previous =
             SkinEngine::SetSkinParseReportPresenter(&CollectReport);
         SkinEngine::CGUISkinWindow window;
-        ASSERT_NE(nullptr, window.LoadSkinFile(path.c_str()));
+        ASSERT_NE(nullptr, window.LoadSkinFile(path.c_str())) << g_reports;
         SkinEngine::CSkinModel& model = window.GetSkinModel();
         for (size_t i = 0; i < inputs.size(); ++i)
             ASSERT_TRUE(model.AddParam(("dsp.input" + std::to_string(i)).c_str(), inputs[i].get(), 7, 0));
