@@ -51,6 +51,13 @@ Orvel::SkinEngine::TParam* Gain(CAudioPluginSkinGUI& editor)
                   : nullptr;
 }
 
+// Counts how often an event ran it.
+struct SCounter
+{
+    void Count() { ++count; }
+    int count = 0;
+};
+
 bool PumpUntil(const std::function<bool()>& done, int limitMs = 5000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
@@ -332,6 +339,20 @@ TEST_F(AudioPluginSkinGUIWindow, OpeningInAnotherParentKeepsTheBuiltSkin)
     DestroyWindow(second);
 }
 
+TEST_F(AudioPluginSkinGUIWindow, ChangesOfTheSkinsModelTellTheHostThatTheStateChanged)
+{
+    folder.WriteText("default.xml", Skin(200, 120));
+    auto editor = NewEditor();
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 200, 120)));
+    SCounter changes;
+    Orvel::Core::TCommand<SCounter> count(&changes, &SCounter::Count);
+    editor->GetStateChangedEvent().AddListener(&count);
+    ASSERT_NE(Gain(*editor), nullptr);
+    Gain(*editor)->SetValue(8.0f);
+    EXPECT_TRUE(PumpUntil([&] { return changes.count > 0; }));
+    editor->GetStateChangedEvent().RemoveListener(&count);
+}
+
 TEST_F(AudioPluginSkinGUIWindow, ConnectingTakesTheGlobalSkinButKeepsAPresetsOwnSkin)
 {
     const std::string global = folder.WriteText("global.xml", Skin(300, 150));
@@ -403,12 +424,6 @@ TEST_F(AudioPluginSkinGUIWindow, StatesReadAndWrittenFromAHostThreadReachTheWind
     EXPECT_FALSE(useDefault);
     editor->GetSkinWindow()->GetSkinLoadedEvent().RemoveListener(&record);
 }
-
-struct SCounter
-{
-    void Count() { ++count; }
-    int count = 0;
-};
 
 TEST_F(AudioPluginSkinGUIWindow, ASizeChangeOfTheSkinWindowIsToldAfterwards)
 {
