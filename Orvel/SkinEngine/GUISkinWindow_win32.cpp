@@ -212,11 +212,31 @@ bool CGUISkinWindow::BuildSkin(const GUI::IWindowCreateEvent& event)
     m_parser.RegisterPreprocessorHandlers();
     m_factory.ResetHandlerState();
 
-    // A refused creation does not always come back as a destruction: what the
-    // failed pass built goes now.
+    // A refused creation does not always come back as a destruction: the
+    // top-level window's style and what the failed pass built go back now.
     if (!result)
+    {
+        RestoreTopLevelStyle();
         UnloadSkin();
+    }
     return result;
+}
+
+void CGUISkinWindow::RestoreTopLevelStyle()
+{
+    HWND topLevel = GetTopLevelHandle();
+    if (!topLevel)
+        return;
+    // A framework window goes back to opaque through its own opacity, so
+    // that it applies the next skin's opacity again.
+    GUI::IWindow* window = GUI::CWindowBase::FromHandle(topLevel);
+    if (window && !m_topLevelWasTranslucent)
+        window->SetOpacity(1.0f);
+    const LONG_PTR style = GetWindowLongPtrA(topLevel, GWL_EXSTYLE);
+    const LONG_PTR restored =
+        m_topLevelWasTranslucent ? (style | WS_EX_LAYERED) : (style & ~LONG_PTR(WS_EX_LAYERED));
+    if (restored != style)
+        SetWindowLongPtrA(topLevel, GWL_EXSTYLE, restored);
 }
 
 void CGUISkinWindow::OnDestroy(const GUI::IEvent& event)
@@ -225,19 +245,7 @@ void CGUISkinWindow::OnDestroy(const GUI::IEvent& event)
     // leaves the saved state as it was.
     if (IsCreated() && m_skinLoaded)
         GetSkinModel().StoreState(m_savedState);
-    if (HWND topLevel = GetTopLevelHandle())
-    {
-        // A framework window goes back to opaque through its own opacity, so
-        // that it applies the next skin's opacity again.
-        GUI::IWindow* window = GUI::CWindowBase::FromHandle(topLevel);
-        if (window && !m_topLevelWasTranslucent)
-            window->SetOpacity(1.0f);
-        const LONG_PTR style = GetWindowLongPtrA(topLevel, GWL_EXSTYLE);
-        const LONG_PTR restored =
-            m_topLevelWasTranslucent ? (style | WS_EX_LAYERED) : (style & ~LONG_PTR(WS_EX_LAYERED));
-        if (restored != style)
-            SetWindowLongPtrA(topLevel, GWL_EXSTYLE, restored);
-    }
+    RestoreTopLevelStyle();
     m_nativeEventsHandler.OnDestroy(event);
     UnloadSkin();
 }

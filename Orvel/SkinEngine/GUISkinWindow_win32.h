@@ -140,6 +140,8 @@ private:
     void UnloadSkin();
     void ShowReport();
     void ApplyOpacity();
+    // The top-level window's layered style as it was before the build.
+    void RestoreTopLevelStyle();
     bool IsTopLevelTranslucent(HWND topLevel) const;
 
     void RelayModelChange();

@@ -387,6 +387,22 @@ TEST_F(SkinWindowTest, AReloadedSkinShowsItsOpacityAgain)
     EXPECT_FLOAT_EQ(0.5f, window->GetOpacity());
 }
 
+TEST_F(SkinWindowTest, AFailedBuildGivesTheTopLevelItsOpacityBack)
+{
+    // The root applies its opacity, then a link without its "to" end fails the build.
+    window->SetReportEnabled(false);
+    EXPECT_FALSE(Load(Write(R"(<SKIN width="20" height="20" window.opacity="0.2">
+        <MODEL><PARAM_LINK from="a"/></MODEL></SKIN>)")));
+    EXPECT_FALSE(IsLayered(frame.GetHandle()));
+
+    window->SetReportEnabled(true);
+    ASSERT_TRUE(Load(Write(R"(<SKIN width="20" height="20"/>)", "plain.xml"))) << Report();
+    EXPECT_FALSE(IsLayered(frame.GetHandle()));
+    EXPECT_FLOAT_EQ(1.0f, window->GetOpacity());
+    window->Destroy();
+    EXPECT_FALSE(IsLayered(frame.GetHandle()));
+}
+
 TEST_F(SkinWindowTest, OpacityWithoutTopLevelIsOnlyStored)
 {
     CCounter changes;
