@@ -148,7 +148,7 @@ public:
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
+        info.bmiHeader.biHeight = kHeight; // bottom-up, as windows' DCs are
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
@@ -164,8 +164,10 @@ public:
         if (bits)
         {
             const auto* words = static_cast<const uint32_t*>(bits);
-            for (size_t i = 0; i < pixels.size(); ++i)
-                pixels[i] = words[i] & 0xFFFFFF;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    pixels[size_t(y) * kWidth + size_t(x)] =
+                        words[size_t(kHeight - 1 - y) * kWidth + size_t(x)] & 0xFFFFFF;
         }
         SelectObject(dc, old);
         DeleteObject(bitmap);
