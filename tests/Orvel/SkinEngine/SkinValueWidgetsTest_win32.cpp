@@ -615,6 +615,50 @@ TEST_F(SkinValueWidgets, ADragEndsWithOneCaptureEndWhenTheKnobIsDisabledOrHidden
     }
 }
 
+TEST_F(SkinValueWidgets, APressOnASliderButtonOrSwitchEndsWithOneCaptureEndWhenItIsDisabled)
+{
+    WriteSolid("bar.bmp", 12, 100, CRGB{10, kMark, 1});
+    WriteSolid("bar_selected.bmp", 12, 100, CRGB{200, kMark, 1});
+    WriteStateStrips("button", 24, 12, 2);
+    WriteSolid("switch.bmp", 18, 14, CRGB{0, kMark, 1});
+    const struct
+    {
+        const char* element;
+        float valueWhileHeld; // after the press (a slider press on its bar jumps there)
+        float valueAfter;     // after the release
+    } cases[] = {
+        {"IMAGE_PARAM_SLIDER image=\"bar.bmp\"", 0.5f, 0.5f},
+        {"IMAGE_PARAM_BUTTON image=\"button.bmp\"", 0.0f, 0.0f}, // a cancelled press steps nothing
+        {"IMAGE_PARAM_TOGGLE_SWITCH image=\"switch.bmp\"", 1.0f, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.element);
+        Reset();
+        CCaptureParam& p = AddParam("p", DataModel::Objects::eParamSwitch, 0, 1, 0, 0);
+        if (std::string(c.element).find("SLIDER") != std::string::npos)
+            p.GetOwnInfo().SetType(DataModel::Objects::eParamContinuous);
+        ASSERT_TRUE(Load(std::string("<ROW><") + c.element +
+                         " id=\"w\" param_id=\"p\"/><INVISIBLE_PARAM_BUTTON param_id=\"w.enabled\""
+                         " width=\"4\" height=\"4\"/></ROW>"));
+        auto* enabled = SkinEngine::GetTypedObject<SkinEngine::TParam>(
+            window->GetSkinModel().GetDynamicObjects(), "w.enabled");
+        ASSERT_NE(nullptr, enabled);
+        const RECT box = CPicture(handle).Find(kMark);
+        const int cx = Centre(box.left, box.right), cy = Centre(box.top, box.bottom);
+        Move(cx, cy);
+        LeftDown(cx, cy);
+        EXPECT_TRUE(p.IsCaptured());
+        EXPECT_NEAR(c.valueWhileHeld, p.GetValue(), 0.02f);
+        enabled->SetValue(0.0f);
+        EXPECT_FALSE(p.IsCaptured());
+        EXPECT_TRUE(CapturesOf(0).Pairs(1));
+        LeftUp(cx, cy);
+        EXPECT_TRUE(CapturesOf(0).Pairs(1)) << "no second end at the release";
+        EXPECT_NEAR(c.valueAfter, p.GetValue(), 0.02f);
+    }
+}
+
 TEST_F(SkinValueWidgets, ADragEndsWithOneCaptureEndWhenTheSkinGoesAway)
 {
     WriteStateStrips("knob", 20, 20, 101);
