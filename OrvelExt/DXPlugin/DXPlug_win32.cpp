@@ -94,6 +94,7 @@ CDXPlug::CDXPlug(IUnknown* outer, HRESULT* result, const DirectShow::AMOVIESETUP
             SetMediaParams(automation);
             m_inputAdapters.Connect(automation->GetMediaParams(), automation->GetUICallback());
             m_outputAdapters.Connect(automation->GetMediaParams(), automation->GetUICallback());
+            GetCore().SetStateGuard(this);
             GetCore().ConnectGUI(&m_inputAdapters, &m_outputAdapters, &GetOutputCurveFactories());
             m_registeredAsSynth = IsRegisteredAsSynth();
         }
@@ -115,6 +116,7 @@ CDXPlug::~CDXPlug()
     if (Orvel::Audio::Plugin::IPluginGUI* editor = GetCore().GetEditor())
         editor->SetGUIConnections(nullptr);
     GetCore().DisconnectGUI();
+    GetCore().SetStateGuard(nullptr);
     SetParamAdapters(nullptr, nullptr);
     ReleaseMediaParams();
     if (m_instrument != nullptr)
@@ -241,6 +243,26 @@ uint32_t CDXPlug::GetInputSampleRate()
 void CDXPlug::RefreshProcessor()
 {
     Refresh();
+}
+
+void CDXPlug::RunStateWrite(Orvel::Core::ICommand& write)
+{
+    // a host thread holding the filter lock may be sending to this thread's
+    // windows (the editor's state is read and written there): answer what it
+    // sends while waiting
+    while (!FilterLock()->TryLock())
+    {
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_SENDMESSAGE);
+    }
+    {
+        // what the write tells the host reaches it after the lock is released
+        CFilterLockHold hold(*FilterLock(), GetMediaParams());
+        FilterLock()->Unlock();
+        write.Execute();
+        RefreshProcessor();
+    }
 }
 
 DirectShow::IMfxInputPort* CDXPlug::GetInputPortFace()

@@ -45,12 +45,17 @@ namespace OrvelExt::DXPlugin
 // to be told (published outputs, captures of the stream's start and stop,
 // MIDI input) is kept and told after the lock is released, and so are the
 // control changes for the host's MIDI event sink. The output pin's
-// QueryInterface takes no filter lock.
+// QueryInterface takes no filter lock. The editor's state writes (its preset
+// loads, undo and redo) take the filter lock through a hold, as the host's
+// state calls do (the core's state guard); while that thread waits for the
+// lock it answers the messages sent to its windows, because a host thread
+// that holds the lock may be waiting for the editor's window.
 class CDXPlug : public CDXPlugProcessor,
                 public DirectShow::CBaseFilter,
                 public ISpecifyPropertyPages,
                 public CDXPlugHostFaces,
-                private IDXPlugHostFacesOwner
+                private IDXPlugHostFacesOwner,
+                private Orvel::Audio::Plugin::IPluginStateGuard
 {
 public:
     // outer: the controlling unknown of an aggregate, or null; result: set to
@@ -135,6 +140,9 @@ private:
     void RefreshProcessor() override;
     DirectShow::IMfxInputPort* GetInputPortFace() override;
     DirectShow::IMfxInstrument* GetInstrument() override;
+
+    // IPluginStateGuard
+    void RunStateWrite(Orvel::Core::ICommand& write) override;
 
     // A fresh delivery buffer (no times, no marks); mayWait false asks the
     // allocator not to wait for a free one.

@@ -17,6 +17,8 @@ public:
 
     void Lock() { EnterCriticalSection(&m_section); }
     void Unlock() { LeaveCriticalSection(&m_section); }
+    // Locks without waiting; false when another thread holds the lock.
+    bool TryLock() { return TryEnterCriticalSection(&m_section) != FALSE; }
 
 private:
     CRITICAL_SECTION m_section;

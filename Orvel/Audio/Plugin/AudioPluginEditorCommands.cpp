@@ -81,15 +81,16 @@ public:
     bool CanRedo() const { return history.CanRedo(); }
     Core::IEventProvider& GetUndoEvent() { return history.GetCanUndoChangedEvent(); }
     Core::IEventProvider& GetRedoEvent() { return history.GetCanRedoChangedEvent(); }
+    // The restored snapshot is a state write.
     void Undo()
     {
         if (host.GetCommandOwnerWindow())
-            history.Undo();
+            RunStateWriteOf(host.GetCommandConnections(), [this] { history.Undo(); });
     }
     void Redo()
     {
         if (host.GetCommandOwnerWindow())
-            history.Redo();
+            RunStateWriteOf(host.GetCommandConnections(), [this] { history.Redo(); });
     }
 
 private:
@@ -230,6 +231,12 @@ bool CAudioPluginEditorCommands::PublishActions(SkinEngine::ISkinModel& model,
 
 void CAudioPluginEditorCommands::TakeSnapshot()
 {
+    // the history is shared with the host's state calls
+    RunStateWriteOf(host.GetCommandConnections(), [this] { TakeSnapshotHeld(); });
+}
+
+void CAudioPluginEditorCommands::TakeSnapshotHeld()
+{
     IPluginGUIConnections* connections = host.GetCommandConnections();
     if (Serialization::IHistoryManager* history = connections ? connections->GetHistory() : nullptr)
         history->TakeSnapshot();
@@ -321,9 +328,13 @@ void CAudioPluginEditorCommands::LoadFactoryPreset(int index)
     TPluginPresets* presets = connections ? connections->GetPresets() : nullptr;
     if (!presets || index < 0 || index >= presets->GetCount())
         return;
-    if (IPreset* preset = presets->GetAt(index))
-        preset->Load();
-    TakeSnapshot();
+    RunStateWriteOf(connections,
+                    [&]
+                    {
+                        if (IPreset* preset = presets->GetAt(index))
+                            preset->Load();
+                        TakeSnapshotHeld();
+                    });
 }
 
 void CAudioPluginEditorCommands::LoadPreset()
@@ -340,8 +351,18 @@ void CAudioPluginEditorCommands::LoadPreset()
     void* owner = host.GetCommandOwnerWindow();
     if (!ui->ChooseOpenFile(owner, dialog, path))
         return;
+    // the file is read and checked before the state is locked for the write
     Core::CCharString reason;
-    if (!LoadPresetFile(path.GetText(), *state, reason))
+    Serialization::CXmlDataObject document("Preset");
+    bool loaded = ReadPresetFile(path.GetText(), document, reason);
+    RunStateWriteOf(connections,
+                    [&]
+                    {
+                        if (loaded)
+                            loaded = ApplyPresetDocument(document, *state, reason);
+                        TakeSnapshotHeld();
+                    });
+    if (!loaded)
     {
         Core::CCharString text("Could not load preset file. Invalid preset file.");
         if (!reason.IsEmpty())
@@ -351,7 +372,6 @@ void CAudioPluginEditorCommands::LoadPreset()
         }
         ui->ShowMessage(owner, text.GetText(), "Load Preset Error", IAudioPluginEditorUI::eIconError);
     }
-    TakeSnapshot();
 }
 
 void CAudioPluginEditorCommands::SavePreset()
@@ -369,8 +389,12 @@ void CAudioPluginEditorCommands::SavePreset()
     void* owner = host.GetCommandOwnerWindow();
     if (!ui->ChooseSaveFile(owner, dialog, path))
         return;
+    // the state is read under the guard, the file written after it
     Core::CCharString reason;
-    if (!SavePresetFile(path.GetText(), *state, reason))
+    Serialization::CXmlDataObject document("Preset");
+    bool written = false;
+    RunStateWriteOf(connections, [&] { written = WritePresetDocument(*state, document, reason); });
+    if (!written || !SavePresetDocument(path.GetText(), document, reason))
     {
         Core::CCharString text("Could not save preset file.");
         if (!reason.IsEmpty())
@@ -480,13 +504,17 @@ void CAudioPluginEditorCommands::ResetPresetMIDISettings()
     IAudioPluginDefaultSettings* settings = connections ? connections->GetDefaultSettings() : nullptr;
     if (!controller || !settings)
         return;
-    settings->CopyInputCCSettingsTo(controller->GetInputCCSettings());
-    settings->CopyOutputCCSettingsTo(controller->GetOutputCCSettings());
-    if (DataModel::IBool* inputDefault = connections->GetMIDIInputDefault())
-        inputDefault->SetValue(true);
-    if (DataModel::IBool* outputDefault = connections->GetMIDIOutputDefault())
-        outputDefault->SetValue(true);
-    TakeSnapshot();
+    RunStateWriteOf(connections,
+                    [&]
+                    {
+                        settings->CopyInputCCSettingsTo(controller->GetInputCCSettings());
+                        settings->CopyOutputCCSettingsTo(controller->GetOutputCCSettings());
+                        if (DataModel::IBool* inputDefault = connections->GetMIDIInputDefault())
+                            inputDefault->SetValue(true);
+                        if (DataModel::IBool* outputDefault = connections->GetMIDIOutputDefault())
+                            outputDefault->SetValue(true);
+                        TakeSnapshotHeld();
+                    });
 }
 
 void CAudioPluginEditorCommands::UseGlobalSkin()

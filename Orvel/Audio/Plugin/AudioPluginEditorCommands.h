@@ -203,7 +203,10 @@ public:
 private:
     class CHistoryFace;
     class CHostInvoker;
+    // An undo snapshot through the connections' state guard; ...Held inside
+    // a state write that already holds it.
     void TakeSnapshot();
+    void TakeSnapshotHeld();
     // Runs the queued menu and preset load only while there is a window.
     void OpenMenuQueued();
     void LoadPresetQueued();

@@ -120,6 +120,10 @@ public:
     void ConnectGUI(TPluginParams* inputParams, TConstPluginParams* outputParams,
                     TPluginCurveFactories* outputCurves);
     void DisconnectGUI();
+    // The host adapter's guard of the editor's state writes (not owned, null
+    // for none), handed to the editor with the connections; set before
+    // ConnectGUI.
+    void SetStateGuard(IPluginStateGuard* guard) { guiConnections.stateGuard = guard; }
 
     TPluginPresets* GetPresets() { return presets.get(); }
     // The copied descriptor, else the block's, else the fallback.

@@ -1,7 +1,6 @@
 #include "Orvel/Audio/Plugin/AudioPluginPresetFile.h"
 
 #include "Orvel/Serialization/DataStream.h"
-#include "Orvel/Serialization/XmlDataObject.h"
 
 namespace Orvel::Audio::Plugin
 {
@@ -18,7 +17,7 @@ public:
 
 } // namespace
 
-bool LoadPresetFile(const char* path, Serialization::ISerializable& state, Core::CCharString& reason)
+bool ReadPresetFile(const char* path, Serialization::CXmlDataObject& document, Core::CCharString& reason)
 {
     reason.Assign("");
     if (!path || !*path)
@@ -26,7 +25,6 @@ bool LoadPresetFile(const char* path, Serialization::ISerializable& state, Core:
         reason.Assign("No file was named.");
         return false;
     }
-    Serialization::CXmlDataObject document("Preset");
     if (!document.LoadFile(path))
     {
         reason.Assign("The file cannot be read or is not a complete XML document.");
@@ -39,6 +37,13 @@ bool LoadPresetFile(const char* path, Serialization::ISerializable& state, Core:
         reason.Assign("The file holds no plug-in state.");
         return false;
     }
+    return true;
+}
+
+bool ApplyPresetDocument(Serialization::CXmlDataObject& document, Serialization::ISerializable& state,
+                         Core::CCharString& reason)
+{
+    reason.Assign("");
     Serialization::CXmlDataObject previous("Preset");
     const bool kept = state.Serialize(previous);
     if (!state.DeSerialize(document))
@@ -46,6 +51,40 @@ bool LoadPresetFile(const char* path, Serialization::ISerializable& state, Core:
         if (kept)
             state.DeSerialize(previous);
         reason.Assign("The plug-in state could not be read from the file.");
+        return false;
+    }
+    return true;
+}
+
+bool LoadPresetFile(const char* path, Serialization::ISerializable& state, Core::CCharString& reason)
+{
+    Serialization::CXmlDataObject document("Preset");
+    return ReadPresetFile(path, document, reason) && ApplyPresetDocument(document, state, reason);
+}
+
+bool WritePresetDocument(const Serialization::ISerialize& state, Serialization::CXmlDataObject& document,
+                         Core::CCharString& reason)
+{
+    reason.Assign("");
+    if (!state.Serialize(document))
+    {
+        reason.Assign("The plug-in state could not be written.");
+        return false;
+    }
+    return true;
+}
+
+bool SavePresetDocument(const char* path, Serialization::CXmlDataObject& document, Core::CCharString& reason)
+{
+    reason.Assign("");
+    if (!path || !*path)
+    {
+        reason.Assign("No file was named.");
+        return false;
+    }
+    if (!document.SaveFile(path))
+    {
+        reason.Assign("The file could not be written.");
         return false;
     }
     return true;
@@ -60,17 +99,7 @@ bool SavePresetFile(const char* path, const Serialization::ISerialize& state, Co
         return false;
     }
     Serialization::CXmlDataObject document("Preset");
-    if (!state.Serialize(document))
-    {
-        reason.Assign("The plug-in state could not be written.");
-        return false;
-    }
-    if (!document.SaveFile(path))
-    {
-        reason.Assign("The file could not be written.");
-        return false;
-    }
-    return true;
+    return WritePresetDocument(state, document, reason) && SavePresetDocument(path, document, reason);
 }
 
 } // namespace Orvel::Audio::Plugin

@@ -1,5 +1,7 @@
 #include "Orvel/Audio/Plugin/PluginGUIConnections.h"
 
+#include "Orvel/Core/ICommand.h"
+
 namespace Orvel::Audio::Plugin
 {
 
@@ -22,6 +24,7 @@ void CGUIConnections::Assign(const IPluginGUIConnections* other)
         automationOutputDefault = nullptr;
         dataPath = nullptr;
         presets = nullptr;
+        stateGuard = nullptr;
         return;
     }
     productInfo = other->GetProductInfo();
@@ -39,6 +42,15 @@ void CGUIConnections::Assign(const IPluginGUIConnections* other)
     automationOutputDefault = other->GetAutomationOutputDefault();
     dataPath = other->GetDataPath();
     presets = other->GetPresets();
+    stateGuard = other->GetStateGuard();
+}
+
+void RunStateWrite(const IPluginGUIConnections* connections, Core::ICommand& write)
+{
+    if (IPluginStateGuard* guard = connections ? connections->GetStateGuard() : nullptr)
+        guard->RunStateWrite(write);
+    else
+        write.Execute();
 }
 
 } // namespace Orvel::Audio::Plugin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Orvel/Containers/Vector.h"
+#include "Orvel/Core/ICommand.h"
 #include "Orvel/DataModel/CaptureObject.h"
 
 namespace Orvel::Serialization
@@ -43,6 +44,20 @@ typedef Containers::TIVector<TConstPluginParam> TConstPluginParams;
 typedef Containers::TIVector<DataModel::Objects::IConstCaptureCurveFactory> TPluginCurveFactories;
 typedef Containers::TIVector<IPreset> TPluginPresets;
 
+// Runs the editor's writes of the plug-in state (presets, undo and redo,
+// MIDI settings reset) one at a time with the host's calls and the
+// streaming. The host adapter gives one; without it the editor writes
+// directly.
+class IPluginStateGuard
+{
+public:
+    // Runs 'write' on the calling thread under the host adapter's lock, then
+    // brings the processing up to date with what it changed. Never called on
+    // the audio path nor with the editor's own lock held.
+    virtual void RunStateWrite(Core::ICommand& write) = 0;
+    virtual ~IPluginStateGuard() {}
+};
+
 // What the editor may reach in the plug-in core. Every getter may return null
 // while the core is not connected.
 class IPluginGUIConnections
@@ -69,6 +84,8 @@ public:
     virtual TPluginPresets* GetPresets() const = 0;
     virtual IAudioPluginDataPath* GetDataPath() const = 0;
     virtual ~IPluginGUIConnections() {}
+    // The guard of the editor's state writes, or null (write directly).
+    virtual IPluginStateGuard* GetStateGuard() const { return nullptr; }
 };
 
 // Connections held as plain pointers (not owned), all null until filled.
@@ -80,7 +97,8 @@ public:
     CGUIConnections& operator=(const CGUIConnections&) = delete;
     ~CGUIConnections() override {}
 
-    // Copies the fifteen answers of 'other'; null sets every member to null.
+    // Copies the answers of 'other' (the fifteen and the state guard); null
+    // sets every member to null.
     void Assign(const IPluginGUIConnections* other);
 
     const DataModel::Objects::IConstProductInfo* GetProductInfo() const override { return productInfo; }
@@ -98,6 +116,7 @@ public:
     DataModel::IBool* GetAutomationOutputDefault() const override { return automationOutputDefault; }
     TPluginPresets* GetPresets() const override { return presets; }
     IAudioPluginDataPath* GetDataPath() const override { return dataPath; }
+    IPluginStateGuard* GetStateGuard() const override { return stateGuard; }
 
     // Filled by the plug-in core (and by tests) directly.
     const DataModel::Objects::IConstProductInfo* productInfo = nullptr;
@@ -115,6 +134,26 @@ public:
     DataModel::IBool* automationOutputDefault = nullptr;
     IAudioPluginDataPath* dataPath = nullptr;
     TPluginPresets* presets = nullptr;
+    IPluginStateGuard* stateGuard = nullptr;
 };
+
+// Runs 'write' through the connections' state guard, or directly when there is
+// none (or no connections).
+void RunStateWrite(const IPluginGUIConnections* connections, Core::ICommand& write);
+
+// The same for a function object.
+template <class F> void RunStateWriteOf(const IPluginGUIConnections* connections, F&& write)
+{
+    class CWrite : public virtual Core::ICommand
+    {
+    public:
+        explicit CWrite(F& write) : write(write) {}
+        void Execute() override { write(); }
+
+    private:
+        F& write;
+    } command(write);
+    RunStateWrite(connections, command);
+}
 
 } // namespace Orvel::Audio::Plugin

@@ -740,3 +740,152 @@ TEST_F(EditorCommands, TheSettingsItemsRunTheEditorsSettingsCommands)
     EXPECT_EQ(1, host.presetSettings);
     EXPECT_EQ(1, host.globalSettings);
 }
+
+namespace
+{
+
+// Stands for the host adapter's lock: records whether a write runs inside it.
+class CRecordingGuard : public virtual Orvel::Audio::Plugin::IPluginStateGuard
+{
+public:
+    void RunStateWrite(Orvel::Core::ICommand& write) override
+    {
+        ++writes;
+        const bool was = inside;
+        inside = true;
+        write.Execute();
+        inside = was;
+    }
+    bool inside = false;
+    int writes = 0;
+};
+
+// Counts a notification that comes while the guard is not held.
+class COutsideCounter : public virtual Orvel::Core::ICommand
+{
+public:
+    explicit COutsideCounter(const CRecordingGuard& guard) : guard(guard) {}
+    void Execute() override
+    {
+        ++changes;
+        if (!guard.inside)
+            ++outside;
+    }
+    const CRecordingGuard& guard;
+    int changes = 0;
+    int outside = 0;
+};
+
+// The core's history, each step counted when it runs outside the guard.
+class CHistorySpy : public virtual Orvel::Serialization::IHistoryManager
+{
+public:
+    CHistorySpy(Orvel::Serialization::IHistoryManager& history, const CRecordingGuard& guard)
+        : history(history), guard(guard)
+    {
+    }
+    bool CanRedo() override { return history.CanRedo(); }
+    bool CanUndo() override { return history.CanUndo(); }
+    void Redo() override { Count(), history.Redo(); }
+    void Undo() override { Count(), history.Undo(); }
+    void TakeSnapshot() override { Count(), history.TakeSnapshot(); }
+    void UpdateSnapshot() override { Count(), history.UpdateSnapshot(); }
+    void Clear() override { Count(), history.Clear(); }
+    Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override
+    {
+        return history.GetCanRedoChangedEvent();
+    }
+    Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override
+    {
+        return history.GetCanUndoChangedEvent();
+    }
+
+    int steps = 0;
+    int outside = 0;
+
+private:
+    void Count()
+    {
+        ++steps;
+        if (!guard.inside)
+            ++outside;
+    }
+    Orvel::Serialization::IHistoryManager& history;
+    const CRecordingGuard& guard;
+};
+
+} // namespace
+
+TEST_F(EditorCommands, EveryWriteOfTheCoreRunsInsideTheConnectionsStateGuard)
+{
+    CRecordingGuard guard;
+    CHistorySpy history(*connections.GetHistory(), guard);
+    connections.stateGuard = &guard;
+    connections.history = &history;
+    commands->CreateUndoRedo();
+    COutsideCounter params(guard);
+    for (int i = 0; i < core.params.GetCount(); ++i)
+        core.params.Param(i).GetValueChangedEvent().AddListener(&params);
+    COutsideCounter midi(guard);
+    core.core.GetMIDIInputDefault().GetChangedEvent().AddListener(&midi);
+    core.core.GetMIDIOutputDefault().GetChangedEvent().AddListener(&midi);
+    const std::string saved = folder.Path("saved.preset");
+    ui.paths = {saved};
+    commands->SavePreset();
+    ASSERT_TRUE(ui.messages.empty());
+
+    struct SStep
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const SStep steps[] = {
+        {"factory preset", [&] { commands->LoadFactoryPreset(2); }},
+        {"undo",
+         [&]
+         {
+             commands->FindAction("Undo")->Execute();
+             guiQueue.RunAll();
+         }},
+        {"redo",
+         [&]
+         {
+             commands->FindAction("Redo")->Execute();
+             guiQueue.RunAll();
+         }},
+        {"preset file",
+         [&]
+         {
+             ui.paths = {saved};
+             commands->LoadPreset();
+         }},
+        {"MIDI reset",
+         [&]
+         {
+             core.core.GetMIDIInputDefault().SetValue(false);
+             core.core.GetMIDIOutputDefault().SetValue(false);
+             midi.outside = 0;
+             commands->FindAction("ResetPresetMIDISettings")->Execute();
+         }},
+    };
+    for (const SStep& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        const int writes = guard.writes;
+        const int changes = params.changes + midi.changes;
+        const int historySteps = history.steps;
+        step.run();
+        EXPECT_GT(guard.writes, writes);
+        EXPECT_GT(params.changes + midi.changes, changes);
+        EXPECT_GT(history.steps, historySteps);
+        EXPECT_EQ(0, params.outside);
+        EXPECT_EQ(0, midi.outside);
+        EXPECT_EQ(0, history.outside);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+    for (int i = 0; i < core.params.GetCount(); ++i)
+        core.params.Param(i).GetValueChangedEvent().RemoveListener(&params);
+    core.core.GetMIDIInputDefault().GetChangedEvent().RemoveListener(&midi);
+    core.core.GetMIDIOutputDefault().GetChangedEvent().RemoveListener(&midi);
+    commands->SetHistory(nullptr);
+}

@@ -88,3 +88,42 @@ TEST(GUIConnections, AssignCopiesTheFifteenAnswersAndNullClearsThem)
     // The source is untouched.
     EXPECT_NE(nullptr, source.GetDataPath());
 }
+
+namespace
+{
+
+class CCountingGuard : public virtual Orvel::Audio::Plugin::IPluginStateGuard
+{
+public:
+    void RunStateWrite(Orvel::Core::ICommand& write) override
+    {
+        ++writes;
+        write.Execute();
+    }
+    int writes = 0;
+};
+
+} // namespace
+
+TEST(GUIConnections, TheStateGuardIsCopiedClearedAndUsedWhenThere)
+{
+    CCountingGuard guard;
+    CGUIConnections source;
+    source.stateGuard = &guard;
+    CGUIConnections copy;
+    copy.Assign(&source);
+    EXPECT_EQ(&guard, copy.GetStateGuard());
+
+    int ran = 0;
+    Orvel::Audio::Plugin::RunStateWriteOf(&copy, [&] { ++ran; });
+    EXPECT_EQ(1, ran);
+    EXPECT_EQ(1, guard.writes);
+
+    copy.Assign(nullptr);
+    EXPECT_EQ(nullptr, copy.GetStateGuard());
+    // without a guard, or without connections, the write runs directly
+    Orvel::Audio::Plugin::RunStateWriteOf(&copy, [&] { ++ran; });
+    Orvel::Audio::Plugin::RunStateWriteOf(nullptr, [&] { ++ran; });
+    EXPECT_EQ(3, ran);
+    EXPECT_EQ(1, guard.writes);
+}

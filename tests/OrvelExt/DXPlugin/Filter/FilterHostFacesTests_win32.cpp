@@ -550,6 +550,17 @@ TEST_F(FilterHostFaces, TheAutomationCallbackIsToldWithoutTheFilterLock)
              stream->Release();
              EXPECT_EQ(Param(2), 3.0f);
          }},
+        {"editor state write", "c",
+         [this]
+         {
+             Orvel::Audio::Plugin::IPluginStateGuard* guard =
+                 m_plug->GetCore().GetGUIConnections().GetStateGuard();
+             ASSERT_NE(nullptr, guard);
+             Orvel::Audio::Plugin::RunStateWriteOf(
+                 &m_plug->GetCore().GetGUIConnections(),
+                 [this] { m_plug->GetCore().GetInputParams()->GetAt(2)->SetValue(5.0f); });
+             EXPECT_EQ(Param(2), 5.0f);
+         }},
     };
     for (const SRow& row : rows)
     {
@@ -678,6 +689,97 @@ TEST(FilterHostFacesThreads, PresetsAndStateLoadsFromSeveralThreadsAtOnce)
     EXPECT_EQ(S_OK, persist->Save(stream, FALSE));
     EXPECT_EQ(state, StreamBytes(stream));
     stream->Release();
+}
+
+namespace
+{
+
+// A message-only window of the calling thread that answers kPing.
+constexpr UINT kPing = WM_APP + 7;
+
+LRESULT CALLBACK PingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kPing)
+        return 42;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreatePingWindow()
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = PingProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"OrvelTestStateGuardPing";
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           windowClass.hInstance, nullptr);
+}
+
+} // namespace
+
+// The editor's state writes take the filter lock: no other thread gets it
+// while a write runs, and the processing is brought up to date afterwards.
+TEST_F(FilterHostFaces, TheEditorsStateWritesHoldTheFilterLock)
+{
+    ASSERT_NO_FATAL_FAILURE(Create());
+    const Orvel::Audio::Plugin::IPluginGUIConnections& connections = m_plug->GetCore().GetGUIConnections();
+    ASSERT_NE(nullptr, connections.GetStateGuard());
+    bool ran = false;
+    bool otherGotTheLock = true;
+    Orvel::Audio::Plugin::RunStateWriteOf(&connections,
+                                          [&]
+                                          {
+                                              ran = true;
+                                              std::thread other(
+                                                  [&]
+                                                  {
+                                                      otherGotTheLock = m_plug->FilterLock()->TryLock();
+                                                      if (otherGotTheLock)
+                                                          m_plug->FilterLock()->Unlock();
+                                                  });
+                                              other.join();
+                                          });
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(otherGotTheLock);
+    // released afterwards
+    std::thread after(
+        [&]
+        {
+            otherGotTheLock = m_plug->FilterLock()->TryLock();
+            if (otherGotTheLock)
+                m_plug->FilterLock()->Unlock();
+        });
+    after.join();
+    EXPECT_TRUE(otherGotTheLock);
+}
+
+// A host thread that holds the filter lock and waits for the editor's window
+// (the editor's state is read there) is answered while the window's thread
+// waits for the lock to write the state: neither waits for the other.
+TEST_F(FilterHostFaces, AStateWriteWaitingForTheLockAnswersTheHostThreadThatHoldsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Create());
+    HWND window = CreatePingWindow();
+    ASSERT_NE(nullptr, window);
+    std::atomic<bool> holding{false};
+    DWORD_PTR answer = 0;
+    LRESULT sent = 0;
+    std::thread host(
+        [&]
+        {
+            CAutoLock lock(m_plug->FilterLock());
+            holding = true;
+            sent = SendMessageTimeoutW(window, kPing, 0, 0, SMTO_NORMAL, 5000, &answer);
+        });
+    while (!holding)
+        Sleep(1);
+    bool ran = false;
+    Orvel::Audio::Plugin::RunStateWriteOf(&m_plug->GetCore().GetGUIConnections(), [&] { ran = true; });
+    host.join();
+    DestroyWindow(window);
+    EXPECT_TRUE(ran);
+    EXPECT_NE(0, sent) << "the host thread's message was not answered while the write waited";
+    EXPECT_EQ(42u, answer);
 }
 
 } // namespace
