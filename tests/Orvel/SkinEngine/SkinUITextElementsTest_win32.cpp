@@ -591,3 +591,51 @@ TEST_F(SkinUIWinTextElements, EditBoxesWriteOnEnterAndFocusLossUnlessChangeOnTyp
         EXPECT_FALSE(gain->IsCaptured()) << c.typed;
     }
 }
+
+namespace
+{
+
+LPARAM At(const Core::C2DPoint& p)
+{
+    return MAKELPARAM(uint16_t(int16_t(p.x)), uint16_t(int16_t(p.y)));
+}
+
+} // namespace
+
+TEST_F(SkinUIWinTextElements, AnActionButtonRunsItsActionOnClickAndAParamTextControlTakesADrag)
+{
+    SkinTestFiles::WriteBmp24(folder, "b.bmp", 24, 16, [](int, int) { return SkinTestFiles::CRGB{9, 9, 9}; });
+    Host();
+    ASSERT_TRUE(Load(std::string(kParam) + R"(<IMAGE_ACTION_BUTTON action="act" image="b.bmp"/>
+        <PARAM_TEXT_CONTROL param_id="gain" pixel_range="100"/>)"))
+        << Errors();
+    CGUIImageActionButton* button = First<CGUIImageActionButton>();
+    CGUIParamTextControl* text = First<CGUIParamTextControl>();
+    ASSERT_NE(nullptr, button);
+    ASSERT_NE(nullptr, text);
+    const HWND window = adapter->GetHandle();
+    const Core::C2DPoint b = button->GetPositionInRoot();
+    const Core::C2DPoint inButton(b.x + 12, b.y + 8);
+    ::SendMessageA(window, WM_MOUSEMOVE, 0, At(inButton));
+    ::SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, At(inButton));
+    ::SendMessageA(window, WM_LBUTTONUP, 0, At(inButton));
+    EXPECT_EQ(1, runs.count);
+    action.SetEnabled(false);
+    ::SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, At(inButton));
+    ::SendMessageA(window, WM_LBUTTONUP, 0, At(inButton));
+    EXPECT_EQ(1, runs.count);
+    action.SetEnabled(true);
+
+    const Core::C2DPoint t = text->GetPositionInRoot();
+    const Core::C2DPoint inText(t.x + 3, t.y + 3);
+    TParam* gain = FindParam("gain");
+    const float before = gain->GetValue(); // 5 of 0..10
+    ::SendMessageA(window, WM_MOUSEMOVE, 0, At(inText));
+    ::SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, At(inText));
+    ::SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, At(Core::C2DPoint(inText.x, inText.y - 20)));
+    EXPECT_EQ(PushableWidget::ePushed, text->GetPushableState().GetValue());
+    ::SendMessageA(window, WM_LBUTTONUP, 0, At(Core::C2DPoint(inText.x, inText.y - 20)));
+    EXPECT_FLOAT_EQ(before + 2.0f, gain->GetValue()); // 20 of 100 pixels: a fifth of the range
+    data.Clear();
+    action.SetEnabled(false);
+}
