@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "Orvel/GUI/WidgetLayoutCell.h"
 #include "Orvel/Layout/LayoutOptions.h"
@@ -50,6 +51,9 @@ CGUISysParamFineEditDialog::CGUISysParamFineEditDialog(Controls::CParamControl& 
       rebindCommand(this, &CGUISysParamFineEditDialog::Rebind)
 {
     SetTarget(CWindow::GetEventsTarget());
+    // the dialog holds the parameter's one capture; Enter in the box must not
+    // end it halfway
+    editBox.SetCapturesHeld(true);
     binder.GetConnectionChangedEvent().AddListener(&rebindCommand);
 }
 
@@ -139,12 +143,13 @@ bool CGUISysParamFineEditDialog::OnCreate(const GUI::IWindowCreateEvent& event)
 void CGUISysParamFineEditDialog::OnDestroy(const GUI::IEvent& event)
 {
     RemoveListeners();
-    // typed text that no Enter or focus loss wrote yet goes in now
+    // typed text that no Enter or focus loss wrote yet goes in now (a copy:
+    // the box's buffer changes when the write makes it read its text again)
     if (editBox.GetHandle())
     {
-        const char* typed = editBox.GetText();
-        if (!SameText(typed, editBox.GetValue().GetValue()))
-            editBox.GetValue().SetValue(typed);
+        const std::string typed = editBox.GetText();
+        if (!SameText(typed.c_str(), editBox.GetValue().GetValue()))
+            editBox.GetValue().SetValue(typed.c_str());
     }
     if (captured)
     {
@@ -171,14 +176,9 @@ void CGUISysParamFineEditDialog::DestroyNow()
 
 void CGUISysParamFineEditDialog::Rebind()
 {
+    // the binder moved the dialog's capture itself; the box holds none
     Controls::TParam& param = binder.GetControlledParam();
-    // a capture the box holds moves with it
-    const bool boxCapturing = editBox.GetHandle() && editBox.HasFocus();
-    if (boxCapturing)
-        editBox.GetControl().EndCapture();
     editBox.GetControl().Connect(param);
-    if (boxCapturing)
-        editBox.GetControl().BeginCapture();
     unitLabel.GetViewer().Connect(param);
 }
 
@@ -188,6 +188,7 @@ CGUISysStringFineEditDialog::CGUISysStringFineEditDialog(Controls::CStringContro
       destroyCommand(this, &CGUISysStringFineEditDialog::DestroyNow)
 {
     SetTarget(CWindow::GetEventsTarget());
+    editBox.SetCapturesHeld(true);
 }
 
 CGUISysStringFineEditDialog::~CGUISysStringFineEditDialog()
@@ -253,9 +254,9 @@ void CGUISysStringFineEditDialog::OnDestroy(const GUI::IEvent& event)
     RemoveListeners();
     if (editBox.GetHandle())
     {
-        const char* typed = editBox.GetText();
-        if (!SameText(typed, editBox.GetValue().GetValue()))
-            editBox.GetValue().SetValue(typed);
+        const std::string typed = editBox.GetText();
+        if (!SameText(typed.c_str(), editBox.GetValue().GetValue()))
+            editBox.GetValue().SetValue(typed.c_str());
     }
     if (captured)
     {

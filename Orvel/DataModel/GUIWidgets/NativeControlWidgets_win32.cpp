@@ -16,7 +16,9 @@ CGUISysParamTextEditBox::CGUISysParamTextEditBox(Controls::TParam* param)
 CGUISysParamTextEditBox::~CGUISysParamTextEditBox() {}
 
 CGUISysStringEditBox::CGUISysStringEditBox(Controls::CStringControl::TString* string)
-    : Core::TRefHolder<Controls::CStringControl, 0>(string), CTextEditBoxBase(GetRef())
+    : Core::TRefHolder<Controls::CStringControl, 0>(string),
+      Core::TRefHolder<CStringTextEntry, 1>(Core::TRefHolder<Controls::CStringControl, 0>::GetRef()),
+      CTextEditBoxBase(Core::TRefHolder<CStringTextEntry, 1>::GetRef())
 {
     SetUpdateOnChange(true);
 }

@@ -34,11 +34,15 @@ public:
     {
         return Core::TRefHolder<Controls::CParamTextControl, 0>::GetRef();
     }
+    // While held, the box's focus and Enter begin and end no capture of the
+    // parameter: its owner holds one capture for the whole entry.
+    void SetCapturesHeld(bool held) { Core::TRefHolder<CParamTextEntry, 1>::GetRef().SetCapturesHeld(held); }
 };
 
 // A native edit box over a writable string; the string follows every
 // keystroke (write-on-type on).
 class CGUISysStringEditBox : private Core::TRefHolder<Controls::CStringControl, 0>,
+                             private Core::TRefHolder<CStringTextEntry, 1>,
                              public GUI::Widgets::CTextEditBoxBase
 {
 public:
@@ -46,7 +50,9 @@ public:
     explicit CGUISysStringEditBox(Controls::CStringControl::TString* string);
     ~CGUISysStringEditBox() override;
 
-    Controls::CStringControl& GetControl() { return GetRef(); }
+    Controls::CStringControl& GetControl() { return Core::TRefHolder<Controls::CStringControl, 0>::GetRef(); }
+    // As for the parameter edit box.
+    void SetCapturesHeld(bool held) { Core::TRefHolder<CStringTextEntry, 1>::GetRef().SetCapturesHeld(held); }
 };
 
 // A native check box over a parameter: checked while the binder's position is

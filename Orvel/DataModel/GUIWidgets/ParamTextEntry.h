@@ -4,6 +4,7 @@
 
 #include "Orvel/DataModel/CaptureValue.h"
 #include "Orvel/DataModel/Controls/ParamTextViewer.h"
+#include "Orvel/DataModel/Controls/StringViewer.h"
 
 namespace Orvel::DataModel::GUIWidgets
 {
@@ -31,11 +32,58 @@ public:
     Core::IEventProvider& GetCaptureBeginEvent() override { return control.GetCaptureBeginEvent(); }
     Core::IEventProvider& GetCaptureEndEvent() override { return control.GetCaptureEndEvent(); }
     bool IsCaptured() const override { return control.IsCaptured(); }
-    void BeginCapture() override { control.BeginCapture(); }
-    void EndCapture() override { control.EndCapture(); }
+    void BeginCapture() override
+    {
+        if (!capturesHeld)
+            control.BeginCapture();
+    }
+    void EndCapture() override
+    {
+        if (!capturesHeld)
+            control.EndCapture();
+    }
+    // While held, BeginCapture and EndCapture do nothing: whoever holds them
+    // keeps the parameter in one capture for the whole entry (a fine-edit
+    // dialog), so an Enter does not end it halfway.
+    void SetCapturesHeld(bool held) { capturesHeld = held; }
+    bool AreCapturesHeld() const { return capturesHeld; }
 
 private:
     Controls::CParamTextControl& control;
+    bool capturesHeld = false;
+};
+
+// What a string edit box writes its text through: the binder itself, with
+// captures that can be held as for CParamTextEntry.
+class CStringTextEntry : public virtual TICaptureValue<const char*>
+{
+public:
+    // The binder is not owned and must outlive the entry.
+    explicit CStringTextEntry(Controls::CStringControl& control) : control(control) {}
+    ~CStringTextEntry() override {}
+
+    void SetValue(const char* typed) override { control.SetValue(typed); }
+    const char* GetValue() const override { return control.GetValue(); }
+    Core::IEventProvider& GetValueChangedEvent() override { return control.GetValueChangedEvent(); }
+    Core::IEventProvider& GetCaptureBeginEvent() override { return control.GetCaptureBeginEvent(); }
+    Core::IEventProvider& GetCaptureEndEvent() override { return control.GetCaptureEndEvent(); }
+    bool IsCaptured() const override { return control.IsCaptured(); }
+    void BeginCapture() override
+    {
+        if (!capturesHeld)
+            control.BeginCapture();
+    }
+    void EndCapture() override
+    {
+        if (!capturesHeld)
+            control.EndCapture();
+    }
+    void SetCapturesHeld(bool held) { capturesHeld = held; }
+    bool AreCapturesHeld() const { return capturesHeld; }
+
+private:
+    Controls::CStringControl& control;
+    bool capturesHeld = false;
 };
 
 } // namespace Orvel::DataModel::GUIWidgets

@@ -187,7 +187,9 @@ TEST(ParamFineEditDialog, EveryWayOfClosingCommitsTheTypedValue)
         EXPECT_EQ(c.expected, setup.param->GetValue()) << c.way << " " << c.typed;
         EXPECT_FALSE(setup.param->IsCaptured()) << c.way;
         EXPECT_FALSE(captures.badNesting) << c.way;
-        EXPECT_GE(captures.begins, 1) << c.way;
+        // one touch for the host and the history, whatever closes it
+        EXPECT_EQ(1, captures.begins) << c.way;
+        EXPECT_EQ(1, captures.ends) << c.way;
         // the object stays for its opener
         EXPECT_FALSE(setup.dialog->IsCreated()) << c.way;
     }
@@ -201,6 +203,7 @@ TEST(ParamFineEditDialog, FollowsTheWidgetWhenItIsBoundToAnotherParameter)
     ASSERT_TRUE(setup.opened);
     auto gain = MakeParam(Objects::eParamContinuous, -12.0f, 12.0f, 0.0f, 1.5f);
     gain->GetOwnInfo().SetUnit("dB");
+    CCaptureCounter gainCaptures(*gain);
     setup.control->Connect(*gain);
     // the old parameter leaves the capture, the new one takes it
     EXPECT_FALSE(setup.param->IsCaptured());
@@ -214,6 +217,8 @@ TEST(ParamFineEditDialog, FollowsTheWidgetWhenItIsBoundToAnotherParameter)
     EXPECT_TRUE(setup.WaitClosed());
     EXPECT_EQ(-3.25f, gain->GetValue());
     EXPECT_FALSE(gain->IsCaptured());
+    EXPECT_EQ(1, gainCaptures.begins);
+    EXPECT_EQ(1, gainCaptures.ends);
     setup.dialog.reset();
     setup.control.reset();
 }
@@ -306,6 +311,7 @@ TEST(StringFineEditDialog, TitledWithTheNameFollowsEveryKeystrokeAndClosesOnEnte
         string.SetValue("Warm");
     }
     EXPECT_FALSE(captures.badNesting);
-    // Enter ends the entry's capture and begins the next one
-    EXPECT_EQ(4, captures.ends);
+    // one capture per opening, also when Enter closes it
+    EXPECT_EQ(3, captures.begins);
+    EXPECT_EQ(3, captures.ends);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Orvel/DataModel/Objects/CaptureParam.h"
+#include "Orvel/DataModel/Objects/CaptureString.h"
 
 using namespace Orvel;
 using namespace Orvel::DataModel;
@@ -67,6 +68,40 @@ TEST(ParamTextEntry, CapturesAndEventsAreTheBindersOwn)
     EXPECT_TRUE(setup.entry.IsCaptured());
     setup.entry.EndCapture();
     EXPECT_FALSE(setup.param.IsCaptured());
+}
+
+TEST(ParamTextEntry, HeldCapturesLeaveTheHoldersCaptureAsItIs)
+{
+    CEntrySetup setup;
+    Objects::CCaptureString string;
+    Controls::CStringControl stringControl(&string);
+    CStringTextEntry stringEntry(stringControl);
+    setup.entry.SetCapturesHeld(true);
+    stringEntry.SetCapturesHeld(true);
+    // nobody holds one: the entries begin none
+    setup.entry.BeginCapture();
+    stringEntry.BeginCapture();
+    EXPECT_FALSE(setup.param.IsCaptured());
+    EXPECT_FALSE(string.IsCaptured());
+    // the holder's capture outlives an Enter (end, then begin) of the entries
+    setup.param.BeginCapture();
+    stringControl.BeginCapture();
+    setup.entry.EndCapture();
+    stringEntry.EndCapture();
+    EXPECT_TRUE(setup.param.IsCaptured());
+    EXPECT_TRUE(string.IsCaptured());
+    // text still goes through
+    setup.entry.SetValue("50");
+    stringEntry.SetValue("typed");
+    EXPECT_EQ(50.0f, setup.param.GetValue());
+    EXPECT_STREQ("typed", string.GetValue());
+    // released, they capture again
+    setup.entry.SetCapturesHeld(false);
+    stringEntry.SetCapturesHeld(false);
+    setup.entry.EndCapture();
+    stringEntry.EndCapture();
+    EXPECT_FALSE(setup.param.IsCaptured());
+    EXPECT_FALSE(string.IsCaptured());
 }
 
 TEST(ParamTextEntry, TheLeadingDecimalNumberStopsWhereTheNumberEnds)
