@@ -563,6 +563,29 @@ TEST_F(SkinValueWidgets, AnOrientationWithACapitalHStaysVertical)
     EXPECT_NEAR(0.5f, p.GetValue(), 1e-4f);
 }
 
+TEST_F(SkinValueWidgets, APixelRangeOfZeroStopsDraggingAndANegativeOneRunsTheOtherWay)
+{
+    const struct
+    {
+        const char* range;
+        float after; // after a 15-pixel upward drag from 0.5
+    } cases[] = {{"0", 0.5f}, {"-30", 0.0f}, {"30", 1.0f}, {"-1", 0.75f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.range);
+        Reset();
+        WriteStateStrips("knob", 20, 20, 101);
+        CCaptureParam& p = AddParam("p", DataModel::Objects::eParamContinuous, 0, 1, 0, 0.5f);
+        ASSERT_TRUE(
+            Load(std::string("<IMAGE_PARAM_KNOB param_id=\"p\" image=\"knob.bmp\" images_count=\"101\""
+                             " pixel_range=\"") +
+                 c.range + "\"/>"));
+        const RECT box = CPicture(handle).Find(kMark);
+        Drag(Centre(box.left, box.right), Centre(box.top, box.bottom), 0, -15);
+        EXPECT_NEAR(c.after, p.GetValue(), 1e-4f);
+    }
+}
+
 TEST_F(SkinValueWidgets, StateStripsFollowTheKnobsState)
 {
     WriteStateStrips("knob", 20, 20, 2);
