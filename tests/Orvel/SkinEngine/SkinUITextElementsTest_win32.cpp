@@ -639,3 +639,51 @@ TEST_F(SkinUIWinTextElements, AnActionButtonRunsItsActionOnClickAndAParamTextCon
     data.Clear();
     action.SetEnabled(false);
 }
+
+namespace
+{
+
+// The text of a tooltip window's first tool.
+std::string TipText(HWND tip)
+{
+    char text[256] = {};
+    TOOLINFOA info = {};
+    info.cbSize = sizeof info;
+    info.lpszText = text;
+    if (!::SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&info)))
+        return "<no tool>";
+    text[0] = '\0';
+    info.lpszText = text;
+    ::SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&info));
+    return text;
+}
+
+} // namespace
+
+TEST_F(SkinUIWinTextElements, TooltipTextsFollowTheirSources)
+{
+    const size_t before = TooltipWindows().size();
+    Host();
+    ASSERT_TRUE(Load(std::string(kParam) + R"(<STRING id="s" default="first"/><TOOLTIP string_id="s"/>)"))
+        << Errors();
+    std::vector<HWND> tips = TooltipWindows();
+    ASSERT_EQ(before + 1, tips.size());
+    EXPECT_EQ("first", TipText(tips.back()));
+    FindString("s")->SetValue("second");
+    EXPECT_EQ("second", TipText(tips.back()));
+
+    data.Clear();
+    ASSERT_TRUE(Load(std::string(kParam) + R"(<PARAM_TOOLTIP param_id="gain" value_format=".1"
+        content="gain {value}"/>)"))
+        << Errors();
+    tips = TooltipWindows();
+    ASSERT_EQ(before + 1, tips.size());
+    FindParam("gain")->SetValue(2.0f);
+    EXPECT_EQ("gain 2.0", TipText(tips.back()));
+
+    data.Clear();
+    ASSERT_TRUE(Load(R"(<TOOLTIP text="fixed text"/>)")) << Errors();
+    tips = TooltipWindows();
+    ASSERT_EQ(before + 1, tips.size());
+    EXPECT_EQ("fixed text", TipText(tips.back()));
+}
