@@ -603,6 +603,9 @@ TEST_F(SkinValueWidgets, StateStripsFollowTheKnobsState)
     EXPECT_EQ(4, CPicture(handle).Blue(x1, y)); // pushed
     LeftUp(x1, y);
     EXPECT_EQ(3, CPicture(handle).Blue(x1, y));
+    // the pointer took the focus on its way in; it stays when the pointer leaves
+    Move(5, 5);
+    EXPECT_EQ(2, CPicture(handle).Blue(x1, y)); // focus
 }
 
 // ---- gestures that end early -------------------------------------------------------
