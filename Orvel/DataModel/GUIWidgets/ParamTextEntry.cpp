@@ -69,4 +69,10 @@ void CParamTextEntry::SetValue(const char* typed)
     control.SetValue(number.c_str());
 }
 
+void CStringTextEntry::SetValue(const char* typed)
+{
+    const std::string text(typed ? typed : "");
+    control.SetValue(text.c_str());
+}
+
 } // namespace Orvel::DataModel::GUIWidgets

@@ -53,8 +53,8 @@ private:
     bool capturesHeld = false;
 };
 
-// What a string edit box writes its text through: the binder itself, with
-// captures that can be held as for CParamTextEntry.
+// What a string edit box writes its text through: the binder, with captures
+// that can be held as for CParamTextEntry.
 class CStringTextEntry : public virtual TICaptureValue<const char*>
 {
 public:
@@ -62,7 +62,9 @@ public:
     explicit CStringTextEntry(Controls::CStringControl& control) : control(control) {}
     ~CStringTextEntry() override {}
 
-    void SetValue(const char* typed) override { control.SetValue(typed); }
+    // Passes on a copy: the typed text may lie in a buffer that the write's
+    // own notifications refill.
+    void SetValue(const char* typed) override;
     const char* GetValue() const override { return control.GetValue(); }
     Core::IEventProvider& GetValueChangedEvent() override { return control.GetValueChangedEvent(); }
     Core::IEventProvider& GetCaptureBeginEvent() override { return control.GetCaptureBeginEvent(); }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "Orvel/DataModel/Objects/CaptureParam.h"
 #include "Orvel/DataModel/Objects/CaptureString.h"
 
@@ -102,6 +105,37 @@ TEST(ParamTextEntry, HeldCapturesLeaveTheHoldersCaptureAsItIs)
     stringEntry.EndCapture();
     EXPECT_FALSE(setup.param.IsCaptured());
     EXPECT_FALSE(string.IsCaptured());
+}
+
+namespace
+{
+
+// A string whose write first lets a hook run (as the notifications of a link
+// ahead of it would), then stores what it was given.
+class CHookedString : public Objects::CCaptureString
+{
+public:
+    std::function<void()> beforeStore;
+    void SetValue(const char* value) override
+    {
+        if (beforeStore)
+            beforeStore();
+        Objects::CCaptureString::SetValue(value);
+    }
+};
+
+} // namespace
+
+TEST(ParamTextEntry, AStringEntryWritesTheTextAsTypedWhenItsBufferIsRefilledMeanwhile)
+{
+    CHookedString string;
+    Controls::CStringControl control(&string);
+    CStringTextEntry entry(control);
+    // the edit box's buffer, read again while the write runs
+    std::vector<char> buffer = {'W', 'a', 'r', 'm', '\0'};
+    string.beforeStore = [&buffer] { buffer.assign({'-', '-', '-', '-', '\0'}); };
+    entry.SetValue(buffer.data());
+    EXPECT_STREQ("Warm", string.GetValue());
 }
 
 TEST(ParamTextEntry, TheLeadingDecimalNumberStopsWhereTheNumberEnds)
