@@ -122,6 +122,12 @@ void CGUISysParamDropDownList::Refresh()
 void CGUISysParamDropDownList::CGUISysParamDropDownListEventsHandler::OnSelectionEndOk()
 {
     widget->control.BeginCapture();
+    // the change, when there is one, comes within the same notifications; the
+    // widget's queue drops the end with the window
+    if (!widget->GetThreadInvoker().InvokeAsync(
+            new Core::TCommand<CGUISysParamDropDownList>(widget, &CGUISysParamDropDownList::EndConfirmation),
+            true))
+        widget->control.EndCapture();
 }
 
 void CGUISysParamDropDownList::CGUISysParamDropDownListEventsHandler::OnSelectionChanged(int32_t index)

@@ -90,7 +90,9 @@ private:
 // A native drop-down list over a parameter. Its user adds the items; item i
 // of n stands for the position i / (n - 1). A selection is one capture, from
 // the confirmation to the change (or the cancel); a change that comes without
-// a confirmation is a capture of its own.
+// a confirmation is a capture of its own, and a confirmation that no change
+// follows (the same item chosen again) ends its capture once the control's
+// notifications of that choice are handled.
 class CGUISysParamDropDownList : public GUI::Widgets::CDropDownListWidgetBase
 {
 public:
@@ -124,6 +126,8 @@ public:
     };
 
 private:
+    void EndConfirmation() { control.EndCapture(); }
+
     Controls::CParamControl control;
     CGUISysParamDropDownListEventsHandler eventsHandler;
     Core::TCommand<CGUISysParamDropDownList> refreshCommand;

@@ -298,6 +298,19 @@ TEST(ParamDropDownList, SelectsTheNearestItemAndASelectionWritesItsPosition)
     Notify(list.GetHandle(), CBN_SELCHANGE);
     EXPECT_EQ(0.25f, param->GetValue());
     EXPECT_TRUE(captures.Pairs(3));
+    // the same item chosen again: a confirmation without a change, whose
+    // capture ends once its notifications are handled
+    Notify(list.GetHandle(), CBN_SELENDOK);
+    EXPECT_TRUE(GUI::Testing::PumpUntil([&] { return !param->IsCaptured(); }, 1000));
+    EXPECT_TRUE(captures.Pairs(4));
+    EXPECT_EQ(0.25f, param->GetValue());
+    // a confirmed change still is one capture when the queue runs afterwards
+    SendMessageA(list.GetHandle(), CB_SETCURSEL, 4, 0);
+    Notify(list.GetHandle(), CBN_SELENDOK);
+    Notify(list.GetHandle(), CBN_SELCHANGE);
+    GUI::Testing::PumpFor(20);
+    EXPECT_EQ(1.0f, param->GetValue());
+    EXPECT_TRUE(captures.Pairs(5));
 }
 
 TEST(ParamDropDownList, ASingleItemShowsForEveryPositionAndSetsNone)
