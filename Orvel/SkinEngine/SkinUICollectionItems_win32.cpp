@@ -4,9 +4,11 @@
 
 #include "Orvel/Containers/NamedAttributes.h"
 #include "Orvel/CoreUtilities/MemMessageLog.h"
+#include "Orvel/GUI/IWidget.h"
 #include "Orvel/Layout/ILayoutCell.h"
 #include "Orvel/SkinEngine/ParseReport.h"
 #include "Orvel/SkinEngine/SkinParser.h"
+#include "Orvel/System/ThreadInvoker.h"
 
 namespace Orvel::SkinEngine
 {
@@ -16,6 +18,7 @@ namespace Orvel::SkinEngine
 void CSkinUICollectionItem::CForwardingOpenList::AddOpenCommand(GUI::IChildCreate* key,
                                                                 Core::ICommand* command)
 {
+    windows.push_back(key);
     if (!target)
     {
         delete command;
@@ -74,6 +77,10 @@ void CSkinUICollectionItem::Disconnect()
             parentModel.DisconnectLinksTo(objects->GetCurrent());
     parentModel.ForgetLinkReferences(&model);
     RemoveModelObjects(parentModel, model);
+    // The windows go with the item; until then they show and take nothing.
+    for (GUI::IChildCreate* key : m_openList.windows)
+        if (auto* widget = dynamic_cast<GUI::IWidget*>(key))
+            widget->SetVisible(false);
     m_skinUI->Disconnect();
 }
 
@@ -92,6 +99,32 @@ void CSkinUICollectionItem::RemoveQueuedCommands(ISkinWidgetOpenList& list)
 }
 
 // ---- factory ---------------------------------------------------------------
+
+namespace
+{
+
+// Deletes the retired items of a factory that still exists.
+class CFlushRetiredItems : public virtual Core::ICommand
+{
+public:
+    explicit CFlushRetiredItems(std::weak_ptr<std::vector<std::unique_ptr<CSkinUICollectionItem>>> retired)
+        : m_retired(std::move(retired))
+    {
+    }
+    void Execute() override
+    {
+        if (auto retired = m_retired.lock())
+        {
+            std::vector<std::unique_ptr<CSkinUICollectionItem>> items;
+            items.swap(*retired);
+        }
+    }
+
+private:
+    std::weak_ptr<std::vector<std::unique_ptr<CSkinUICollectionItem>>> m_retired;
+};
+
+} // namespace
 
 CSkinUICollectionItemFactory::CSkinUICollectionItemFactory(ISkinUI& parent, IParsedTemplate* content,
                                                            GUI::CResourcesManager* resources,
@@ -112,6 +145,7 @@ CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory()
         if (item && list)
             item->RemoveQueuedCommands(*list);
     m_items.clear();
+    m_retired->clear();
 }
 
 ISkinWidgetOpenList* CSkinUICollectionItemFactory::GetSharedOpenList() const
@@ -151,11 +185,12 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
         parser.GetPublicState().DeSerialize(m_parserState);
         {
             CSkinUIElementsHandler handler(&log, &parser, &item->GetSkinUI(), m_resources, m_parent, true);
-            if (ISkinWidgetOpenList* shared = GetSharedOpenList())
-            {
-                handler.SetOpenListTarget(&item->GetForwardingOpenList(shared));
+            // Widgets queue on the enclosing skin's list while it has not
+            // opened its widgets, else on the item handler's own.
+            ISkinWidgetOpenList* shared = GetSharedOpenList();
+            handler.SetOpenListTarget(&item->GetForwardingOpenList(shared ? shared : &handler));
+            if (shared)
                 handler.SetUpstreamOpenListLink(m_openListLink);
-            }
             handler.RestoreHandlerState(m_states[static_cast<size_t>(index)]);
             handler.GetModelFactory().OpenModel(Containers::CNamedAttributes());
             item->GetSkinUI().SetRefreshPriority(m_parent->GetRefreshPriority());
@@ -170,6 +205,8 @@ void CSkinUICollectionItemFactory::CreateItem(int index,
             handler.BuildWidgets();
             if (static_cast<size_t>(index) + 1 < m_states.size())
                 handler.SaveHandlerState(m_states[static_cast<size_t>(index) + 1]);
+            if (!shared)
+                item->GetForwardingOpenList(nullptr);
         }
         parser.ShareElementBudget(nullptr, 0);
         item->SetElementCost(parser.GetDispatchedElements());
@@ -191,7 +228,13 @@ void CSkinUICollectionItemFactory::RemoveItem(int index)
     if (ISkinWidgetOpenList* list = GetSharedOpenList())
         item->RemoveQueuedCommands(*list);
     const int64_t cost = item->GetElementCost();
-    item.reset();
+    // Out of the skin now: names, links, widgets, cells and its capture.
+    item->Disconnect();
+    System::IThreadInvoker* invoker = m_parent->GetSkinModel().GetThreadInvoker();
+    const bool flushQueued = !m_retired->empty();
+    m_retired->push_back(std::move(item));
+    if (!invoker || (!flushQueued && !invoker->InvokeAsync(new CFlushRetiredItems(m_retired), true)))
+        CFlushRetiredItems(m_retired).Execute();
     m_parent->GetSkinModel().GetItemBudget().RemoveItem(cost);
 }
 

@@ -32,11 +32,12 @@ public:
     ~CSkinUICollectionItem() override;
 
     // Leaves the parent (captures, the parent's links to the item's objects
-    // and the item's names in the parent's model), then disconnects the
-    // item's own skin data.
+    // and the item's names in the parent's model), hides the item's native
+    // windows, then disconnects the item's own skin data.
     void Disconnect() override;
     CGUISkinData& GetSkinUI() { return *m_skinUI; }
     // The list that forwards to 'target' (not owned) and records the keys.
+    // The item's handler queues through it; null once that handler is gone.
     ISkinWidgetOpenList& GetForwardingOpenList(ISkinWidgetOpenList* target);
     // Takes every recorded command back from the list it was queued on.
     void RemoveQueuedCommands(ISkinWidgetOpenList& list);
@@ -51,6 +52,8 @@ private:
         void RemoveOpenCommand(GUI::IChildCreate* key) override;
         ISkinWidgetOpenList* target = nullptr;
         std::vector<GUI::IChildCreate*> keys;
+        // Every native widget and window queued through the list.
+        std::vector<GUI::IChildCreate*> windows;
     };
 
     void OnCaptureBegin() { m_capture.BeginCapture(); }
@@ -72,7 +75,10 @@ private:
 // starting from the handler state saved for i (item 0: the state at the
 // element; item i + 1: where item i ended). Until the enclosing skin has built
 // its widgets, items queue their open commands on its list (through the open
-// list link); later items open their widgets at once.
+// list link); later items open their widgets at once. A removed item leaves
+// the skin at once but is deleted only once the GUI thread is idle (through
+// the parent model's thread invoker; at once without one), so a widget whose
+// own gesture removed its item is never deleted under its handler.
 class CSkinUICollectionItemFactory : public virtual ISkinCollectionItemFactory
 {
 public:
@@ -109,6 +115,10 @@ private:
     // One more entry than there are item slots.
     std::vector<CSkinUIElementsHandler::CHandlerState> m_states;
     std::vector<std::unique_ptr<CSkinUICollectionItem>> m_items;
+    typedef std::vector<std::unique_ptr<CSkinUICollectionItem>> TRetiredItems;
+    // Removed items waiting for their deletion (shared with the queued flush,
+    // which finds nothing once the factory is gone).
+    std::shared_ptr<TRetiredItems> m_retired = std::make_shared<TRetiredItems>();
 };
 
 } // namespace Orvel::SkinEngine

@@ -755,4 +755,24 @@ TEST_F(SkinUIFrame, AnItemRemovedDuringAGestureEndsItsShareOfTheSkinsCapture)
     data.GetCaptureEndEvent().RemoveListener(&ends);
 }
 
+TEST_F(SkinUIFrame, CollectionsNestedHundredsDeepBuildTheirInnermostItem)
+{
+    // Each level is one item built inside the item of the level above.
+    const int depth = 600;
+    std::string body;
+    for (int i = 0; i < depth; ++i)
+        body += "<COLLECTION id=\"$i" + std::to_string(i) + "$.n\" item_name=\"i" + std::to_string(i + 1) +
+                "\" count=\"1\">";
+    body += R"(<INVISIBLE_PARAM_TOGGLE_SWITCH param_id="p"/>)";
+    for (int i = 0; i < depth; ++i)
+        body += "</COLLECTION>";
+    EXPECT_TRUE(Load(R"(<PARAM id="p" max="1"/><COLLECTION id="c" item_name="i0" count="1">)" + body +
+                     "</COLLECTION>"))
+        << ::testing::PrintToString(Errors());
+    std::vector<CItemSwitch*> switches;
+    CollectSwitches(root, switches);
+    ASSERT_EQ(1u, switches.size());
+    EXPECT_EQ(static_cast<TConstParam*>(FindParam("p")), &switches[0]->GetControl().GetParam());
+}
+
 } // namespace

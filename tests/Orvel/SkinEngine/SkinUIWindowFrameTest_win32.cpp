@@ -165,7 +165,8 @@ TEST_F(SkinUIWindowFrame, CollectionItemsOpenTheirWindowsWithTheCountAndCloseThe
     EXPECT_EQ(3u, ChildWidthsTopFirst(skin, 17, 17).size());
     EXPECT_NE(nullptr, FindParam("c[2].p"));
     count->SetValue(0.0f);
-    Pump(10);
+    // Removed items are deleted at the skin's next command-queue tick.
+    Pump(120);
     EXPECT_TRUE(ChildWidthsTopFirst(skin, 17, 17).empty());
     EXPECT_EQ(nullptr, FindParam("c[0].p"));
     count->SetValue(2.0f);
@@ -175,6 +176,53 @@ TEST_F(SkinUIWindowFrame, CollectionItemsOpenTheirWindowsWithTheCountAndCloseThe
     window->Destroy();
     Pump(10);
     EXPECT_FALSE(IsWindow(skin));
+    EXPECT_TRUE(Reports().empty()) << Report();
+}
+
+TEST_F(SkinUIWindowFrame, ASwitchThatRemovesItsOwnItemFinishesItsClickBeforeTheItemGoes)
+{
+    // The item's switch drives the collection's count: its click removes the
+    // item that holds it, while the switch's handler still runs.
+    ASSERT_TRUE(Load(R"(<SKIN width="200" height="100"><ROW>)"
+                     R"(<COLLECTION id="c" count="1" max_count="1"><PARAM id="$item_id$.p" max="1"/>)"
+                     R"(<INVISIBLE_PARAM_TOGGLE_SWITCH system_widget="true" width="17" height="9")"
+                     R"( param_id="c.count"/></COLLECTION>)"
+                     R"(</ROW></SKIN>)"))
+        << Report();
+    HWND skin = window->GetHandle();
+    ASSERT_NE(nullptr, skin);
+    struct SFind
+    {
+        HWND found = nullptr;
+    } find;
+    EnumChildWindows(
+        skin,
+        [](HWND child, LPARAM data) -> BOOL
+        {
+            RECT rect{};
+            GetWindowRect(child, &rect);
+            if (rect.right - rect.left == 17)
+                reinterpret_cast<SFind*>(data)->found = child;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    ASSERT_NE(nullptr, find.found);
+    SkinEngine::TParam* count = FindParam("c.count");
+    ASSERT_NE(nullptr, count);
+    ASSERT_FLOAT_EQ(1.0f, count->GetValue());
+    SendMessageA(find.found, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageA(find.found, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    EXPECT_FLOAT_EQ(0.0f, count->GetValue());
+    EXPECT_FALSE(count->IsCaptured());
+    // The item has left the skin, but its switch lives until the GUI thread
+    // is idle again.
+    EXPECT_EQ(nullptr, FindParam("c[0].p"));
+    EXPECT_TRUE(IsWindow(find.found));
+    Pump(120);
+    EXPECT_FALSE(IsWindow(find.found));
+    EXPECT_FALSE(window->GetSkinData().IsCaptured());
+    window->Destroy();
+    Pump(10);
     EXPECT_TRUE(Reports().empty()) << Report();
 }
 
