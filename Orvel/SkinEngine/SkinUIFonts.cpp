@@ -1,5 +1,6 @@
 #include "Orvel/SkinEngine/SkinUIFonts.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,7 @@ CPrivateFontRegistry::~CPrivateFontRegistry()
     {
         std::lock_guard<std::mutex> hold(m_lock);
         for (const auto& entry : m_entries)
-            held.push_back(entry.first);
+            held.push_back(entry.second.path);
         m_entries.clear();
     }
     if (m_remove)
@@ -40,7 +41,7 @@ std::string CPrivateFontRegistry::KeyOf(const char* path)
 
 int CPrivateFontRegistry::Acquire(const char* path)
 {
-    if (!path || !*path)
+    if (!path || !*path || std::strchr(path, '|'))
         return 0;
     const std::string key = KeyOf(path);
     std::lock_guard<std::mutex> hold(m_lock);
@@ -56,6 +57,7 @@ int CPrivateFontRegistry::Acquire(const char* path)
     SEntry& entry = m_entries[key];
     entry.references = 1;
     entry.fonts = fonts;
+    entry.path = path;
     return fonts;
 }
 
@@ -70,9 +72,10 @@ void CPrivateFontRegistry::Release(const char* path)
         return;
     if (--found->second.references > 0)
         return;
+    const std::string added = std::move(found->second.path);
     m_entries.erase(found);
     if (m_remove)
-        m_remove(path);
+        m_remove(added.c_str());
 }
 
 int CPrivateFontRegistry::GetReferenceCount(const char* path) const

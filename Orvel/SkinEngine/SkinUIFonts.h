@@ -36,9 +36,11 @@ public:
     // Takes a reference on the file: the first one adds it. Gives the number
     // of fonts the file holds (0 when adding failed; no reference is taken
     // then). Paths are compared without regard to case and separator kind.
+    // A path holding '|' is refused (0) without asking the platform, which
+    // would read it as a list of several files.
     int Acquire(const char* path);
-    // Gives a reference back; the last one removes the file. A path without
-    // reference is ignored.
+    // Gives a reference back; the last one removes the file, under the text
+    // it was added with. A path without reference is ignored.
     void Release(const char* path);
 
     // The references held on the file.
@@ -49,6 +51,8 @@ private:
     {
         int references = 0;
         int fonts = 0;
+        // The text the file was added with; removal uses the same.
+        std::string path;
     };
     static std::string KeyOf(const char* path);
 

@@ -86,4 +86,45 @@ TEST(SkinUIFonts, TheRegistryRemovesWhatIsStillHeldWhenItGoes)
     EXPECT_EQ(removed.size(), 2u);
 }
 
+TEST(SkinUIFonts, TheFileIsRemovedUnderTheTextItWasAddedWith)
+{
+    SFontCalls calls;
+    {
+        CPrivateFontRegistry registry(
+            [&](const char* path)
+            {
+                calls.added.push_back(path);
+                return 1;
+            },
+            [&](const char* path) { calls.removed.push_back(path); });
+        // The last holder spells the file differently from the first.
+        registry.Acquire("C:\\Skins\\Face.ttf");
+        registry.Acquire("c:/skins/face.TTF");
+        registry.Release("C:\\Skins\\Face.ttf");
+        registry.Release("c:/skins/face.TTF");
+        // Still held when the registry goes.
+        registry.Acquire("D:\\Skins\\Other.ttf");
+    }
+    const std::vector<std::string> expected{"C:\\Skins\\Face.ttf", "D:\\Skins\\Other.ttf"};
+    EXPECT_EQ(calls.added, expected);
+    EXPECT_EQ(calls.removed, expected);
+}
+
+TEST(SkinUIFonts, APathThatNamesSeveralFilesIsRefused)
+{
+    int adds = 0;
+    CPrivateFontRegistry registry(
+        [&](const char*)
+        {
+            ++adds;
+            return 1;
+        },
+        [](const char*) {});
+    // The platform reads '|' as a separator between font files.
+    const char* const path = "C:\\skins\\a.pfm|C:\\elsewhere\\b.pfb";
+    EXPECT_EQ(registry.Acquire(path), 0);
+    EXPECT_EQ(adds, 0);
+    EXPECT_EQ(registry.GetReferenceCount(path), 0);
+}
+
 } // namespace
