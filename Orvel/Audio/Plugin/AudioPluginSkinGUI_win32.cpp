@@ -128,6 +128,36 @@ public:
         window.GetThreadInvoker().InvokeAsync(new CGuardedCommand(guard, std::move(work)), true);
     }
 
+    // Destroys the skin window's native window. A window state read for a
+    // skin change still queued belongs to the coming skin: it is put back
+    // after the shown skin stored its own values.
+    void DestroyWindow()
+    {
+        if (window.IsCreated())
+            window.Destroy();
+        RestorePendingState();
+    }
+    void RestorePendingState()
+    {
+        if (!pendingState)
+            return;
+        std::shared_ptr<Serialization::CMemDataObject> pending = std::move(pendingState);
+        window.DeSerialize(*pending);
+    }
+    // The window's state as WriteState writes it: the pending one while a
+    // skin change is queued, else the window's own.
+    bool WriteWindowState(Serialization::IWriteDataStream& stream)
+    {
+        if (!pendingState)
+            return window.Serialize(stream);
+        int32_t version = 0;
+        pendingState->ReadInt("version", version);
+        SkinEngine::CSkinModel::CState state;
+        pendingState->ReadObject("state", state);
+        const bool written = stream.WriteInt("version", version);
+        return stream.WriteObject("state", state) && written;
+    }
+
     void StopSizeListener()
     {
         if (sizeListening)
@@ -163,8 +193,7 @@ public:
     // IEditorSkinHost
     bool LoadSkinFile(const char* path) override
     {
-        if (window.IsCreated())
-            window.Destroy();
+        DestroyWindow();
         SkinEngine::ISkinModelExposure* exposure = window.LoadSkinFile(path);
         if (exposure == nullptr)
             return false;
@@ -256,6 +285,7 @@ public:
     Core::TCommand<CAudioPluginEditorCommands> openMenu;
     bool sizeListening = false;
     std::shared_ptr<SEditorGuard> guard;
+    std::shared_ptr<Serialization::CMemDataObject> pendingState;
 };
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI()
@@ -283,7 +313,7 @@ void CAudioPluginSkinGUI::SetGUIConnections(IPluginGUIConnections* newConnection
             }
             part.StopSizeListener();
             part.isolation.Destroy();
-            part.window.Destroy();
+            part.DestroyWindow();
             part.commands.SetHistory(nullptr);
             connections.Assign(newConnections);
             part.window.SetHistory(connections.GetHistory());
@@ -358,7 +388,7 @@ void CAudioPluginSkinGUI::Close()
             Core::CAutoLock hold(lock);
             part.StopSizeListener();
             part.isolation.Destroy();
-            part.window.Destroy();
+            part.DestroyWindow();
         });
 }
 
@@ -428,7 +458,7 @@ bool CAudioPluginSkinGUI::WriteState(Serialization::IWriteDataStream& stream) co
         {
             Core::CAutoLock hold(lock);
             result = skinState.Write(stream);
-            result = part.window.Serialize(stream) && result;
+            result = part.WriteWindowState(stream) && result;
         });
     return result;
 }
@@ -444,21 +474,24 @@ bool CAudioPluginSkinGUI::ReadState(const Serialization::IReadDataStream& stream
             GetGlobalSkinFile(global);
             const bool changed = skinState.Read(stream, global.GetText(), &log);
             part.window.DeSerialize(stream);
-            if (!changed || !part.window.IsCreated())
+            // a state read now replaces one kept for a change still queued
+            const bool wasPending = part.pendingState != nullptr;
+            part.pendingState.reset();
+            if (!(changed || wasPending) || !part.window.IsCreated())
                 return;
             // the new skin is loaded later on the window's thread, with the
-            // persistent values just read
+            // persistent values just read; until then they are kept apart
             auto saved = std::make_shared<Serialization::CMemDataObject>();
             saved->WriteInt("version", 2);
             saved->WriteObject("state", part.window.GetSavedState());
+            part.pendingState = saved;
             part.Queue(
                 [this, &part, saved]
                 {
                     Core::CAutoLock again(lock);
-                    if (!part.window.IsCreated())
+                    // a later read or load took over
+                    if (part.pendingState != saved || !part.window.IsCreated())
                         return;
-                    part.window.Destroy();
-                    part.window.DeSerialize(*saved);
                     LoadSkin();
                 });
         });

@@ -42,13 +42,18 @@ std::string Skin(int width, int height)
            "default=\"4\"/></MODEL></SKIN>";
 }
 
-Orvel::SkinEngine::TParam* Gain(CAudioPluginSkinGUI& editor)
+Orvel::SkinEngine::TParam* Param(CAudioPluginSkinGUI& editor, const char* id)
 {
     Orvel::Runtime::IDynamicObject* object =
-        editor.GetSkinWindow()->GetSkinModel().GetDynamicObjects().Get("gain");
+        editor.GetSkinWindow()->GetSkinModel().GetDynamicObjects().Get(id);
     return object ? static_cast<Orvel::SkinEngine::TParam*>(
                         object->GetInterface(Orvel::SkinEngine::TParam::InterfaceGuid))
                   : nullptr;
+}
+
+Orvel::SkinEngine::TParam* Gain(CAudioPluginSkinGUI& editor)
+{
+    return Param(editor, "gain");
 }
 
 // Counts how often an event ran it.
@@ -313,6 +318,46 @@ TEST_F(AudioPluginSkinGUIWindow, AQueuedReloadNeverRunsAfterTheEditorOrItsWindow
     gone.reset();
     PumpUntil([] { return false; }, 200);
     SUCCEED();
+}
+
+TEST_F(AudioPluginSkinGUIWindow, AStateReadForAQueuedSkinChangeKeepsItsValuesWhenSavedOrClosedFirst)
+{
+    folder.WriteText("default.xml", Skin(200, 120));
+    // a persistent value that the shown skin does not have
+    const std::string other = folder.WriteText(
+        "other.xml", "<SKIN width=\"260\" height=\"160\"><MODEL><PARAM id=\"level\" persistent=\"true\" "
+                     "min=\"0\" max=\"10\" default=\"4\"/></MODEL></SKIN>");
+    CMemDataObject source;
+    {
+        auto writer = NewEditor();
+        CMemDataObject state;
+        state.WriteBool("useDefault", false);
+        state.WriteString("skinFile", other.c_str());
+        writer->DeSerialize(state);
+        ASSERT_TRUE(writer->Open(parent, C2DRectangle(0, 0, 260, 160)));
+        ASSERT_NE(Param(*writer, "level"), nullptr);
+        Param(*writer, "level")->SetValue(9.0f);
+        ASSERT_TRUE(writer->Serialize(source));
+    }
+
+    auto editor = NewEditor();
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 200, 120)));
+    ASSERT_TRUE(editor->DeSerialize(source));
+    // saved and closed before the window's thread reloads
+    CMemDataObject project;
+    ASSERT_TRUE(editor->Serialize(project));
+    editor->Close();
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 260, 160)));
+    EXPECT_STREQ(editor->GetSkinWindow()->GetSkinFile(), other.c_str());
+    ASSERT_NE(Param(*editor, "level"), nullptr);
+    EXPECT_EQ(Param(*editor, "level")->GetValue(), 9.0f);
+
+    auto reloaded = NewEditor();
+    ASSERT_TRUE(reloaded->DeSerialize(project));
+    ASSERT_TRUE(reloaded->Open(parent, C2DRectangle(0, 0, 260, 160)));
+    EXPECT_STREQ(reloaded->GetSkinWindow()->GetSkinFile(), other.c_str());
+    ASSERT_NE(Param(*reloaded, "level"), nullptr);
+    EXPECT_EQ(Param(*reloaded, "level")->GetValue(), 9.0f);
 }
 
 TEST_F(AudioPluginSkinGUIWindow, OpeningInAnotherParentKeepsTheBuiltSkin)
