@@ -514,6 +514,10 @@ TEST_F(SkinUIWinElements, StateImagesComeFromTheImageAndItsSuffixedFiles)
     EXPECT_TRUE(states.entries[4].alpha);
     EXPECT_TRUE(states.entries[4].mouseMask);
     EXPECT_FALSE(states.entries[3].mouseMask);
+    // No button_disabled.bmp: the file lookup falls back to the plain image.
+    EXPECT_TRUE(states.entries[0].set);
+    EXPECT_EQ(states.entries[0].size, Graphics::C2DSize(10, 4));
+    EXPECT_FALSE(states.entries[0].alpha);
 }
 
 TEST_F(SkinUIWinElements, PublishedLayoutValuesChangeTheLayoutAtOnce)
