@@ -260,9 +260,15 @@ static void QueueBinding(CSkinModelFactory& factory, ISkinUI& skinUI, TTarget& t
 {
     factory.AddLinkCommand(
         NewConnectByRefCommand<TSource>(factory.GetLookupDictionary(), &target, member, id));
-    if (placeholder)
-        skinUI.AddDisconnectCommand(new CFunctionCommand([&target, member, placeholder]()
-                                                         { std::invoke(member, target, *placeholder); }));
+    if (!placeholder)
+        return;
+    skinUI.AddDisconnectCommand(new CFunctionCommand([&target, member, placeholder]()
+                                                     { std::invoke(member, target, *placeholder); }));
+    // An object that goes before the skin (one of a collection item) hands
+    // the widget to the placeholder first.
+    factory.AddLinkReference(factory.NewSourceReset([&target, member, placeholder]()
+                                                    { std::invoke(member, target, *placeholder); }),
+                             id);
 }
 
 namespace

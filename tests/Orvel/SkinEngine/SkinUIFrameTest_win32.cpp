@@ -775,4 +775,21 @@ TEST_F(SkinUIFrame, CollectionsNestedHundredsDeepBuildTheirInnermostItem)
     EXPECT_EQ(static_cast<TConstParam*>(FindParam("p")), &switches[0]->GetControl().GetParam());
 }
 
+TEST_F(SkinUIFrame, AWidgetBoundToAnItemsObjectTurnsToThePlaceholderWhenTheItemGoes)
+{
+    ASSERT_TRUE(Load(R"(<COLLECTION id="c" count="2"><PARAM id="$item_id$.p" max="1"/></COLLECTION>)"
+                     R"(<TEST_WIDGET id="w0" param_id="c[0].p"/><TEST_WIDGET id="w" param_id="c[1].p"/>)"
+                     R"(<TEST_WIDGET id="n" param_id="c.count"/>)"))
+        << ::testing::PrintToString(Errors());
+    CTestWidget* w = LiveWidgets("w").at(0);
+    ASSERT_NE(nullptr, FindParam("c[1].p"));
+    EXPECT_EQ(FindParam("c[1].p"), w->GetParam());
+    LiveWidgets("n").at(0)->GetParam()->SetValue(1.0f);
+    EXPECT_EQ(nullptr, FindParam("c[1].p"));
+    EXPECT_EQ(data.GetSkinModel().GetNotFoundParam(), w->GetParam());
+    // The other item's object keeps its widget.
+    ASSERT_NE(nullptr, FindParam("c[0].p"));
+    EXPECT_EQ(FindParam("c[0].p"), LiveWidgets("w0").at(0)->GetParam());
+}
+
 } // namespace
