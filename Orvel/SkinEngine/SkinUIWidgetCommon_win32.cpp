@@ -266,9 +266,10 @@ static void QueueBinding(CSkinModelFactory& factory, ISkinUI& skinUI, TTarget& t
                                                      { std::invoke(member, target, *placeholder); }));
     // An object that goes before the skin (one of a collection item) hands
     // the widget to the placeholder first.
-    factory.AddLinkReference(factory.NewSourceReset([&target, member, placeholder]()
-                                                    { std::invoke(member, target, *placeholder); }),
-                             id);
+    if (id && *id)
+        factory.AddLinkReference(factory.NewSourceReset([&target, member, placeholder]()
+                                                        { std::invoke(member, target, *placeholder); }),
+                                 id);
 }
 
 namespace
