@@ -60,6 +60,8 @@ void CGUISysParamCheckBox::CGUISysParamCheckBoxEventsHandler::OnClicked()
     binder.BeginCapture();
     binder.SetParamPosition(widget->IsChecked() ? 1.0f : 0.0f);
     binder.EndCapture();
+    // a write the binder refused (disabled, unbound) leaves the mark as it was
+    widget->Refresh();
 }
 
 CGUISysParamDropDownList::CGUISysParamDropDownList(Controls::TParam* param)
@@ -139,6 +141,8 @@ void CGUISysParamDropDownList::CGUISysParamDropDownListEventsHandler::OnSelectio
     if (count >= 2 && index >= 0)
         widget->control.SetParamPosition(float(index) / float(count - 1));
     widget->control.EndCapture();
+    // a write the binder refused leaves the item of the parameter shown
+    widget->Refresh();
 }
 
 void CGUISysParamDropDownList::CGUISysParamDropDownListEventsHandler::OnSelectionEndCancel()

@@ -56,7 +56,8 @@ public:
 };
 
 // A native check box over a parameter: checked while the binder's position is
-// above 0.5; a click writes position 1 (checked) or 0 in one capture.
+// above 0.5; a click writes position 1 (checked) or 0 in one capture, and the
+// mark shows the binder's position again afterwards (a disabled binder keeps it).
 class CGUISysParamCheckBox : public GUI::Widgets::CCheckBoxBase
 {
 public:

@@ -250,6 +250,12 @@ TEST(ParamCheckBox, FollowsThePositionAndAClickWritesItInOneCapture)
     EXPECT_FALSE(box.IsChecked());
     EXPECT_EQ(0.0f, param->GetValue());
     EXPECT_TRUE(captures.Pairs(2));
+    // a disabled binder writes nothing: the mark stays with the parameter
+    box.GetControl().SetEnabled(false);
+    SendMessageA(box.GetHandle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(0.0f, param->GetValue());
+    EXPECT_FALSE(box.IsChecked());
+    box.GetControl().SetEnabled(true);
 
     // exactly half way: no check mark; above it: checked
     auto level = MakeParam(Objects::eParamContinuous, 0.0f, 1.0f, 0.0f, 0.5f);
@@ -311,6 +317,12 @@ TEST(ParamDropDownList, SelectsTheNearestItemAndASelectionWritesItsPosition)
     GUI::Testing::PumpFor(20);
     EXPECT_EQ(1.0f, param->GetValue());
     EXPECT_TRUE(captures.Pairs(5));
+    // a disabled binder writes nothing: the list shows the parameter's item
+    list.GetControl().SetEnabled(false);
+    SendMessageA(list.GetHandle(), CB_SETCURSEL, 1, 0);
+    Notify(list.GetHandle(), CBN_SELCHANGE);
+    EXPECT_EQ(1.0f, param->GetValue());
+    EXPECT_EQ(4, list.GetSelection());
 }
 
 TEST(ParamDropDownList, ASingleItemShowsForEveryPositionAndSetsNone)
