@@ -179,6 +179,52 @@ void MakeAreaOpaque(HDC dc, const Orvel::Core::C2DRectangle& to)
 
 } // namespace
 
+// Whether row 0 of the 32-bit bitmap selected into 'dc' lies last in its
+// memory. GDI may report the height of a top-down section as positive, so a
+// pixel written through the DC (outside its clip, origin and offset) shows
+// where the rows lie; when the probe shows nothing, bottom-up.
+bool IsBottomUpTarget(HDC dc, void* bits, const C2DSize& size)
+{
+    DIBSECTION section{};
+    HGDIOBJ target = ::GetCurrentObject(dc, OBJ_BITMAP);
+    if (target && ::GetObjectA(target, sizeof(section), &section) == sizeof(section) &&
+        section.dsBmih.biHeight < 0)
+    {
+        return false;
+    }
+    if (size.height < 2 || size.width < 1)
+    {
+        return true;
+    }
+    auto* first = static_cast<uint8_t*>(bits);
+    uint8_t* last = first + size_t(size.height - 1) * size_t(size.width) * 4;
+    uint32_t savedFirst = 0;
+    uint32_t savedLast = 0;
+    const uint32_t zero = 0;
+    ::GdiFlush();
+    std::memcpy(&savedFirst, first, 4);
+    std::memcpy(&savedLast, last, 4);
+    std::memcpy(first, &zero, 4);
+    std::memcpy(last, &zero, 4);
+    const int state = ::SaveDC(dc);
+    ::SelectClipRgn(dc, nullptr);
+    ::SetViewportOrgEx(dc, 0, 0, nullptr);
+    ::SetWindowOrgEx(dc, 0, 0, nullptr);
+    ::SetPixelV(dc, 0, 0, RGB(255, 255, 255));
+    ::GdiFlush();
+    if (state != 0)
+    {
+        ::RestoreDC(dc, state);
+    }
+    uint32_t firstPixel = 0;
+    uint32_t lastPixel = 0;
+    std::memcpy(&firstPixel, first, 4);
+    std::memcpy(&lastPixel, last, 4);
+    std::memcpy(first, &savedFirst, 4);
+    std::memcpy(last, &savedLast, 4);
+    return !((firstPixel & 0x00FFFFFFu) != 0 && (lastPixel & 0x00FFFFFFu) == 0);
+}
+
 // Draws text on a 32-bit bitmap so that its alpha channel stays usable: the
 // text goes into a copy of the pixels under it (the colour layer) and, white,
 // into a black layer (the mask); the two are composed into the bitmap.
@@ -210,6 +256,7 @@ private:
     int64_t m_deviceX = 0;
     int64_t m_deviceY = 0;
     C2DSize m_bitmapSize;
+    bool m_bottomUp = true;
     C2DSize m_layerSize;
     CDIBBitmap m_colourLayer;
     CDIBBitmap m_maskLayer;
@@ -238,6 +285,8 @@ bool CDrawSurface::CAlphaTextRenderer::Begin(const Orvel::Core::C2DRectangle& bo
     {
         return false;
     }
+
+    m_bottomUp = IsBottomUpTarget(targetDC, m_bitmap.GetBits(), m_bitmapSize);
 
     m_colourLayer.SetSize(m_layerSize);
     m_maskLayer.SetSize(m_layerSize);
@@ -317,7 +366,9 @@ void CDrawSurface::CAlphaTextRenderer::Compose()
     {
         const uint8_t* colourRow = colourBits + size_t(m_layerSize.height - j - 1) * colourStride;
         const uint8_t* maskRow = maskBits + size_t(m_layerSize.height - j - 1) * maskStride;
-        uint8_t* targetRow = targetBits + size_t(m_bitmapSize.height - (m_deviceY + j) - 1) * targetStride;
+        const int64_t targetY = m_deviceY + j;
+        uint8_t* targetRow =
+            targetBits + size_t(m_bottomUp ? m_bitmapSize.height - targetY - 1 : targetY) * targetStride;
         for (int64_t i = std::max<int64_t>(0, m_deviceX) - m_deviceX; i < m_layerSize.width; ++i)
         {
             uint32_t colour;

@@ -247,3 +247,52 @@ TEST_F(AlphaTextTest, HugeBoxesDrawNothingAndDoNotOverflow)
     surface->DrawTextInRect("HH", C2DRectangle(INT32_MAX - 5, 0, 10, 10), CTextFormat());
     EXPECT_EQ(0, CountAll(0));
 }
+
+TEST(AlphaText, TextOnATopDownSectionLandsInItsOwnRows)
+{
+    // rows stored from the top: row y at y x stride
+    constexpr int kW = 60, kH = 40;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kW;
+    info.bmiHeader.biHeight = -kH;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP section = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(nullptr, section);
+    ASSERT_NE(nullptr, bits);
+    std::memset(bits, 0, size_t(kW) * kH * 4);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = ::SelectObject(dc, section);
+    CTestFont font(-14);
+    C2DSize box;
+    {
+        // the surface owns the DC and selects the previous bitmap back
+        CBitmapSurface surface(section, dc);
+        surface.SetPreviousBitmap(previous);
+        surface.SetFont(font);
+        surface.SetTransparentBackground(true);
+        surface.SetForegroundColor(CRGBColor(255, 255, 255));
+        box = surface.GetTextExtent("HIH");
+        surface.DrawTextAt("HIH", C2DPoint(4, 2));
+    }
+    ::GdiFlush();
+    ASSERT_LT(2 + box.height, kH / 2) << "the box lies in the upper half";
+    const uint32_t* p = static_cast<const uint32_t*>(bits);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kH; ++y)
+    {
+        for (int x = 0; x < kW; ++x)
+        {
+            if (p[size_t(y) * kW + size_t(x)] == 0)
+                continue;
+            const bool inBox = x >= 4 && x < 4 + box.width && y >= 2 && y < 2 + box.height;
+            (inBox ? inside : outside) += 1;
+        }
+    }
+    EXPECT_GT(inside, 10);
+    EXPECT_EQ(0, outside);
+    ::DeleteObject(section);
+}
