@@ -74,7 +74,10 @@ bool CEditorSkinState::Read(const Serialization::IReadDataStream& stream, const 
             }
             else
             {
-                path.MakeAbsolute(dataFolder.GetText());
+                // an empty text names no file (the global skin then shows),
+                // not the data folder
+                if (!path.IsEmpty())
+                    path.MakeAbsolute(dataFolder.GetText());
                 skinFile.Assign(path);
             }
         }

@@ -39,7 +39,8 @@ public:
     // Reads the state; the skin file becomes 'globalSkin' when the state uses
     // the global skin. A state without "useDefault" (an older editor wrote an
     // empty object) uses the global skin. A "skinFile" that cannot be read
-    // leaves the skin file as it was; one in the device namespace is refused:
+    // leaves the skin file as it was, an empty one empties it (the resolution
+    // then takes the global skin); one in the device namespace is refused:
     // the state then uses the global skin and a warning goes to 'log' (may be
     // null). True when the flag or the skin file (as exact text) changed.
     bool Read(const Serialization::IReadDataStream& stream, const char* globalSkin, Core::IMessageLog* log);

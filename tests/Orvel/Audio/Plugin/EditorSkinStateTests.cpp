@@ -489,6 +489,27 @@ TEST(EditorSkinResolution, TheChooserStartsFromTheCurrentFileWhenItExists)
     EXPECT_EQ(host.events, expected);
 }
 
+TEST(EditorSkinResolution, AStoredEmptySkinFileShowsTheGlobalSkin)
+{
+    CSettingsFixture fixture;
+    fixture.settings.SetSkinFile(kGlobalSkin);
+    CEditorSkinState state(kDataFolder);
+    state.SetSkinFile(kPresetSkin);
+    CMemDataObject stream;
+    stream.WriteBool("useDefault", false);
+    stream.WriteString("skinFile", "");
+    state.Read(stream, kGlobalSkin, nullptr);
+    EXPECT_STREQ(state.GetSkinFile(), "");
+    CHost host;
+    host.loadable = {kGlobalSkin};
+    CEditorSkinResolver resolver(state, host);
+    resolver.SetDefaultSettings(&fixture.settings);
+    EXPECT_TRUE(resolver.LoadSkinWithFallback());
+    const std::vector<std::string> expected = {std::string("load ") + kGlobalSkin};
+    EXPECT_EQ(host.events, expected);
+    EXPECT_TRUE(state.UsesGlobalSkin());
+}
+
 TEST(EditorSkinResolution, DevicePathsAreNeverLoaded)
 {
     CEditorSkinState state(kDataFolder);
