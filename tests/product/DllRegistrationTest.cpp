@@ -329,8 +329,8 @@ TEST_F(DllRegistrationTest, ANewFilterAnswersTheSynthInterfaceOnlyWithItsSynthKe
 }
 
 // The build leaves the DLL's data folder beside it, with the factory presets
-// and without model files or skins.
-TEST_F(DllRegistrationTest, TheDataFolderBesideTheDllHoldsTheFactoryPresets)
+// and the factory default skin, and without model files.
+TEST_F(DllRegistrationTest, TheDataFolderBesideTheDllHoldsTheFactoryPresetsAndTheDefaultSkin)
 {
     std::wstring folder = DllPath();
     ASSERT_FALSE(folder.empty());
@@ -340,7 +340,12 @@ TEST_F(DllRegistrationTest, TheDataFolderBesideTheDllHoldsTheFactoryPresets)
     ASSERT_NE(presets, INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(presets & FILE_ATTRIBUTE_DIRECTORY, 0u);
     EXPECT_EQ(GetFileAttributesW((folder + L"Model").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(GetFileAttributesW((folder + L"Skins").c_str()), INVALID_FILE_ATTRIBUTES);
+    for (const wchar_t* file : {L"Skins\\default.xml", L"Skins\\background.bmp", L"Skins\\knob.bmp"})
+    {
+        const DWORD skin = GetFileAttributesW((folder + file).c_str());
+        EXPECT_NE(skin, INVALID_FILE_ATTRIBUTES) << "missing: " << std::string(file, file + wcslen(file));
+        EXPECT_EQ(skin & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    }
 }
 
 // A key that cannot be written makes the registration fail with the registry's

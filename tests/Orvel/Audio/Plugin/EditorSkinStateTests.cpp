@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -194,10 +195,19 @@ public:
     std::vector<std::string> events;
 };
 
+// Tells this process's folders from those of the other test processes that
+// run at the same time.
+std::string ProcessTag()
+{
+    static const std::string tag = std::to_string(std::random_device{}());
+    return tag;
+}
+
 struct CSettingsFixture
 {
     explicit CSettingsFixture(bool savable = true)
-        : folder(fs::temp_directory_path() / ("orvel-editor-skin-" + std::to_string(++counter))),
+        : folder(fs::temp_directory_path() /
+                 ("orvel-editor-skin-" + ProcessTag() + "-" + std::to_string(++counter))),
           paths(((savable ? folder : folder / "missing") / "global.pref").string(), kDefaultSkin),
           settings(&paths, kDataFolder)
     {
