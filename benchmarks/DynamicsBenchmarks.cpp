@@ -95,6 +95,39 @@ void BM_FastCompressorNoise(benchmark::State& state)
 }
 BENCHMARK(BM_FastCompressorNoise)->Arg(64)->Arg(512)->Arg(4096);
 
+// Two compressors in one pass (the mid/side pair), settings as the
+// equalizer's non-linear stage at 100 % with its default distortion.
+void BM_FastCompressorPairNoise(benchmark::State& state)
+{
+    CFastCompressor a;
+    CFastCompressor b;
+    const float settings[5] = {0.0625f * 0.25f, 0.0625f * 0.5f, -1.0f, 0.1f, 5.0f};
+    for (CFastCompressor* block : {&a, &b})
+    {
+        block->Initialize(88200.0, nullptr, false);
+        block->SetInputParams(CParamsValues(5, settings));
+    }
+    const std::vector<float> signalA = Noise(kSignalLength, 1.5f);
+    std::vector<float> signalB = Noise(kSignalLength + 1, 0.5f);
+    signalB.erase(signalB.begin());
+    const int blockSize = int(state.range(0));
+    std::vector<float> workA(signalA.size());
+    std::vector<float> workB(signalB.size());
+    CAllocationsReport allocations(state);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        workA = signalA;
+        workB = signalB;
+        state.ResumeTiming();
+        for (size_t at = 0; at + size_t(blockSize) <= workA.size(); at += size_t(blockSize))
+            CFastCompressor::ProcessPair(a, workA.data() + at, 1, b, workB.data() + at, 1, blockSize);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(workA.size()));
+}
+BENCHMARK(BM_FastCompressorPairNoise)->Arg(64)->Arg(512)->Arg(4096);
+
 void BM_FastCompressorBurstThenSilence(benchmark::State& state)
 {
     CFastCompressor block;

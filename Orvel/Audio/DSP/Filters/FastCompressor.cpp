@@ -222,13 +222,47 @@ inline float CFastCompressor::SConstantStep::Run(float x)
     return out;
 }
 
+namespace
+{
+
+// The follower's step without a hold time (hold length 0 or less, counter at
+// or above it: the hold never starts), its recurrence kept short: the
+// coefficient is selected before the one multiplication, which gives the
+// value that selecting between the attacked and the released values gives.
+// The counter only ever becomes 0 (on a rise); 'risen' collects the lanes
+// where that happened.
+inline void StepFollowersWithoutHold(CPeakMeterPairSteps::SFollowers& f, __m128& risen, __m128 x)
+{
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    __m128 a = _mm_and_ps(x, absMask);
+    const __m128 full = _mm_cmpnle_ps(a, _mm_set1_ps(FLT_MAX));
+    a = _mm_or_ps(_mm_andnot_ps(full, a), _mm_and_ps(full, one));
+    const __m128 envelope = f.envelope;
+    const __m128 rise = _mm_cmpgt_ps(a, envelope);
+    const __m128 coefficient = _mm_or_ps(_mm_and_ps(rise, f.attack), _mm_andnot_ps(rise, f.release));
+    const __m128 next = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(envelope, a), coefficient), a);
+    risen = _mm_or_ps(risen, rise);
+    f.over = _mm_or_ps(f.over, _mm_or_ps(full, _mm_cmpgt_ps(a, one)));
+    f.envelope = _mm_and_ps(next, _mm_cmpge_ps(_mm_and_ps(next, absMask), _mm_set1_ps(FLT_MIN)));
+}
+
+bool HoldNeverStarts(const Algorithm::TPeakEnvelopeFollower<float>& follower)
+{
+    return follower.GetHoldLength() <= 0 && follower.GetHoldCounter() >= follower.GetHoldLength();
+}
+
+} // namespace
+
 // Both compressors in lanes 0 and 1 of SSE registers, without branches: the
 // follower's step, both gain branches computed and one selected (one
-// division), the same operations in the same order as Run.
-void CFastCompressor::ProcessPair(CFastCompressor& a, float* xa, std::ptrdiff_t sa, CFastCompressor& b,
-                                  float* xb, std::ptrdiff_t sb, int n)
+// division each), the same operations in the same order as Run.
+template <bool WithoutHold>
+void CFastCompressor::ProcessPairLanes(CFastCompressor& a, float* xa, std::ptrdiff_t sa, CFastCompressor& b,
+                                       float* xb, std::ptrdiff_t sb, int n)
 {
     CPeakMeterPairSteps::SFollowers follower = CPeakMeterPairSteps::LoadFollowers(a.m_follower, b.m_follower);
+    __m128 risen = _mm_setzero_ps();
     const __m128 t = _mm_setr_ps(a.m_threshold, b.m_threshold, 0.0f, 0.0f);
     const __m128 w = _mm_setr_ps(a.m_kneeHalfWidth, b.m_kneeHalfWidth, 0.0f, 0.0f);
     const __m128 slope = _mm_setr_ps(a.m_slope, b.m_slope, 0.0f, 0.0f);
@@ -236,37 +270,55 @@ void CFastCompressor::ProcessPair(CFastCompressor& a, float* xa, std::ptrdiff_t 
     const __m128 upper = _mm_add_ps(w, t);
     const __m128 lower = _mm_sub_ps(t, w);
     const __m128 slopeLess1 = _mm_sub_ps(slope, one);
+    // The knee's quotient counts only where the knee has a width; where it
+    // has none (and in the idle lanes) it divides by 1 instead of 0.
     const __m128 fourW = _mm_mul_ps(_mm_set1_ps(4.0f), w);
+    const __m128 wide = _mm_cmpneq_ps(fourW, _mm_setzero_ps());
+    const __m128 kneeDivisor = _mm_or_ps(_mm_and_ps(wide, fourW), _mm_andnot_ps(wide, one));
     const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
     __m128 gain = _mm_setr_ps(a.m_gain, b.m_gain, 1.0f, 1.0f);
     for (int i = 0; i < n; ++i)
     {
         const __m128 x = _mm_setr_ps(xa[i * sa], xb[i * sb], 0.0f, 0.0f);
-        CPeakMeterPairSteps::StepFollowers(follower, x);
+        if constexpr (WithoutHold)
+            StepFollowersWithoutHold(follower, risen, x);
+        else
+            CPeakMeterPairSteps::StepFollowers(follower, x);
         const __m128 e = follower.envelope;
         const __m128 above = _mm_and_ps(_mm_cmpgt_ps(e, upper), _mm_cmpgt_ps(e, _mm_setzero_ps()));
         const __m128 knee = _mm_cmpgt_ps(e, lower);
         const __m128 d = _mm_add_ps(_mm_sub_ps(e, t), w);
         const __m128 kneeNumerator =
-            _mm_add_ps(_mm_div_ps(_mm_mul_ps(_mm_mul_ps(slopeLess1, d), d), fourW), e);
+            _mm_add_ps(_mm_div_ps(_mm_mul_ps(_mm_mul_ps(slopeLess1, d), d), kneeDivisor), e);
         const __m128 aboveNumerator = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(e, t), slope), t);
         const __m128 numerator =
             _mm_or_ps(_mm_and_ps(above, aboveNumerator), _mm_andnot_ps(above, kneeNumerator));
         const __m128 compressed = _mm_or_ps(above, knee);
-        gain = _mm_or_ps(_mm_and_ps(compressed, _mm_div_ps(numerator, e)), _mm_andnot_ps(compressed, one));
+        // a lane that is not compressed divides 1 by 1 (its envelope may be 0)
+        gain = _mm_div_ps(_mm_or_ps(_mm_and_ps(compressed, numerator), _mm_andnot_ps(compressed, one)),
+                          _mm_or_ps(_mm_and_ps(compressed, e), _mm_andnot_ps(compressed, one)));
         __m128 y = _mm_mul_ps(x, gain);
         // A result with a zero exponent is 0 (a NaN stays).
         y = _mm_and_ps(y, _mm_cmpnlt_ps(_mm_and_ps(y, absMask), _mm_set1_ps(FLT_MIN)));
-        alignas(16) float out[4];
-        _mm_store_ps(out, y);
-        xa[i * sa] = out[0];
-        xb[i * sb] = out[1];
+        xa[i * sa] = _mm_cvtss_f32(y);
+        xb[i * sb] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
     }
+    if constexpr (WithoutHold)
+        follower.counter = _mm_andnot_si128(_mm_castps_si128(risen), follower.counter);
     CPeakMeterPairSteps::StoreFollowers(follower, a.m_follower, b.m_follower);
     alignas(16) float gains[4];
     _mm_store_ps(gains, gain);
     a.m_gain = gains[0];
     b.m_gain = gains[1];
+}
+
+void CFastCompressor::ProcessPair(CFastCompressor& a, float* xa, std::ptrdiff_t sa, CFastCompressor& b,
+                                  float* xb, std::ptrdiff_t sb, int n)
+{
+    if (HoldNeverStarts(a.m_follower) && HoldNeverStarts(b.m_follower))
+        ProcessPairLanes<true>(a, xa, sa, b, xb, sb, n);
+    else
+        ProcessPairLanes<false>(a, xa, sa, b, xb, sb, n);
 }
 
 void CFastCompressor::UpdateOutputValues()

@@ -109,6 +109,12 @@ public:
     static void ProcessPair(CFastCompressor& a, float* xa, std::ptrdiff_t sa, CFastCompressor& b, float* xb,
                             std::ptrdiff_t sb, int n);
 
+private:
+    // ProcessPair's loop; WithoutHold: neither follower can start a hold.
+    template <bool WithoutHold>
+    static void ProcessPairLanes(CFastCompressor& a, float* xa, std::ptrdiff_t sa, CFastCompressor& b,
+                                 float* xb, std::ptrdiff_t sb, int n);
+
 protected:
     // "Compression" takes the gain in dB.
     void UpdateOutputValues() override;

@@ -549,6 +549,8 @@ TEST(FastCompressor, APairMatchesEachBlocksProcessOnEdgeInputs)
             ASSERT_EQ(std::bit_cast<uint32_t>(pairA.GetFollower().GetEnvelope()),
                       std::bit_cast<uint32_t>(soloA.GetFollower().GetEnvelope()));
             ASSERT_EQ(pairB.GetFollower().IsOver(), soloB.GetFollower().IsOver());
+            ASSERT_EQ(pairA.GetFollower().GetHoldCounter(), soloA.GetFollower().GetHoldCounter()) << start;
+            ASSERT_EQ(pairB.GetFollower().GetHoldCounter(), soloB.GetFollower().GetHoldCounter()) << start;
         }
         for (int i = 0; i < 2 * n; ++i)
             ASSERT_TRUE(std::bit_cast<uint32_t>(pair[size_t(i)]) ==
