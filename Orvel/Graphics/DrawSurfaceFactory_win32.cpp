@@ -35,7 +35,8 @@ bool HasGreyPalette(HDC dc)
 
 // Whether row 0 of the section lies last in its memory. GDI reports the
 // height of a top-down section as positive too, so a pixel written through
-// the DC shows where the rows lie.
+// the DC shows where the rows lie: at device (0, 0), whatever origin and clip
+// the DC has (both are put back, and so is the pixel).
 bool IsBottomUp(HDC dc, const DIBSECTION& section)
 {
     if (section.dsBmih.biHeight < 0)
@@ -53,8 +54,14 @@ bool IsBottomUp(HDC dc, const DIBSECTION& section)
     std::memcpy(savedLast, last, bytes);
     std::memset(first, 0, bytes);
     std::memset(last, 0, bytes);
+    const int state = SaveDC(dc);
+    SelectClipRgn(dc, nullptr);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
     SetPixelV(dc, 0, 0, RGB(255, 255, 255));
     GdiFlush();
+    if (state != 0)
+        RestoreDC(dc, state);
     bool lastWritten = false;
     for (size_t i = 0; i < bytes; ++i)
         lastWritten = lastWritten || last[i] != 0;

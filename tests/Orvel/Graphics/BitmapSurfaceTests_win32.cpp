@@ -196,6 +196,41 @@ TEST(CreateDrawSurfaceForDC, LayoutsTheRasterizerDoesNotReadAreDrawnByGDI)
     }
 }
 
+TEST(CreateDrawSurfaceForDC, ADCWithAnOriginAndAClipKeepsItsPixelsAndItsLayout)
+{
+    // as a parent prints a child window: the origin and the clip at the child's place
+    using namespace Orvel::Graphics;
+    HBITMAP bitmap = CreateSection(8, 8, 32, nullptr, false);
+    ASSERT_NE(nullptr, bitmap);
+    DIBSECTION section = {};
+    ASSERT_EQ(int(sizeof(section)), GetObjectA(bitmap, sizeof(section), &section));
+    std::memset(section.dsBm.bmBits, 0, size_t(section.dsBm.bmWidthBytes) * 8);
+    CMemoryDC memory(bitmap);
+    SetViewportOrgEx(memory.dc, 3, 3, nullptr);
+    HRGN clip = CreateRectRgn(3, 3, 8, 8);
+    SelectClipRgn(memory.dc, clip);
+    DeleteObject(clip);
+    std::unique_ptr<IDrawSurface> surface(CreateDrawSurfaceForDC(memory.dc));
+    ASSERT_TRUE(surface);
+    EXPECT_NE(nullptr, dynamic_cast<TDIBSurface<CDIB32BGRIterator>*>(surface.get())) << "a bottom-up section";
+    GdiFlush();
+    const auto* words = static_cast<const uint32_t*>(section.dsBm.bmBits);
+    int changed = 0;
+    for (int i = 0; i < 8 * 8; ++i)
+        changed += words[i] != 0 ? 1 : 0;
+    EXPECT_EQ(0, changed) << "making the surface draws nothing";
+    POINT origin = {};
+    GetViewportOrgEx(memory.dc, &origin);
+    EXPECT_EQ(3, origin.x);
+    EXPECT_EQ(3, origin.y);
+    RECT box = {};
+    GetClipBox(memory.dc, &box);
+    EXPECT_EQ(0, box.left) << "logical: the clip starts at the origin";
+    EXPECT_EQ(5, box.right);
+    surface.reset();
+    DeleteObject(bitmap);
+}
+
 TEST(CreateDrawSurfaceForDC, DeviceDependentBitmapGivesNull)
 {
     HDC screen = GetDC(nullptr);
