@@ -687,3 +687,62 @@ TEST_F(SkinUIWinTextElements, TooltipTextsFollowTheirSources)
     ASSERT_EQ(before + 1, tips.size());
     EXPECT_EQ("fixed text", TipText(tips.back()));
 }
+
+namespace
+{
+
+struct SDelays
+{
+    LRESULT initial;
+    LRESULT reshow;
+    LRESULT autoPop;
+};
+
+SDelays DelaysOf(HWND tip)
+{
+    return {::SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0),
+            ::SendMessageA(tip, TTM_GETDELAYTIME, TTDT_RESHOW, 0),
+            ::SendMessageA(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0)};
+}
+
+} // namespace
+
+TEST_F(SkinUIWinTextElements, TooltipDelaysReachTheirWindowsAndAbsentOnesKeepTheNativeDefaults)
+{
+    // The defaults of a native tooltip nobody configured.
+    HWND owner =
+        ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, owner);
+    HWND bare = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0, owner, nullptr, nullptr,
+                                  nullptr);
+    ASSERT_NE(nullptr, bare);
+    const SDelays native = DelaysOf(bare);
+    ::DestroyWindow(bare);
+    ::DestroyWindow(owner);
+
+    const std::vector<HWND> before = TooltipWindows();
+    auto newTip = [&before]() -> HWND
+    {
+        for (HWND tip : TooltipWindows())
+            if (std::find(before.begin(), before.end(), tip) == before.end())
+                return tip;
+        return nullptr;
+    };
+    Host();
+    ASSERT_TRUE(Load(R"(<TOOLTIP text="a" delay_ms="300" show_time_ms="2500"/>)")) << Errors();
+    HWND tip = newTip();
+    ASSERT_NE(nullptr, tip);
+    SDelays delays = DelaysOf(tip);
+    EXPECT_EQ(300, delays.initial);
+    EXPECT_EQ(300, delays.reshow);
+    EXPECT_EQ(2500, delays.autoPop);
+
+    data.Clear();
+    ASSERT_TRUE(Load(std::string(kParam) + R"(<PARAM_TOOLTIP param_id="gain" delay_ms="x"/>)")) << Errors();
+    tip = newTip();
+    ASSERT_NE(nullptr, tip);
+    delays = DelaysOf(tip);
+    EXPECT_EQ(native.initial, delays.initial);
+    EXPECT_EQ(native.reshow, delays.reshow);
+    EXPECT_EQ(native.autoPop, delays.autoPop);
+}

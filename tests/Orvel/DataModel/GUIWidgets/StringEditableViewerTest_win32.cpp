@@ -191,3 +191,24 @@ TEST(StringViewerDialog, AClickOpensTheStringFineEditDialogAtTheClickPointAndThe
     host.root->RemoveAllChildren();
     EXPECT_FALSE(::IsWindow(dialogs[0]));
 }
+
+TEST(StringViewerDialog, EachDialogIsOneCaptureOfTheStringAlsoWhenReplacedOrWhenTheWidgetGoes)
+{
+    CCaptureString text;
+    text.SetValue("hello");
+    CCaptureCounter strings(text);
+    CHost host;
+    auto* widget = host.Add(new CGUIStringEditableViewer(&text), kX, kY);
+    const Graphics::C2DSize size = widget->GetGraphics().GetSize();
+    const int cx = kX + size.width / 2;
+    const int cy = kY + size.height / 2;
+    host.Click(cx, cy);
+    GUI::Testing::PumpUntil([&] { return !OwnedWindows(host.top).empty(); }, 2000);
+    ASSERT_EQ(1u, OwnedWindows(host.top).size());
+    host.Click(cx, cy);
+    GUI::Testing::PumpUntil([&] { return !OwnedWindows(host.top).empty(); }, 2000);
+    EXPECT_EQ(1u, OwnedWindows(host.top).size());
+    host.root->RemoveAllChildren();
+    EXPECT_TRUE(strings.Pairs(2));
+    EXPECT_EQ(std::string("hello"), text.GetValue());
+}
