@@ -12,7 +12,12 @@
 #endif
 #include <windows.h>
 
+#include <fstream>
+#include <map>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -153,4 +158,60 @@ TEST(DefaultSkin, LoadsWithoutErrorsOrWarningsAndBindsEveryParameterOfTheBlock)
         SkinEngine::SetSkinParseReportPresenter(previous);
     }
     DestroyWindow(host);
+}
+
+TEST(DefaultSkin, EachParameterHasAWidgetOfItsKindAndEachKnobAReadout)
+{
+    std::ifstream file(std::string(TONVAR_DEFAULT_SKIN_DIR) + "/default.xml");
+    ASSERT_TRUE(file.good());
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string skin = text.str();
+
+    // the elements that name each "dsp.input%d" / "dsp.output%d"
+    std::map<std::string, std::set<std::string>> elements;
+    const std::regex element("<([A-Z_]+)\\s[^>]*param_id=\"(dsp\\.(input|output)[0-9]+)\"");
+    for (auto it = std::sregex_iterator(skin.begin(), skin.end(), element); it != std::sregex_iterator();
+         ++it)
+        elements[(*it)[2].str()].insert((*it)[1].str());
+
+    const std::set<std::string> knobs = {"IMAGE_PARAM_KNOB", "IMAGE_PARAM_SLIDER"};
+    const std::set<std::string> steppers = {"IMAGE_PARAM_BUTTON", "INVISIBLE_PARAM_BUTTON"};
+    const std::set<std::string> momentary = {"IMAGE_PARAM_TOGGLE_SWITCH", "INVISIBLE_PARAM_TOGGLE_SWITCH"};
+    const std::set<std::string> meters = {"IMAGE_PARAM_METER", "IMAGE_PARAM_LINEAR_METER"};
+    auto count = [](const std::set<std::string>& found, const std::set<std::string>& kinds)
+    {
+        int n = 0;
+        for (const std::string& name : found)
+            n += kinds.count(name) ? 1 : 0;
+        return n;
+    };
+
+    const PluginsFilters::CWideningTonvar block;
+    const Audio::DSP::IConstParamsInfo& inputInfo = block.GetInputParamsInfo();
+    // "dsp.input0" is the plug-in's "Bypass" switch, then the block's inputs
+    for (int i = 0; i <= inputInfo.GetCount(); ++i)
+    {
+        const DataModel::Objects::IConstParamInfo* info = i == 0 ? nullptr : inputInfo.GetAt(i - 1);
+        const int kind = info ? info->GetType() : DataModel::Objects::eParamSwitch;
+        const std::string name = "dsp.input" + std::to_string(i);
+        SCOPED_TRACE(name + " " + (info ? info->GetName() : "Bypass"));
+        const std::set<std::string>& found = elements[name];
+        const int fitting = kind == DataModel::Objects::eParamContinuous ? count(found, knobs)
+                            : kind == DataModel::Objects::eParamTrigger  ? count(found, momentary)
+                                                                         : count(found, steppers);
+        EXPECT_EQ(1, fitting) << "one widget of the parameter's kind";
+        EXPECT_EQ(fitting, count(found, knobs) + count(found, momentary) + count(found, steppers))
+            << "no widget of another kind";
+        if (kind == DataModel::Objects::eParamContinuous)
+        {
+            EXPECT_EQ(1u, found.count("PARAM_TEXT")) << "a readout beside the knob";
+        }
+    }
+    const Audio::DSP::IConstParamsInfo& outputInfo = block.GetOutputParamsInfo();
+    for (int i = 0; i < outputInfo.GetCount(); ++i)
+    {
+        const std::string name = "dsp.output" + std::to_string(i);
+        EXPECT_EQ(1, count(elements[name], meters)) << name << " is shown by a meter";
+    }
 }
