@@ -913,6 +913,21 @@ TEST_F(SkinValueWidgets, ASliderPlacesItsThumbAndMovesByThePixelsOfItsBar)
     EXPECT_TRUE(CapturesOf(0).Pairs(2));
 }
 
+TEST_F(SkinValueWidgets, ASlidersPixelRangeHoldsAfterItIsPlaced)
+{
+    WriteSolid("bar.bmp", kBarW, kBarH, CRGB{kUnlit, kMark, 1});
+    WriteSolid("bar_selected.bmp", kBarW, kBarH, CRGB{kLit, kMark, 1});
+    WriteSolid("thumb.bmp", kBarW, kThumbH, CRGB{0, kThumbMark, 2});
+    CCaptureParam& p = AddParam("p", DataModel::Objects::eParamContinuous, 0, 1, 0, 0);
+    ASSERT_TRUE(Load("<IMAGE_PARAM_SLIDER param_id=\"p\" image=\"bar.bmp\" thumb_image=\"thumb.bmp\""
+                     " margin_before=\"10\" margin_after=\"20\" pixel_range=\"140\"/>"));
+    const RECT bar = CPicture(handle).Find(kMark);
+    const RECT thumb = CPicture(handle).Find(kThumbMark);
+    // 35 pixels up over the skin's 140 (not the bar's travel of 70)
+    Drag(Centre(bar.left, bar.right), Centre(thumb.top, thumb.bottom), 0, -35);
+    EXPECT_NEAR(0.25f, p.GetValue(), 1e-4f);
+}
+
 TEST_F(SkinValueWidgets, ASliderTakesTheSizeTheSkinGives)
 {
     WriteSolid("bar.bmp", kBarW, kBarH, CRGB{kUnlit, kMark, 1});
