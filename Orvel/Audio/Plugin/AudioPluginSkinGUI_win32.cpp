@@ -79,8 +79,8 @@ class CAudioPluginSkinGUI::CWindowPart : public virtual IEditorSkinHost,
 {
 public:
     explicit CWindowPart(CAudioPluginSkinGUI& editor)
-        : editor(editor), commands(*this), resolver(editor.skinState, *this),
-          sizeListener(this, &CWindowPart::OnWindowSizeChanged),
+        : editor(editor), guardedHistory(&editor.connections), commands(*this),
+          resolver(editor.skinState, *this), sizeListener(this, &CWindowPart::OnWindowSizeChanged),
           sizeNotifier(this, &CWindowPart::NotifySizeChanged),
           stateForwarder(this, &CWindowPart::ForwardStateChange),
           midiInputEdited(this, &CWindowPart::OnMIDIInputSettingEdited),
@@ -273,6 +273,8 @@ public:
     void OpenGlobalSettings() override {}
 
     CAudioPluginSkinGUI& editor;
+    // the history the skin window takes its undo snapshots on (outlives the window)
+    CGuardedHistory guardedHistory;
     SkinEngine::CGUISkinWindow window;
     GUI::CIsolationWidget isolation;
     CAudioPluginEditorCommands commands;
@@ -316,7 +318,8 @@ void CAudioPluginSkinGUI::SetGUIConnections(IPluginGUIConnections* newConnection
             part.DestroyWindow();
             part.commands.SetHistory(nullptr);
             connections.Assign(newConnections);
-            part.window.SetHistory(connections.GetHistory());
+            // the window's snapshots change the history the host's calls change too
+            part.window.SetHistory(connections.GetHistory() ? &part.guardedHistory : nullptr);
             part.resolver.SetDefaultSettings(connections.GetDefaultSettings());
             if (newConnections != nullptr)
             {

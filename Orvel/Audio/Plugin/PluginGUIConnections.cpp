@@ -53,4 +53,59 @@ void RunStateWrite(const IPluginGUIConnections* connections, Core::ICommand& wri
         write.Execute();
 }
 
+template <class F> void CGuardedHistory::Change(F change)
+{
+    if (Serialization::IHistoryManager* history = History())
+        RunStateWriteOf(m_connections, [&] { change(*history); });
+}
+
+bool CGuardedHistory::CanRedo()
+{
+    Serialization::IHistoryManager* history = History();
+    return history && history->CanRedo();
+}
+
+bool CGuardedHistory::CanUndo()
+{
+    Serialization::IHistoryManager* history = History();
+    return history && history->CanUndo();
+}
+
+void CGuardedHistory::Redo()
+{
+    Change([](Serialization::IHistoryManager& history) { history.Redo(); });
+}
+
+void CGuardedHistory::Undo()
+{
+    Change([](Serialization::IHistoryManager& history) { history.Undo(); });
+}
+
+void CGuardedHistory::TakeSnapshot()
+{
+    Change([](Serialization::IHistoryManager& history) { history.TakeSnapshot(); });
+}
+
+void CGuardedHistory::UpdateSnapshot()
+{
+    Change([](Serialization::IHistoryManager& history) { history.UpdateSnapshot(); });
+}
+
+void CGuardedHistory::Clear()
+{
+    Change([](Serialization::IHistoryManager& history) { history.Clear(); });
+}
+
+Core::IEventProvider& CGuardedHistory::GetCanRedoChangedEvent()
+{
+    Serialization::IHistoryManager* history = History();
+    return history ? history->GetCanRedoChangedEvent() : m_noEvent;
+}
+
+Core::IEventProvider& CGuardedHistory::GetCanUndoChangedEvent()
+{
+    Serialization::IHistoryManager* history = History();
+    return history ? history->GetCanUndoChangedEvent() : m_noEvent;
+}
+
 } // namespace Orvel::Audio::Plugin

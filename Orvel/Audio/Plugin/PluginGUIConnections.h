@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Orvel/Containers/Vector.h"
+#include "Orvel/Core/EventProvider.h"
 #include "Orvel/Core/ICommand.h"
 #include "Orvel/DataModel/CaptureObject.h"
+#include "Orvel/Serialization/HistoryManager.h"
 
 namespace Orvel::Serialization
 {
@@ -155,5 +157,39 @@ template <class F> void RunStateWriteOf(const IPluginGUIConnections* connections
     } command(write);
     RunStateWrite(connections, command);
 }
+
+// The connections' undo history as the skin window sees it: every change of
+// the history (snapshots, undo, redo, clear) runs through the connections'
+// state guard, as the host's own calls that change it do; the queries and
+// events go to the history directly. It follows the history the connections
+// answer at each call; without one it does nothing (and answers false).
+class CGuardedHistory : public virtual Serialization::IHistoryManager
+{
+public:
+    explicit CGuardedHistory(const IPluginGUIConnections* connections) : m_connections(connections) {}
+    CGuardedHistory(const CGuardedHistory&) = delete;
+    CGuardedHistory& operator=(const CGuardedHistory&) = delete;
+
+    bool CanRedo() override;
+    bool CanUndo() override;
+    void Redo() override;
+    void Undo() override;
+    void TakeSnapshot() override;
+    void UpdateSnapshot() override;
+    void Clear() override;
+    Core::IEventProvider& GetCanRedoChangedEvent() override;
+    Core::IEventProvider& GetCanUndoChangedEvent() override;
+
+private:
+    Serialization::IHistoryManager* History() const
+    {
+        return m_connections ? m_connections->GetHistory() : nullptr;
+    }
+    template <class F> void Change(F change);
+
+    const IPluginGUIConnections* m_connections;
+    // answered while there is no history
+    Core::CEventProvider m_noEvent;
+};
 
 } // namespace Orvel::Audio::Plugin

@@ -10,9 +10,12 @@
 
 #include "Orvel/Audio/Plugin/AudioPluginInternals.h"
 #include "Orvel/Audio/Plugin/AudioPluginSkinGUI.h"
+#include "Orvel/Audio/Plugin/PluginGUIConnections.h"
 #include "Orvel/Core/Command.h"
+#include "Orvel/Core/EventProvider.h"
 #include "Orvel/Serialization/XmlDataObject.h"
 #include "PluginInternalsTestSupport.h"
+#include "Orvel/Serialization/HistoryManager.h"
 #include "Orvel/Serialization/MemDataObject.h"
 #include "Orvel/SkinEngine/GUISkinWindow_win32.h"
 #include "Support/EditorTestUI.h"
@@ -382,6 +385,49 @@ TEST_F(AudioPluginSkinGUIWindow, OpeningInAnotherParentKeepsTheBuiltSkin)
     EXPECT_FLOAT_EQ(editor->GetOpacity(), 0.5f);
     editor.reset();
     DestroyWindow(second);
+}
+
+// The skin window's undo snapshots change the history the host's calls change
+// too: they run inside the connections' state guard.
+TEST_F(AudioPluginSkinGUIWindow, TheSkinWindowsSnapshotsRunInsideTheStateGuard)
+{
+    struct SGuard : public virtual Orvel::Audio::Plugin::IPluginStateGuard
+    {
+        void RunStateWrite(Orvel::Core::ICommand& write) override
+        {
+            inside = true;
+            write.Execute();
+            inside = false;
+        }
+        bool inside = false;
+    } guard;
+    struct SHistory : public virtual Orvel::Serialization::IHistoryManager
+    {
+        bool CanRedo() override { return false; }
+        bool CanUndo() override { return false; }
+        void Redo() override {}
+        void Undo() override {}
+        void TakeSnapshot() override { snapshots.push_back(guard->inside); }
+        void UpdateSnapshot() override {}
+        void Clear() override {}
+        Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return changed; }
+        Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return changed; }
+        SGuard* guard = nullptr;
+        std::vector<bool> snapshots;
+        Orvel::Core::CEventProvider changed;
+    } history;
+    history.guard = &guard;
+    settings->connections.history = &history;
+    settings->connections.stateGuard = &guard;
+    folder.WriteText("default.xml", Skin(200, 120));
+    auto editor = NewEditor();
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 200, 120)));
+    Orvel::Serialization::IHistoryManager* windowHistory = editor->GetSkinWindow()->GetHistory();
+    ASSERT_NE(windowHistory, nullptr);
+    windowHistory->TakeSnapshot();
+    EXPECT_EQ(history.snapshots, std::vector<bool>{true});
+    editor->SetGUIConnections(nullptr);
+    EXPECT_EQ(editor->GetSkinWindow()->GetHistory(), nullptr);
 }
 
 TEST_F(AudioPluginSkinGUIWindow, ChangesOfTheSkinsModelTellTheHostThatTheStateChanged)

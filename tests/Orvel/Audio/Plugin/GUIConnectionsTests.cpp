@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Orvel/Audio/Plugin/PluginGUIConnections.h"
+#include "Orvel/Core/EventProvider.h"
+#include "Orvel/Serialization/HistoryManager.h"
 
 using Orvel::Audio::Plugin::CGUIConnections;
 using Orvel::Audio::Plugin::IPluginGUIConnections;
@@ -126,4 +129,77 @@ TEST(GUIConnections, TheStateGuardIsCopiedClearedAndUsedWhenThere)
     Orvel::Audio::Plugin::RunStateWriteOf(nullptr, [&] { ++ran; });
     EXPECT_EQ(3, ran);
     EXPECT_EQ(1, guard.writes);
+}
+
+namespace
+{
+
+// A history recording each call and whether the guard was running it.
+class CSpyHistory : public virtual Orvel::Serialization::IHistoryManager
+{
+public:
+    bool CanRedo() override { return Record("CanRedo"), true; }
+    bool CanUndo() override { return Record("CanUndo"), true; }
+    void Redo() override { Record("Redo"); }
+    void Undo() override { Record("Undo"); }
+    void TakeSnapshot() override { Record("TakeSnapshot"); }
+    void UpdateSnapshot() override { Record("UpdateSnapshot"); }
+    void Clear() override { Record("Clear"); }
+    Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return redoChanged; }
+    Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return undoChanged; }
+
+    void Record(const char* call) { calls.push_back(std::string(call) + (*inside ? " guarded" : "")); }
+
+    const bool* inside = nullptr;
+    std::vector<std::string> calls;
+    Orvel::Core::CEventProvider redoChanged, undoChanged;
+};
+
+class CFlagGuard : public virtual Orvel::Audio::Plugin::IPluginStateGuard
+{
+public:
+    void RunStateWrite(Orvel::Core::ICommand& write) override
+    {
+        inside = true;
+        write.Execute();
+        inside = false;
+    }
+    bool inside = false;
+};
+
+} // namespace
+
+TEST(GUIConnections, TheGuardedHistoryChangesTheHistoryInsideTheGuardAndAsksItDirectly)
+{
+    CFlagGuard guard;
+    CSpyHistory history;
+    history.inside = &guard.inside;
+    CGUIConnections connections;
+    Orvel::Audio::Plugin::CGuardedHistory guarded(&connections);
+
+    // without a history: nothing to change, nothing to ask
+    guarded.TakeSnapshot();
+    EXPECT_FALSE(guarded.CanUndo());
+    EXPECT_FALSE(guarded.CanRedo());
+
+    connections.history = &history;
+    connections.stateGuard = &guard;
+    guarded.TakeSnapshot();
+    guarded.UpdateSnapshot();
+    guarded.Undo();
+    guarded.Redo();
+    guarded.Clear();
+    EXPECT_TRUE(guarded.CanUndo());
+    EXPECT_TRUE(guarded.CanRedo());
+    EXPECT_EQ(&history.undoChanged, &guarded.GetCanUndoChangedEvent());
+    EXPECT_EQ(&history.redoChanged, &guarded.GetCanRedoChangedEvent());
+    EXPECT_EQ(history.calls,
+              (std::vector<std::string>{"TakeSnapshot guarded", "UpdateSnapshot guarded", "Undo guarded",
+                                        "Redo guarded", "Clear guarded", "CanUndo", "CanRedo"}));
+
+    // without a guard the history is changed directly
+    connections.stateGuard = nullptr;
+    history.calls.clear();
+    guarded.TakeSnapshot();
+    EXPECT_EQ(history.calls, (std::vector<std::string>{"TakeSnapshot"}));
 }
