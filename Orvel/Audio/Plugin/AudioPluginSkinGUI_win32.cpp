@@ -347,6 +347,7 @@ bool CAudioPluginSkinGUI::Open(void* parentWindow, const Core::C2DRectangle& rec
     if (parent == nullptr || !IsWindow(parent))
         return false;
     CWindowPart& part = *windowPart;
+    bool opened = false;
     {
         Core::CAutoLock hold(lock);
         if (!part.isolation.IsCreated() || !part.window.IsCreated())
@@ -363,8 +364,7 @@ bool CAudioPluginSkinGUI::Open(void* parentWindow, const Core::C2DRectangle& rec
             part.isolation.SetSize(part.window.GetSize());
             SetWindowPos(part.isolation.GetHandle(), HWND_TOP, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            if (Serialization::IHistoryManager* history = connections.GetHistory())
-                history->UpdateSnapshot();
+            opened = true;
         }
         else
         {
@@ -376,6 +376,11 @@ bool CAudioPluginSkinGUI::Open(void* parentWindow, const Core::C2DRectangle& rec
             part.window.SetOpacity(opacity);
         }
     }
+    // The history's current step takes in what the new skin's state added:
+    // through the state guard (the host's calls change the history too),
+    // never with the editor's lock held (the guard's lock comes first).
+    if (opened)
+        part.guardedHistory.UpdateSnapshot();
     // the skin keeps its own size; Move gives it another one
     if (part.isolation.IsCreated())
         part.isolation.SetPosition(Core::C2DPoint(rect.x, rect.y));

@@ -387,9 +387,9 @@ TEST_F(AudioPluginSkinGUIWindow, OpeningInAnotherParentKeepsTheBuiltSkin)
     DestroyWindow(second);
 }
 
-// The skin window's undo snapshots change the history the host's calls change
-// too: they run inside the connections' state guard.
-TEST_F(AudioPluginSkinGUIWindow, TheSkinWindowsSnapshotsRunInsideTheStateGuard)
+// Opening the editor and the skin window's undo snapshots change the history
+// the host's calls change too: they run inside the connections' state guard.
+TEST_F(AudioPluginSkinGUIWindow, OpeningAndTheSkinWindowsSnapshotsChangeTheHistoryInsideTheStateGuard)
 {
     struct SGuard : public virtual Orvel::Audio::Plugin::IPluginStateGuard
     {
@@ -408,12 +408,13 @@ TEST_F(AudioPluginSkinGUIWindow, TheSkinWindowsSnapshotsRunInsideTheStateGuard)
         void Redo() override {}
         void Undo() override {}
         void TakeSnapshot() override { snapshots.push_back(guard->inside); }
-        void UpdateSnapshot() override {}
+        void UpdateSnapshot() override { updates.push_back(guard->inside); }
         void Clear() override {}
         Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return changed; }
         Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return changed; }
         SGuard* guard = nullptr;
         std::vector<bool> snapshots;
+        std::vector<bool> updates;
         Orvel::Core::CEventProvider changed;
     } history;
     history.guard = &guard;
@@ -422,6 +423,8 @@ TEST_F(AudioPluginSkinGUIWindow, TheSkinWindowsSnapshotsRunInsideTheStateGuard)
     folder.WriteText("default.xml", Skin(200, 120));
     auto editor = NewEditor();
     ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 200, 120)));
+    // opening brings the history's current step up to date, inside the guard
+    EXPECT_EQ(history.updates, std::vector<bool>{true});
     Orvel::Serialization::IHistoryManager* windowHistory = editor->GetSkinWindow()->GetHistory();
     ASSERT_NE(windowHistory, nullptr);
     windowHistory->TakeSnapshot();
