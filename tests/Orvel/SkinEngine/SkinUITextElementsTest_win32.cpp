@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -745,4 +746,77 @@ TEST_F(SkinUIWinTextElements, TooltipDelaysReachTheirWindowsAndAbsentOnesKeepThe
     EXPECT_EQ(native.initial, delays.initial);
     EXPECT_EQ(native.reshow, delays.reshow);
     EXPECT_EQ(native.autoPop, delays.autoPop);
+}
+
+namespace
+{
+
+void Pump(const std::function<bool()>& done)
+{
+    const DWORD start = ::GetTickCount();
+    MSG message;
+    while (!done() && ::GetTickCount() - start < 2000)
+    {
+        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+        ::Sleep(5);
+    }
+}
+
+// The edit control of the first visible window that 'owner' owns.
+HWND OwnedEditBox(HWND owner)
+{
+    struct SSearch
+    {
+        HWND owner;
+        HWND edit;
+    } search{owner, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL
+        {
+            auto* s = reinterpret_cast<SSearch*>(data);
+            if (::GetWindow(window, GW_OWNER) != s->owner || !::IsWindowVisible(window))
+                return TRUE;
+            for (HWND edit : EditBoxes(window))
+            {
+                s->edit = edit;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.edit;
+}
+
+} // namespace
+
+TEST_F(SkinUIWinTextElements, ATextFieldsDialogOpenWhenTheSkinGoesLeavesThePlaceholderStringAlone)
+{
+    Host();
+    ASSERT_TRUE(Load(R"(<STRING id="s" default="abc"/><TEXT_FIELD string_id="s" width="60" height="20"/>)"))
+        << Errors();
+    CGUIStringEditableViewer* field = First<CGUIStringEditableViewer>();
+    ASSERT_NE(nullptr, field);
+    TString* placeholder = data.GetSkinModel().GetNotFoundString();
+    const std::string placeholderText = placeholder->GetValue();
+    const HWND window = adapter->GetHandle();
+    const Core::C2DPoint f = field->GetPositionInRoot();
+    const Core::C2DPoint inField(f.x + 5, f.y + 5);
+    ::SendMessageA(window, WM_MOUSEMOVE, 0, At(inField));
+    ::SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, At(inField));
+    ::SendMessageA(window, WM_LBUTTONUP, 0, At(inField));
+    Pump([&] { return OwnedEditBox(top) != nullptr; });
+    HWND edit = OwnedEditBox(top);
+    ASSERT_NE(nullptr, edit);
+    ::SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("typed"));
+    char shown[32] = {};
+    ::GetWindowTextA(edit, shown, sizeof shown);
+    EXPECT_EQ(std::string("typed"), shown);
+    data.Clear();
+    EXPECT_EQ(nullptr, OwnedEditBox(top));
+    EXPECT_EQ(placeholderText, placeholder->GetValue());
 }
