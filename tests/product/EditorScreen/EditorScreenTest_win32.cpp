@@ -15,6 +15,8 @@
 #include "OrvelExt/TestHost/ComPtr.h"
 #include "OrvelExt/TestHost/ComScope.h"
 
+#include "Support/ProductFiles_win32.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -36,61 +38,13 @@ using namespace Tools::Graph;
 using OrvelExt::Testing::CComScope;
 using OrvelExt::Testing::QueryAs;
 using OrvelExt::Testing::TComPtr;
+using ProductFiles::ExecutableFolder;
+using ProductFiles::FileExists;
+using ProductFiles::Narrow;
+using ProductFiles::ProductDll;
+using ProductFiles::RunProcess;
 
 constexpr const wchar_t* kFilterClassText = L"{018B0492-97DF-4ECB-9E97-B23540383059}";
-
-std::wstring ExecutableFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
-
-std::wstring ProductDll()
-{
-#ifdef TONVAR_PRODUCT_DLL_NAME
-    return ExecutableFolder() + L"" TONVAR_PRODUCT_DLL_NAME;
-#else
-    return std::wstring();
-#endif
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow;
-    for (wchar_t c : text)
-        narrow.push_back(c < 128 ? char(c) : '?');
-    return narrow;
-}
-
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-long RunProcess(std::wstring commandLine)
-{
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        return -1;
-    long code = -1;
-    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
-    {
-        DWORD exitCode = 0;
-        if (GetExitCodeProcess(process.hProcess, &exitCode))
-            code = long(exitCode);
-    }
-    else
-        TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
-}
 
 // The factory default skin's folder beside the DLL: "<DLL title> data\Skins\".
 std::wstring SkinFolder(const std::wstring& dll)

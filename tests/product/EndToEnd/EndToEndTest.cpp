@@ -21,6 +21,8 @@
 #include "Orvel/DataModel/Bool.h"
 #include "PluginsFilters/StereoTonvar.h"
 
+#include "Support/ProductFiles_win32.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -44,6 +46,11 @@ using namespace Tools::Graph;
 using OrvelExt::Testing::CComScope;
 using OrvelExt::Testing::QueryAs;
 using OrvelExt::Testing::TComPtr;
+using ProductFiles::ExecutableFolder;
+using ProductFiles::FileExists;
+using ProductFiles::Narrow;
+using ProductFiles::ProductDll;
+using ProductFiles::RunProcess;
 
 // The filter's class: fixed for ever, hosts keep it in their projects.
 constexpr const wchar_t* kFilterClassText = L"{018B0492-97DF-4ECB-9E97-B23540383059}";
@@ -57,37 +64,6 @@ CLSID FilterClass()
     CLSID classId{};
     CLSIDFromString(kFilterClassText, &classId);
     return classId;
-}
-
-std::wstring ExecutableFolder()
-{
-    wchar_t path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
-
-std::wstring ProductDll()
-{
-#ifdef TONVAR_PRODUCT_DLL_NAME
-    return ExecutableFolder() + L"" TONVAR_PRODUCT_DLL_NAME;
-#else
-    return std::wstring();
-#endif
-}
-
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow;
-    for (wchar_t c : text)
-        narrow.push_back(c < 128 ? char(c) : '?');
-    return narrow;
 }
 
 // The bytes of a file (none when it cannot be read).
@@ -105,29 +81,6 @@ std::vector<uint8_t> ReadFileBytes(const std::wstring& path)
         bytes.clear();
     CloseHandle(file);
     return bytes;
-}
-
-// Runs a command line; its exit code, or -1 when it did not start or end in time.
-long RunProcess(std::wstring commandLine, DWORD timeoutMs = 60000)
-{
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        return -1;
-    long code = -1;
-    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
-    {
-        DWORD exitCode = 0;
-        if (GetExitCodeProcess(process.hProcess, &exitCode))
-            code = long(exitCode);
-    }
-    else
-        TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
 }
 
 // A folder of its own for the files of one test process.
