@@ -160,6 +160,14 @@ TEST(EditorMenuWindow, TheDefaultUIRunsTheChosenItemBeforeItReturns)
     ASSERT_NE(nullptr, owner);
     POINT corner = {10, 10};
     ClientToScreen(owner, &corner);
+    // the cursor goes back where it was: tests of other processes on the same
+    // desktop get mouse moves from windows that change under it
+    struct SCursorBack
+    {
+        SCursorBack() { GetCursorPos(&where); }
+        ~SCursorBack() { SetCursorPos(where.x, where.y); }
+        POINT where = {0, 0};
+    } cursorBack;
     SetCursorPos(corner.x, corner.y);
 
     CCountingAction first("First"), second("Second"), inside("Inside");

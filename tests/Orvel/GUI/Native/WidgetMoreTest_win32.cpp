@@ -167,6 +167,9 @@ TEST(WidgetMore, InvalidationReachesTranslucentWidgetsAbove)
 
 TEST(WidgetMore, PostedMessagesArriveThroughTheLoop)
 {
+    // the cursor away from the widget: the system sends a window under the
+    // cursor a mouse move of its own whenever windows change around it
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     CHostWindow host;
     CTestWidget widget;
     CRecordingMouseTarget mouse;
