@@ -198,7 +198,7 @@ const RGB kAccent{255, 152, 48};
 const RGB kTrack{58, 62, 70};
 
 constexpr int kKnobSize = 40;
-constexpr int kKnobFrames = 64;
+constexpr int kKnobFrames = 65;
 constexpr int kSwitchW = 30, kSwitchH = 16;
 constexpr int kButtonW = 64, kButtonH = 22;
 constexpr int kResetW = 44, kResetH = 18;
