@@ -48,8 +48,18 @@ CStringControl::~CStringControl() {}
 
 void CStringControl::Connect(TString& newString)
 {
+    const bool moveCapture = captured && HasString();
+    if (moveCapture)
+        controlled->EndCapture();
     controlled = &newString;
     CBaseStringViewer::Connect(newString);
+    if (moveCapture && HasString())
+        controlled->BeginCapture();
+    else if (moveCapture)
+    {
+        captured = false;
+        captureEndEvent.Notify();
+    }
 }
 
 void CStringControl::SetValue(const char* value)

@@ -91,6 +91,8 @@ public:
     explicit CStringControl(TString* string);
     ~CStringControl() override;
 
+    // A capture held on the old string moves to the new one (ended there,
+    // begun here).
     void Connect(TString& string) override;
 
     void SetValue(const char* value) override;

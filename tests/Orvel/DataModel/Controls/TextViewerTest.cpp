@@ -318,3 +318,49 @@ TEST(StringControl, WithoutAStringNothingHappensAndNothingIsReported)
     control.GetCaptureBeginEvent().RemoveListener(&reports);
     viewer.GetValueChangedEvent().RemoveListener(&reports);
 }
+
+TEST(StringControl, ConnectMovesAHeldCaptureToTheNewString)
+{
+    CCaptureString first;
+    CCaptureString second;
+    std::vector<std::string> journal;
+    CJournalEntry firstBegin(journal, "first begin");
+    CJournalEntry firstEnd(journal, "first end");
+    CJournalEntry secondBegin(journal, "second begin");
+    CJournalEntry secondEnd(journal, "second end");
+    first.GetCaptureBeginEvent().AddListener(&firstBegin);
+    first.GetCaptureEndEvent().AddListener(&firstEnd);
+    second.GetCaptureBeginEvent().AddListener(&secondBegin);
+    second.GetCaptureEndEvent().AddListener(&secondEnd);
+    CStringControl control(&first);
+    CCounter controlCaptures;
+
+    control.BeginCapture();
+    control.GetCaptureBeginEvent().AddListener(&controlCaptures);
+    control.GetCaptureEndEvent().AddListener(&controlCaptures);
+    control.Connect(second);
+    EXPECT_FALSE(first.IsCaptured());
+    EXPECT_TRUE(second.IsCaptured());
+    EXPECT_TRUE(control.IsCaptured());
+    // the gesture goes on: the control reports no capture of its own
+    EXPECT_EQ(0, controlCaptures.count);
+    control.SetValue("typed");
+    control.EndCapture();
+    EXPECT_FALSE(second.IsCaptured());
+    EXPECT_EQ(1, controlCaptures.count);
+    EXPECT_STREQ("typed", second.GetValue());
+    EXPECT_EQ((std::vector<std::string>{"first begin", "first end", "second begin", "second end"}), journal);
+
+    // without a capture, connecting captures nothing
+    journal.clear();
+    control.Connect(first);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(control.IsCaptured());
+
+    control.GetCaptureBeginEvent().RemoveListener(&controlCaptures);
+    control.GetCaptureEndEvent().RemoveListener(&controlCaptures);
+    first.GetCaptureBeginEvent().RemoveListener(&firstBegin);
+    first.GetCaptureEndEvent().RemoveListener(&firstEnd);
+    second.GetCaptureBeginEvent().RemoveListener(&secondBegin);
+    second.GetCaptureEndEvent().RemoveListener(&secondEnd);
+}
