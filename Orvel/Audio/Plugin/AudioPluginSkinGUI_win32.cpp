@@ -174,16 +174,21 @@ public:
     }
     void NotifySizeChanged() { editor.sizeChangedEvent.Notify(); }
     // A mapping edited from the skin (during a gesture) makes the preset keep
-    // its own MIDI settings.
-    void OnMIDIInputSettingEdited()
+    // its own MIDI settings. The switch is the core's: it is written through
+    // the state guard (the handlers run on the window's thread, outside the
+    // editor's lock).
+    void OnMIDIInputSettingEdited() { ClearMIDIDefault(&IPluginGUIConnections::GetMIDIInputDefault); }
+    void OnMIDIOutputSettingEdited() { ClearMIDIDefault(&IPluginGUIConnections::GetMIDIOutputDefault); }
+    void ClearMIDIDefault(DataModel::IBool* (IPluginGUIConnections::*which)() const)
     {
-        if (window.GetSkinData().IsCaptured() && editor.connections.GetMIDIInputDefault() != nullptr)
-            editor.connections.GetMIDIInputDefault()->SetValue(false);
-    }
-    void OnMIDIOutputSettingEdited()
-    {
-        if (window.GetSkinData().IsCaptured() && editor.connections.GetMIDIOutputDefault() != nullptr)
-            editor.connections.GetMIDIOutputDefault()->SetValue(false);
+        if (!window.GetSkinData().IsCaptured() || (editor.connections.*which)() == nullptr)
+            return;
+        RunStateWriteOf(&editor.connections,
+                        [&]
+                        {
+                            if (DataModel::IBool* value = (editor.connections.*which)())
+                                value->SetValue(false);
+                        });
     }
     void ForwardStateChange() { editor.stateChangedEvent.Notify(); }
 

@@ -10,11 +10,14 @@
 
 #include "Orvel/Audio/Plugin/AudioPluginInternals.h"
 #include "Orvel/Audio/Plugin/AudioPluginSkinGUI.h"
+#include "Orvel/Audio/Plugin/MIDIController.h"
 #include "Orvel/Audio/Plugin/PluginGUIConnections.h"
 #include "Orvel/Core/Command.h"
 #include "Orvel/Core/EventProvider.h"
+#include "Orvel/DataModel/Bool.h"
 #include "Orvel/Serialization/XmlDataObject.h"
 #include "PluginInternalsTestSupport.h"
+#include "PluginModelTestSupport.h"
 #include "Orvel/Serialization/HistoryManager.h"
 #include "Orvel/Serialization/MemDataObject.h"
 #include "Orvel/SkinEngine/GUISkinWindow_win32.h"
@@ -431,6 +434,65 @@ TEST_F(AudioPluginSkinGUIWindow, OpeningAndTheSkinWindowsSnapshotsChangeTheHisto
     EXPECT_EQ(history.snapshots, std::vector<bool>{true});
     editor->SetGUIConnections(nullptr);
     EXPECT_EQ(editor->GetSkinWindow()->GetHistory(), nullptr);
+}
+
+TEST_F(AudioPluginSkinGUIWindow, AMIDISettingEditedDuringAGestureClearsItsDefaultSwitchInsideTheStateGuard)
+{
+    struct SGuard : public virtual Orvel::Audio::Plugin::IPluginStateGuard
+    {
+        void RunStateWrite(Orvel::Core::ICommand& write) override
+        {
+            inside = true;
+            write.Execute();
+            inside = false;
+        }
+        bool inside = false;
+    } guard;
+    // records, for each change of a switch, whether it ran inside the guard
+    struct SSwitch
+    {
+        explicit SSwitch(const SGuard& guard) : guard(guard) { value.GetChangedEvent().AddListener(&record); }
+        ~SSwitch() { value.GetChangedEvent().RemoveListener(&record); }
+        void Record() { changes.push_back(guard.inside); }
+        const SGuard& guard;
+        Orvel::DataModel::CBool value{true};
+        std::vector<bool> changes;
+        Orvel::Core::TCommand<SSwitch> record{this, &SSwitch::Record};
+    } input(guard), output(guard);
+    PluginModelTest::CParams params({"Gain"});
+    Orvel::Audio::Plugin::CMIDIController controller(1, 1);
+    settings->connections.inputParams = params.Inputs();
+    settings->connections.outputParams = params.Outputs();
+    settings->connections.midiController = &controller;
+    settings->connections.midiInputDefault = &input.value;
+    settings->connections.midiOutputDefault = &output.value;
+    settings->connections.stateGuard = &guard;
+    // a text control whose value the test captures (a gesture) and the CC
+    // numbers of the two MIDI settings
+    folder.WriteText("default.xml", "<SKIN width=\"200\" height=\"120\"><PARAM_TEXT_CONTROL id=\"t\" "
+                                    "param_id=\"midi.input0.cc\"/><PARAM_TEXT_CONTROL param_id=\"t.value\"/>"
+                                    "<PARAM_TEXT_CONTROL param_id=\"midi.output0.cc\"/></SKIN>");
+    auto editor = NewEditor();
+    ASSERT_TRUE(editor->Open(parent, C2DRectangle(0, 0, 200, 120)));
+    Orvel::SkinEngine::TParam* gesture = Param(*editor, "t.value");
+    Orvel::SkinEngine::TParam* inputCC = Param(*editor, "midi.input0.cc");
+    Orvel::SkinEngine::TParam* outputCC = Param(*editor, "midi.output0.cc");
+    ASSERT_NE(gesture, nullptr);
+    ASSERT_NE(inputCC, nullptr);
+    ASSERT_NE(outputCC, nullptr);
+    // outside a gesture an edit keeps the switches
+    inputCC->SetValue(20.0f);
+    EXPECT_TRUE(input.changes.empty());
+    gesture->BeginCapture();
+    ASSERT_TRUE(editor->GetSkinWindow()->GetSkinData().IsCaptured());
+    inputCC->SetValue(21.0f);
+    outputCC->SetValue(22.0f);
+    EXPECT_EQ(input.changes, std::vector<bool>{true});
+    EXPECT_EQ(output.changes, std::vector<bool>{true});
+    EXPECT_FALSE(input.value.GetValue());
+    EXPECT_FALSE(output.value.GetValue());
+    gesture->EndCapture();
+    editor->SetGUIConnections(nullptr);
 }
 
 TEST_F(AudioPluginSkinGUIWindow, ChangesOfTheSkinsModelTellTheHostThatTheStateChanged)
