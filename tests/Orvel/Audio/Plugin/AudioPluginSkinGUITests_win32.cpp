@@ -62,6 +62,18 @@ Orvel::SkinEngine::TParam* Gain(CAudioPluginSkinGUI& editor)
     return Param(editor, "gain");
 }
 
+// A state guard that runs each write at once and tells whether one is running.
+struct SFlagGuard : public virtual Orvel::Audio::Plugin::IPluginStateGuard
+{
+    void RunStateWrite(Orvel::Core::ICommand& write) override
+    {
+        inside = true;
+        write.Execute();
+        inside = false;
+    }
+    bool inside = false;
+};
+
 // Counts how often an event ran it.
 struct SCounter
 {
@@ -394,16 +406,7 @@ TEST_F(AudioPluginSkinGUIWindow, OpeningInAnotherParentKeepsTheBuiltSkin)
 // the host's calls change too: they run inside the connections' state guard.
 TEST_F(AudioPluginSkinGUIWindow, OpeningAndTheSkinWindowsSnapshotsChangeTheHistoryInsideTheStateGuard)
 {
-    struct SGuard : public virtual Orvel::Audio::Plugin::IPluginStateGuard
-    {
-        void RunStateWrite(Orvel::Core::ICommand& write) override
-        {
-            inside = true;
-            write.Execute();
-            inside = false;
-        }
-        bool inside = false;
-    } guard;
+    SFlagGuard guard;
     struct SHistory : public virtual Orvel::Serialization::IHistoryManager
     {
         bool CanRedo() override { return false; }
@@ -415,7 +418,7 @@ TEST_F(AudioPluginSkinGUIWindow, OpeningAndTheSkinWindowsSnapshotsChangeTheHisto
         void Clear() override {}
         Orvel::Core::IEventProvider& GetCanRedoChangedEvent() override { return changed; }
         Orvel::Core::IEventProvider& GetCanUndoChangedEvent() override { return changed; }
-        SGuard* guard = nullptr;
+        SFlagGuard* guard = nullptr;
         std::vector<bool> snapshots;
         std::vector<bool> updates;
         Orvel::Core::CEventProvider changed;
@@ -438,23 +441,17 @@ TEST_F(AudioPluginSkinGUIWindow, OpeningAndTheSkinWindowsSnapshotsChangeTheHisto
 
 TEST_F(AudioPluginSkinGUIWindow, AMIDISettingEditedDuringAGestureClearsItsDefaultSwitchInsideTheStateGuard)
 {
-    struct SGuard : public virtual Orvel::Audio::Plugin::IPluginStateGuard
-    {
-        void RunStateWrite(Orvel::Core::ICommand& write) override
-        {
-            inside = true;
-            write.Execute();
-            inside = false;
-        }
-        bool inside = false;
-    } guard;
+    SFlagGuard guard;
     // records, for each change of a switch, whether it ran inside the guard
     struct SSwitch
     {
-        explicit SSwitch(const SGuard& guard) : guard(guard) { value.GetChangedEvent().AddListener(&record); }
+        explicit SSwitch(const SFlagGuard& guard) : guard(guard)
+        {
+            value.GetChangedEvent().AddListener(&record);
+        }
         ~SSwitch() { value.GetChangedEvent().RemoveListener(&record); }
         void Record() { changes.push_back(guard.inside); }
-        const SGuard& guard;
+        const SFlagGuard& guard;
         Orvel::DataModel::CBool value{true};
         std::vector<bool> changes;
         Orvel::Core::TCommand<SSwitch> record{this, &SSwitch::Record};
