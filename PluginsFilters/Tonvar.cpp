@@ -593,10 +593,62 @@ void CTonvar::ProcessPair(CTonvar& a, const IConstAudioStreams& inputsA, IAudioS
         blockA.resamplingPending = false;
         blockB.resamplingPending = false;
     }
+    // Without variations a stage's preparing reads and changes nothing that
+    // an earlier stage's processing touches: every stage is prepared first.
+    bool runsA[kStageCount], runsB[kStageCount];
     for (int s = 0; s < kStageCount; ++s)
     {
-        const bool stageA = runA && a.PrepareStage(blockA, s);
-        const bool stageB = runB && b.PrepareStage(blockB, s);
+        runsA[s] = runA && a.PrepareStage(blockA, s);
+        runsB[s] = runB && b.PrepareStage(blockB, s);
+    }
+    // When the stages that run are, in both, sections each followed by a
+    // compressor, all running plainly, the chain runs as one pipeline.
+    const bool chain = [&]
+    {
+        if (!runA || !runB || blockA.m != blockB.m || !blockA.chainData || !blockB.chainData)
+            return false;
+        Filters::CFastCompressor::SChainUnit unitsA[kStageCount], unitsB[kStageCount];
+        int units = 0;
+        bool sectionNext = true;
+        for (int s = 0; s < kStageCount; ++s)
+        {
+            if (runsA[s] != runsB[s])
+                return false;
+            if (!runsA[s])
+                continue;
+            if (sectionNext)
+            {
+                unitsA[units].section = a.PlainSection(blockA, s);
+                unitsB[units].section = b.PlainSection(blockB, s);
+                if (!unitsA[units].section || !unitsB[units].section)
+                    return false;
+            }
+            else
+            {
+                unitsA[units].compressor = a.PlainCompressor(blockA, s);
+                unitsB[units].compressor = b.PlainCompressor(blockB, s);
+                if (!unitsA[units].compressor || !unitsB[units].compressor)
+                    return false;
+                ++units;
+            }
+            sectionNext = !sectionNext;
+        }
+        if (!sectionNext || units == 0)
+            return false;
+        for (int j = 0; j < units; ++j)
+            for (const Filters::CFastCompressor::SChainUnit* u : {&unitsA[j], &unitsB[j]})
+            {
+                u->section->ResetTailPosition();
+                u->compressor->ResetTailPosition();
+            }
+        Filters::CFastCompressor::ProcessChainPair(unitsA, unitsB, units, blockA.chainData, blockA.chainStride,
+                                                   blockB.chainData, blockB.chainStride, blockA.m);
+        return true;
+    }();
+    for (int s = 0; s < kStageCount && !chain; ++s)
+    {
+        const bool stageA = runsA[s];
+        const bool stageB = runsB[s];
         Filters::CBiquadFilter* sectionA = stageA ? a.PlainSection(blockA, s) : nullptr;
         Filters::CBiquadFilter* sectionB = stageB ? b.PlainSection(blockB, s) : nullptr;
         if (sectionA && sectionB && blockA.m == blockB.m)

@@ -90,6 +90,25 @@ template <bool Keep> inline __m128d StepPair(SPairRegisters& r, __m128d x)
     return out;
 }
 
+// StepPair's outputs as floats, in lanes 0 and 1 (lanes 2 and 3 are 0),
+// for a consumer that works in floats.
+inline __m128 StepPairToFloats(SPairRegisters& r, __m128d x)
+{
+    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    __m128d y = _mm_add_pd(_mm_mul_pd(r.b0, x), _mm_mul_pd(r.b1, r.x1));
+    y = _mm_add_pd(y, _mm_mul_pd(r.b2, r.x2));
+    y = _mm_add_pd(y, _mm_mul_pd(r.o1, r.y1));
+    y = _mm_add_pd(y, _mm_mul_pd(r.o2, r.y2));
+    r.x2 = r.x1;
+    r.x1 = x;
+    r.y2 = r.y1;
+    const __m128d t = _mm_and_pd(y, absMask);
+    const __m128d tiny = _mm_cmplt_pd(t, _mm_set1_pd(kPairTinyBound));
+    const __m128d finite = _mm_cmplt_pd(t, _mm_set1_pd(kPairHugeBound));
+    r.y1 = _mm_and_pd(y, _mm_andnot_pd(tiny, finite));
+    return _mm_cvtpd_ps(_mm_andnot_pd(tiny, y));
+}
+
 // The step without the rule for tiny and non-finite results: y[n-1] takes
 // y, the output is y rounded; 'magnitude' is |y| (+infinity in a lane
 // without a section). Wherever every |y| is at least kPairTinyBound and every

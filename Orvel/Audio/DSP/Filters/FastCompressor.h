@@ -24,6 +24,8 @@ namespace Orvel::Audio::DSP::Filters
 //
 // While the sample rate is 0 the block processes nothing: Process writes
 // silence and converts no parameter.
+class CBiquadFilter;
+
 class CFastCompressor : public CBaseCoreDSPFilter
 {
 public:
@@ -109,11 +111,35 @@ public:
     static void ProcessPair(CFastCompressor& a, float* xa, std::ptrdiff_t sa, CFastCompressor& b, float* xb,
                             std::ptrdiff_t sb, int n);
 
+    // A section followed by a compressor: one unit of a chain.
+    struct SChainUnit
+    {
+        CBiquadFilter* section = nullptr;
+        CFastCompressor* compressor = nullptr;
+    };
+    static constexpr int kMaxChainUnits = 7;
+    // The chains a[0 .. count) over (xa, sa) and b[0 .. count) over (xb, sb),
+    // n samples each, in place: the same steps as each unit's section's and
+    // compressor's Process in turn without parameter variations. Every block
+    // has a sample rate and its own samples (no block is in both chains); the
+    // caller resets their tail positions.
+    static void ProcessChainPair(const SChainUnit* a, const SChainUnit* b, int count, float* xa,
+                                 std::ptrdiff_t sa, float* xb, std::ptrdiff_t sb, int n);
+
 private:
-    // ProcessPair's loop; WithoutHold: neither follower can start a hold.
+    // Up to four compressors' steps in SSE lanes; WithoutHold: no follower can
+    // start a hold.
+    template <bool WithoutHold> struct SLanes;
+    // ProcessPair's loop.
     template <bool WithoutHold>
     static void ProcessPairLanes(CFastCompressor& a, float* xa, std::ptrdiff_t sa, CFastCompressor& b,
                                  float* xb, std::ptrdiff_t sb, int n);
+    template <int Count>
+    static void ProcessChainPairCount(const SChainUnit* a, const SChainUnit* b, float* xa, std::ptrdiff_t sa,
+                                      float* xb, std::ptrdiff_t sb, int n);
+    template <int Count, bool WithoutHold>
+    static void ProcessChainPairLanes(const SChainUnit* a, const SChainUnit* b, float* xa, std::ptrdiff_t sa,
+                                      float* xb, std::ptrdiff_t sb, int n);
 
 protected:
     // "Compression" takes the gain in dB.

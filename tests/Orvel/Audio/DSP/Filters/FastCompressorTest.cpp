@@ -3,6 +3,7 @@
 // copies and the sample rate 0 form.
 
 #include "Orvel/Audio/DSP/Filters/FastCompressor.h"
+#include "Orvel/Audio/DSP/Filters/PeakFilter.h"
 #include "Orvel/Audio/DSP/ProcessInfo.h"
 #include "Orvel/DataModel/Objects/ProductInfo.h"
 
@@ -557,6 +558,107 @@ TEST(FastCompressor, APairMatchesEachBlocksProcessOnEdgeInputs)
                             std::bit_cast<uint32_t>(solo[size_t(i)]) ||
                         (std::isnan(pair[size_t(i)]) && std::isnan(solo[size_t(i)])))
                 << i;
+    }
+}
+
+// Chains of sections each followed by a compressor, run as one pipeline for
+// two channels, give what each unit's section's and compressor's Process give
+// in turn: chains of one to nine units (odd counts leave a compressor lane
+// idle, nine are run in two parts), blocks shorter than the chain, empty and
+// long ones; loud noise driving the compressors, a silence long enough for
+// the sections to decay through the subnormal range, subnormal and
+// signed-zero inputs, an infinite and a NaN sample; every state after every
+// block, bit for bit.
+TEST(FastCompressor, ChainsOfSectionsAndCompressorsMatchEachBlocksProcess)
+{
+    const int n = 6000;
+    std::vector<float> signal(2 * n, 0.0f);
+    uint32_t seed = 1234u;
+    for (int i = 0; i < 2 * n; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float noise = float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 23);
+        const int frame = i / 2;
+        if (frame < 600)
+            signal[size_t(i)] = 2.0f * noise;
+        else if (frame >= 4600 && frame < 4800)
+            signal[size_t(i)] = (seed & 1) ? -0.0f : std::bit_cast<float>(seed & 0x807FFFFFu);
+        else if (frame >= 5000)
+            signal[size_t(i)] = 0.3f * noise;
+    }
+    signal[2 * 5400] = std::numeric_limits<float>::infinity();
+    signal[2 * 5500 + 1] = std::numeric_limits<float>::quiet_NaN();
+    const int blocks[] = {1, 0, 3, 2, 500, 7, 1000, 1487, 3000};
+    for (const int count : {1, 2, 3, 4, 7, 9})
+    {
+        SCOPED_TRACE(count);
+        std::vector<CPeakFilter> sections(size_t(2 * count)), soloSections;
+        std::vector<CFastCompressor> compressors, soloCompressors;
+        for (int k = 0; k < 2 * count; ++k)
+        {
+            CPeakFilter& section = sections[size_t(k)];
+            section.Initialize(1000.0, nullptr, true);
+            section.SetInputParams(Values({20.0f + 23.0f * float(k), 0.3f + 0.1f * float(k % 5), k % 2 ? -9.0f : 12.0f}));
+            // One chain's first compressor holds its peaks (a hold can start).
+            compressors.push_back(k == 1 ? MakeCompressor(1000.0, 0.0f, 0.0f, -3.0f, 0.5f, 0.0f)
+                                         : MakeCompressor(1000.0, 0.001f * float(k % 3), 0.02f + 0.01f * float(k),
+                                                          -20.0f + float(k), 0.25f, k % 3 ? 6.0f : 0.0f));
+        }
+        soloSections = sections;
+        soloCompressors = compressors;
+        std::vector<CFastCompressor::SChainUnit> unitsA{size_t(count)}, unitsB{size_t(count)};
+        for (int j = 0; j < count; ++j)
+        {
+            unitsA[size_t(j)] = {&sections[size_t(2 * j)], &compressors[size_t(2 * j)]};
+            unitsB[size_t(j)] = {&sections[size_t(2 * j + 1)], &compressors[size_t(2 * j + 1)]};
+        }
+        std::vector<float> pair = signal, solo = signal;
+        int start = 0;
+        for (const int length : blocks)
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                CAudioStream stream(solo.data(), 2 * start + c, 2 * n, 2);
+                CAudioStreams list(1, &stream);
+                for (int j = 0; j < count; ++j)
+                {
+                    soloSections[size_t(2 * j + c)].Process(list, list, length, nullptr);
+                    soloCompressors[size_t(2 * j + c)].Process(list, list, length, nullptr);
+                }
+            }
+            CFastCompressor::ProcessChainPair(unitsA.data(), unitsB.data(), count, pair.data() + 2 * start, 2,
+                                              pair.data() + 2 * start + 1, 2, length);
+            for (int k = 0; k < 2 * count; ++k)
+            {
+                const auto& f = sections[size_t(k)].GetState();
+                const auto& r = soloSections[size_t(k)].GetState();
+                ASSERT_EQ(std::bit_cast<uint64_t>(f.x1), std::bit_cast<uint64_t>(r.x1)) << start << " " << k;
+                ASSERT_EQ(std::bit_cast<uint64_t>(f.x2), std::bit_cast<uint64_t>(r.x2)) << start << " " << k;
+                ASSERT_EQ(std::bit_cast<uint64_t>(f.y1), std::bit_cast<uint64_t>(r.y1)) << start << " " << k;
+                ASSERT_EQ(std::bit_cast<uint64_t>(f.y2), std::bit_cast<uint64_t>(r.y2)) << start << " " << k;
+                const CFastCompressor& fc = compressors[size_t(k)];
+                const CFastCompressor& rc = soloCompressors[size_t(k)];
+                ASSERT_EQ(std::bit_cast<uint32_t>(fc.GetGain()), std::bit_cast<uint32_t>(rc.GetGain()))
+                    << start << " " << k;
+                ASSERT_EQ(std::bit_cast<uint32_t>(fc.GetFollower().GetEnvelope()),
+                          std::bit_cast<uint32_t>(rc.GetFollower().GetEnvelope()))
+                    << start << " " << k;
+                ASSERT_EQ(fc.GetFollower().GetHoldCounter(), rc.GetFollower().GetHoldCounter()) << start << " " << k;
+                ASSERT_EQ(fc.GetFollower().IsOver(), rc.GetFollower().IsOver()) << start << " " << k;
+            }
+            start += length;
+        }
+        ASSERT_EQ(start, n);
+        int zeros = 0;
+        for (int i = 0; i < 2 * n; ++i)
+        {
+            ASSERT_TRUE(std::bit_cast<uint32_t>(pair[size_t(i)]) == std::bit_cast<uint32_t>(solo[size_t(i)]) ||
+                        (std::isnan(pair[size_t(i)]) && std::isnan(solo[size_t(i)])))
+                << i;
+            zeros += pair[size_t(i)] == 0.0f;
+        }
+        // The silence reached the sections' rule for tiny results.
+        EXPECT_GT(zeros, 1000);
     }
 }
 
