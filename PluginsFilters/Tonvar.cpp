@@ -641,8 +641,9 @@ void CTonvar::ProcessPair(CTonvar& a, const IConstAudioStreams& inputsA, IAudioS
                 u->section->ResetTailPosition();
                 u->compressor->ResetTailPosition();
             }
-        Filters::CFastCompressor::ProcessChainPair(unitsA, unitsB, units, blockA.chainData, blockA.chainStride,
-                                                   blockB.chainData, blockB.chainStride, blockA.m);
+        Filters::CFastCompressor::ProcessChainPair(unitsA, unitsB, units, blockA.chainData,
+                                                   blockA.chainStride, blockB.chainData, blockB.chainStride,
+                                                   blockA.m);
         return true;
     }();
     for (int s = 0; s < kStageCount && !chain; ++s)

@@ -342,10 +342,18 @@ namespace
 // the other, block after block, with and without the limiter clipping.
 TEST(StereoTonvarProcess, SamplesAndMetersMatchTwoMonoEqualizers)
 {
-    for (const auto& [limiter, oversample] :
-         {std::pair{0.0f, 0.0f}, std::pair{1.0f, 0.0f}, std::pair{1.0f, 1.0f}})
+    // With the same stages on in both channels (band 1 in the right one too),
+    // the sections and compressors of both run as one pipeline.
+    struct SCase
     {
-        SCOPED_TRACE(limiter + 10.0f * oversample);
+        float limiter, oversample;
+        bool sameStages;
+    };
+    for (const auto& [limiter, oversample, sameStages] :
+         {SCase{0.0f, 0.0f, false}, SCase{1.0f, 0.0f, false}, SCase{1.0f, 1.0f, false},
+          SCase{1.0f, 0.0f, true}, SCase{1.0f, 1.0f, true}})
+    {
+        SCOPED_TRACE(limiter + 10.0f * oversample + 100.0f * float(sameStages));
         CStereoTonvar stereo;
         CTonvar left, right;
         CParamsValues stereoValues = Defaults(stereo);
@@ -357,6 +365,13 @@ TEST(StereoTonvarProcess, SamplesAndMetersMatchTwoMonoEqualizers)
         stereoValues.SetValue(IndexOf(stereo, "Gain 1 (L)"), 6.0f);
         leftValues.SetValue(IndexOf(left, "Band 1 Active"), 1.0f);
         leftValues.SetValue(IndexOf(left, "Gain 1"), 6.0f);
+        if (sameStages)
+        {
+            stereoValues.SetValue(IndexOf(stereo, "Band 1 Active (R)"), 1.0f);
+            stereoValues.SetValue(IndexOf(stereo, "Gain 1 (R)"), -4.0f);
+            rightValues.SetValue(IndexOf(right, "Band 1 Active"), 1.0f);
+            rightValues.SetValue(IndexOf(right, "Gain 1"), -4.0f);
+        }
         stereoValues.SetValue(IndexOf(stereo, "Pre (R)"), 9.0f);
         rightValues.SetValue(IndexOf(right, "Pre"), 9.0f);
         // Sections on in both channels (run side by side) and on one only.

@@ -463,8 +463,8 @@ void CFastCompressor::ProcessChainPairLanes(const SChainUnit* a, const SChainUni
                 const __m128 y = lanes[g]->Step(x);
                 const bool lowActive = active(2 * g);
                 const bool highActive = 2 * g + 1 < Count && active(2 * g + 1);
-                const __m128 old = _mm_castsi128_ps(
-                    _mm_setr_epi32(lowActive ? 0 : -1, lowActive ? 0 : -1, highActive ? 0 : -1, highActive ? 0 : -1));
+                const __m128 old = _mm_castsi128_ps(_mm_setr_epi32(lowActive ? 0 : -1, lowActive ? 0 : -1,
+                                                                   highActive ? 0 : -1, highActive ? 0 : -1));
                 lanes[g]->Restore(before, old);
                 carry[2 * g] = y;
                 if (2 * g + 1 < Count)
@@ -548,8 +548,8 @@ void CFastCompressor::ProcessChainPair(const SChainUnit* a, const SChainUnit* b,
     default:
         // Longer chains in runs of up to seven units, one after the other.
         for (int j = 0; j < count; j += kMaxChainUnits)
-            ProcessChainPair(a + j, b + j, count - j < kMaxChainUnits ? count - j : kMaxChainUnits, xa, sa, xb,
-                             sb, n);
+            ProcessChainPair(a + j, b + j, count - j < kMaxChainUnits ? count - j : kMaxChainUnits, xa, sa,
+                             xb, sb, n);
         return;
     }
 }

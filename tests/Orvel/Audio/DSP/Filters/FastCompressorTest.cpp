@@ -598,11 +598,13 @@ TEST(FastCompressor, ChainsOfSectionsAndCompressorsMatchEachBlocksProcess)
         {
             CPeakFilter& section = sections[size_t(k)];
             section.Initialize(1000.0, nullptr, true);
-            section.SetInputParams(Values({20.0f + 23.0f * float(k), 0.3f + 0.1f * float(k % 5), k % 2 ? -9.0f : 12.0f}));
+            section.SetInputParams(
+                Values({20.0f + 23.0f * float(k), 0.3f + 0.1f * float(k % 5), k % 2 ? -9.0f : 12.0f}));
             // One chain's first compressor holds its peaks (a hold can start).
             compressors.push_back(k == 1 ? MakeCompressor(1000.0, 0.0f, 0.0f, -3.0f, 0.5f, 0.0f)
-                                         : MakeCompressor(1000.0, 0.001f * float(k % 3), 0.02f + 0.01f * float(k),
-                                                          -20.0f + float(k), 0.25f, k % 3 ? 6.0f : 0.0f));
+                                         : MakeCompressor(1000.0, 0.001f * float(k % 3),
+                                                          0.02f + 0.01f * float(k), -20.0f + float(k), 0.25f,
+                                                          k % 3 ? 6.0f : 0.0f));
         }
         soloSections = sections;
         soloCompressors = compressors;
@@ -643,7 +645,8 @@ TEST(FastCompressor, ChainsOfSectionsAndCompressorsMatchEachBlocksProcess)
                 ASSERT_EQ(std::bit_cast<uint32_t>(fc.GetFollower().GetEnvelope()),
                           std::bit_cast<uint32_t>(rc.GetFollower().GetEnvelope()))
                     << start << " " << k;
-                ASSERT_EQ(fc.GetFollower().GetHoldCounter(), rc.GetFollower().GetHoldCounter()) << start << " " << k;
+                ASSERT_EQ(fc.GetFollower().GetHoldCounter(), rc.GetFollower().GetHoldCounter())
+                    << start << " " << k;
                 ASSERT_EQ(fc.GetFollower().IsOver(), rc.GetFollower().IsOver()) << start << " " << k;
             }
             start += length;
@@ -652,7 +655,8 @@ TEST(FastCompressor, ChainsOfSectionsAndCompressorsMatchEachBlocksProcess)
         int zeros = 0;
         for (int i = 0; i < 2 * n; ++i)
         {
-            ASSERT_TRUE(std::bit_cast<uint32_t>(pair[size_t(i)]) == std::bit_cast<uint32_t>(solo[size_t(i)]) ||
+            ASSERT_TRUE(std::bit_cast<uint32_t>(pair[size_t(i)]) ==
+                            std::bit_cast<uint32_t>(solo[size_t(i)]) ||
                         (std::isnan(pair[size_t(i)]) && std::isnan(solo[size_t(i)])))
                 << i;
             zeros += pair[size_t(i)] == 0.0f;
