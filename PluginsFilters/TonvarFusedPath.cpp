@@ -264,6 +264,7 @@ bool CTonvarFusedPath::Prepare(CTonvar& mid, CTonvar& side)
         m_serialSide == side.m_configSerial)
         return m_fusable;
     m_built = true;
+    m_statesHeld = false;
     m_mid = &mid;
     m_side = &side;
     m_serialMid = mid.m_configSerial;
@@ -444,8 +445,9 @@ bool CTonvarFusedPath::Process(CTonvar& mid, CTonvar& side, float center, const 
     if (!Prepare(mid, side))
         return false;
 
-    // The states as the sections hold them.
-    for (int i = 0; i < m_sectionCount; ++i)
+    // The states as the sections hold them; still in the plan when nothing
+    // touched the equalizers since the last block (their serials unchanged).
+    for (int i = 0; i < m_sectionCount && !m_statesHeld; ++i)
     {
         const Filters::CBiquadFilter* a = m_lanes[i][0];
         const Filters::CBiquadFilter* b = m_lanes[i][1];
@@ -487,6 +489,7 @@ bool CTonvarFusedPath::Process(CTonvar& mid, CTonvar& side, float center, const 
                 state.y2 = Lane(pair.y2, lane);
                 section->SetState(state);
             }
+    m_statesHeld = true;
     return true;
 }
 

@@ -56,6 +56,8 @@ private:
 
     bool m_built = false;
     bool m_fusable = false;
+    // m_sections hold the sections' states as the last block left them.
+    bool m_statesHeld = false;
     uint64_t m_serialMid = 0;
     uint64_t m_serialSide = 0;
     CTonvar* m_mid = nullptr;
