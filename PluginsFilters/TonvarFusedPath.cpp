@@ -435,13 +435,23 @@ bool CTonvarFusedPath::Process(CTonvar& mid, CTonvar& side, float center, const 
             return false;
     }
     // Each output is its own input (in place) or shares no sample with an input;
-    // the outputs share none with each other.
-    for (int c = 0; c < 2; ++c)
-        if (!(SameStream(out[c], in[c]) || SharesNoSample(out[c], in[c], n)) ||
-            !SharesNoSample(out[c], in[1 - c], n))
+    // the outputs share none with each other. Interleaved inputs and outputs
+    // (the usual host buffers) pass when they are the same buffer or apart.
+    const bool interleavedIn = in[1].data == in[0].data + 1 && in[0].stride == 2 && in[1].stride == 2;
+    const bool interleavedOut = out[1].data == out[0].data + 1 && out[0].stride == 2 && out[1].stride == 2;
+    const std::intptr_t pi = reinterpret_cast<std::intptr_t>(in[0].data);
+    const std::intptr_t po = reinterpret_cast<std::intptr_t>(out[0].data);
+    const std::intptr_t bytes = 2 * std::intptr_t(n) * std::intptr_t(sizeof(float));
+    const bool apart = interleavedIn && interleavedOut && (po == pi || po + bytes <= pi || pi + bytes <= po);
+    if (!apart)
+    {
+        for (int c = 0; c < 2; ++c)
+            if (!(SameStream(out[c], in[c]) || SharesNoSample(out[c], in[c], n)) ||
+                !SharesNoSample(out[c], in[1 - c], n))
+                return false;
+        if (!SharesNoSample(out[0], out[1], n))
             return false;
-    if (!SharesNoSample(out[0], out[1], n))
-        return false;
+    }
     if (!Prepare(mid, side))
         return false;
 
