@@ -198,6 +198,60 @@ template <int Count> inline __m128d StepPair(SPairChain& chainA, SPairChain& cha
     return h;
 }
 
+// One phase of the chain in both lanes. The sections are in z^-2, so the
+// even and the odd samples run through histories of their own: between
+// frames of two samples, x1 and y1 hold the even phase's last input and
+// output, x0 and y0 the odd phase's, x2 and y2 the odd phase's before. A
+// phase step takes the steps ProcessPairChain takes for a sample of that
+// phase and leaves the other phase's history alone.
+template <int Count, bool Odd> inline __m128d ProcessPairPhase(SPairChain& c, __m128d v)
+{
+    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    const __m128d tinyBound = _mm_set1_pd(0x1p-1021);
+    const int count = Count > 0 ? Count : c.count;
+#pragma GCC unroll 8
+    for (int i = 0; i < count; ++i)
+    {
+        const __m128d xp = Odd ? c.x0[i] : c.x1[i];
+        const __m128d yp = Odd ? c.y0[i] : c.y1[i];
+        __m128d y = _mm_add_pd(_mm_mul_pd(c.a[i], _mm_sub_pd(v, yp)), xp);
+        y = _mm_andnot_pd(_mm_cmplt_pd(_mm_and_pd(y, absMask), tinyBound), y);
+        if constexpr (Odd)
+        {
+            c.x2[i] = c.x0[i];
+            c.y2[i] = c.y0[i];
+            c.x0[i] = v;
+            c.y0[i] = y;
+        }
+        else
+        {
+            c.x1[i] = v;
+            c.y1[i] = y;
+        }
+        v = y;
+    }
+    const __m128d r = _mm_cvtps_pd(_mm_cvtpd_ps(v));
+    return _mm_andnot_pd(_mm_cmplt_pd(_mm_and_pd(r, absMask), _mm_set1_pd(0x1p-126)), r);
+}
+
+// Whether the odd phase's histories are +0 in both lanes, as an
+// interpolator's are: its odd samples are the inserted zeros, whose steps
+// from histories of +0 give +0 again.
+bool OddPhaseSilent(const SPairChain& c)
+{
+    __m128i bits = _mm_setzero_si128();
+    for (int i = 0; i < c.count; ++i)
+        bits = _mm_or_si128(bits,
+                            _mm_or_si128(_mm_or_si128(_mm_castpd_si128(c.x0[i]), _mm_castpd_si128(c.x2[i])),
+                                         _mm_or_si128(_mm_castpd_si128(c.y0[i]), _mm_castpd_si128(c.y2[i]))));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_setzero_si128())) == 0xFFFF;
+}
+
+bool PositiveZero(__m128d v)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_castpd_si128(v), _mm_setzero_si128())) == 0xFFFF;
+}
+
 // Up- and down-sampling loops; Count: the sections per chain (0: any).
 template <int Count>
 void UpsampleLanes(SPairChain& chainA, SPairChain& chainB, __m128d& p, const float* xa, std::ptrdiff_t sa,
@@ -247,17 +301,51 @@ void UpsampleLanes(SPairChain& chainA, SPairChain& chainB, __m128d& p, const flo
     }
 }
 
+// The interpolation with odd histories of +0 and p +0: chain A's and chain
+// B's odd steps (on the inserted zeros) give +0 and keep their histories, so
+// only the even phase runs; u1 is then (+0 + B's even output) / 2, and p
+// stays +0.
+template <int Count>
+void UpsampleEvenLanes(SPairChain& chainA, SPairChain& chainB, __m128d p, const float* xa, std::ptrdiff_t sa,
+                       float* ua, const float* xb, std::ptrdiff_t sb, float* ub, int n)
+{
+    const __m128 two = _mm_set1_ps(2.0f);
+    const __m128d half = _mm_set1_pd(0.5);
+    for (int i = 0; i < n; ++i)
+    {
+        const __m128d x = FinitePair(xa[i * sa], xb[i * sb]);
+        const __m128d a = ProcessPairPhase<Count, false>(chainA, x);
+        const __m128d h0 = _mm_mul_pd(_mm_add_pd(a, p), half);
+        const __m128d b = ProcessPairPhase<Count, false>(chainB, x);
+        const __m128d h1 = _mm_mul_pd(_mm_add_pd(_mm_setzero_pd(), b), half);
+        const __m128 u0 = _mm_mul_ps(two, _mm_cvtpd_ps(h0));
+        const __m128 u1 = _mm_mul_ps(two, _mm_cvtpd_ps(h1));
+        alignas(16) float v0[4], v1[4];
+        _mm_store_ps(v0, u0);
+        _mm_store_ps(v1, u1);
+        ua[2 * i] = v0[0];
+        ua[2 * i + 1] = v1[0];
+        ub[2 * i] = v0[1];
+        ub[2 * i + 1] = v1[1];
+    }
+}
+
+// The decimation computes what reaches its output: chain A's even phase
+// (its odd outputs are dropped) and chain B's odd phase (its even output is
+// replaced by the odd one before anyone reads it). The other phases'
+// histories stay as they were: they feed no output.
 template <int Count>
 void DownsampleLanes(SPairChain& chainA, SPairChain& chainB, __m128d& p, const float* ua, float* ya,
                      std::ptrdiff_t sa, const float* ub, float* yb, std::ptrdiff_t sb, int n)
 {
+    const __m128d half = _mm_set1_pd(0.5);
     for (int i = 0; i < n; ++i)
     {
         const __m128d u0 = FinitePair(ua[2 * i], ub[2 * i]);
         const __m128d u1 = FinitePair(ua[2 * i + 1], ub[2 * i + 1]);
-        const __m128 d = _mm_cvtpd_ps(StepPair<Count>(chainA, chainB, p, u0));
-        ProcessPairChain<Count>(chainA, u1);
-        p = ProcessPairChain<Count>(chainB, u1);
+        const __m128d a = ProcessPairPhase<Count, false>(chainA, u0);
+        const __m128 d = _mm_cvtpd_ps(_mm_mul_pd(_mm_add_pd(a, p), half));
+        p = ProcessPairPhase<Count, true>(chainB, u1);
         alignas(16) float out[4];
         _mm_store_ps(out, d);
         ya[i * sa] = out[0];
@@ -282,7 +370,12 @@ void CHalfBandFilter::UpsamplePair(CHalfBandFilter& a, const float* xa, std::ptr
     LoadChains(a.m_a, b.m_a, chainA);
     LoadChains(a.m_b, b.m_b, chainB);
     __m128d p = Lanes(a.m_p, b.m_p);
-    if (chainA.count == 3 && chainB.count == 3)
+    const bool even = OddPhaseSilent(chainA) && OddPhaseSilent(chainB) && PositiveZero(p);
+    if (even && chainA.count == 3 && chainB.count == 3)
+        UpsampleEvenLanes<3>(chainA, chainB, p, xa, sa, ua, xb, sb, ub, n);
+    else if (even)
+        UpsampleEvenLanes<0>(chainA, chainB, p, xa, sa, ua, xb, sb, ub, n);
+    else if (chainA.count == 3 && chainB.count == 3)
         UpsampleLanes<3>(chainA, chainB, p, xa, sa, ua, xb, sb, ub, n);
     else
         UpsampleLanes<0>(chainA, chainB, p, xa, sa, ua, xb, sb, ub, n);

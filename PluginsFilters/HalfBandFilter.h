@@ -70,11 +70,14 @@ public:
     const CAllpassChain& GetChainA() const { return m_a; }
     const CAllpassChain& GetChainB() const { return m_b; }
 
-    // Two filters side by side in the lanes of SSE2 doubles, with the steps
+    // Two filters side by side in the lanes of SSE2 doubles, with the results
     // of Upsample and Downsample of each, every infinite or NaN input taken
     // as 0 (as the equalizer feeds its resamplers): n inputs of a (xa[i * sa])
     // and of b become the pairs ua[2 i], ua[2 i + 1] and ub[...], and back.
-    // Filters whose chains differ in length run one after the other.
+    // Filters whose chains differ in length run one after the other. The
+    // decimation computes only what reaches its output (chain A's even and
+    // chain B's odd samples: the chains are in z^-2, so each phase has a
+    // history of its own); the other phases' histories stay as they were.
     static void UpsamplePair(CHalfBandFilter& a, const float* xa, std::ptrdiff_t sa, float* ua,
                              CHalfBandFilter& b, const float* xb, std::ptrdiff_t sb, float* ub, int n);
     static void DownsamplePair(CHalfBandFilter& a, const float* ua, float* ya, std::ptrdiff_t sa,

@@ -15,6 +15,7 @@
 #include <numbers>
 #include <complex>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -502,19 +503,37 @@ TEST(HalfBandFilter, PairsMatchEachFilterStepByStep)
                 soloY[size_t(2 * i + 1)] =
                     soloDownB.Downsample(finite(soloUb[size_t(2 * i)]), finite(soloUb[size_t(2 * i + 1)]));
             }
-            for (const auto& [pair, solo] : {std::pair{&upA, &soloUpA}, std::pair{&upB, &soloUpB},
-                                             std::pair{&downA, &soloDownA}, std::pair{&downB, &soloDownB}})
-                for (const auto& [pc, sc] : {std::pair{&pair->GetChainA(), &solo->GetChainA()},
-                                             std::pair{&pair->GetChainB(), &solo->GetChainB()}})
-                    for (int k = 0; k < pc->GetCount(); ++k)
+            // The interpolators' histories all match; the decimators' as far
+            // as they reach the output: chain A's even phase (x1, y1) and
+            // chain B's odd phase (x0, y0, x2, y2).
+            auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+            for (const auto& [pair, solo, decimator] :
+                 {std::tuple{&upA, &soloUpA, false}, std::tuple{&upB, &soloUpB, false},
+                  std::tuple{&downA, &soloDownA, true}, std::tuple{&downB, &soloDownB, true}})
+                for (int chain = 0; chain < 2; ++chain)
+                {
+                    const auto& pc = chain == 0 ? pair->GetChainA() : pair->GetChainB();
+                    const auto& sc = chain == 0 ? solo->GetChainA() : solo->GetChainB();
+                    const bool even = !decimator || chain == 0;
+                    const bool odd = !decimator || chain == 1;
+                    for (int k = 0; k < pc.GetCount(); ++k)
                     {
-                        ASSERT_EQ(std::bit_cast<uint64_t>(pc->GetSection(k).y0),
-                                  std::bit_cast<uint64_t>(sc->GetSection(k).y0));
-                        ASSERT_EQ(std::bit_cast<uint64_t>(pc->GetSection(k).y2),
-                                  std::bit_cast<uint64_t>(sc->GetSection(k).y2));
-                        ASSERT_EQ(std::bit_cast<uint64_t>(pc->GetSection(k).x1),
-                                  std::bit_cast<uint64_t>(sc->GetSection(k).x1));
+                        const auto& ps = pc.GetSection(k);
+                        const auto& ss = sc.GetSection(k);
+                        if (even)
+                        {
+                            ASSERT_EQ(bits(ps.x1), bits(ss.x1)) << start << " " << chain << " " << k;
+                            ASSERT_EQ(bits(ps.y1), bits(ss.y1)) << start << " " << chain << " " << k;
+                        }
+                        if (odd)
+                        {
+                            ASSERT_EQ(bits(ps.x0), bits(ss.x0)) << start << " " << chain << " " << k;
+                            ASSERT_EQ(bits(ps.y0), bits(ss.y0)) << start << " " << chain << " " << k;
+                            ASSERT_EQ(bits(ps.x2), bits(ss.x2)) << start << " " << chain << " " << k;
+                            ASSERT_EQ(bits(ps.y2), bits(ss.y2)) << start << " " << chain << " " << k;
+                        }
                     }
+                }
         }
         for (size_t i = 0; i < y.size(); ++i)
         {
