@@ -90,6 +90,30 @@ template <bool Keep> inline __m128d StepPair(SPairRegisters& r, __m128d x)
     return out;
 }
 
+// StepPairToFloats with the histories' roles taken from where the previous
+// step left them: Swapped, x2 and y2 hold x[n-1] and y[n-1] (and x1, y1 the
+// older ones). The newest values overwrite the oldest, so the roles swap with
+// every step and no history moves; two steps, unswapped then swapped, leave
+// the registers as two steps of StepPairToFloats do.
+template <bool Swapped> inline __m128 StepPairToFloatsAlternating(SPairRegisters& r, __m128d x)
+{
+    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    __m128d& x1 = Swapped ? r.x2 : r.x1;
+    __m128d& x2 = Swapped ? r.x1 : r.x2;
+    __m128d& y1 = Swapped ? r.y2 : r.y1;
+    __m128d& y2 = Swapped ? r.y1 : r.y2;
+    __m128d y = _mm_add_pd(_mm_mul_pd(r.b0, x), _mm_mul_pd(r.b1, x1));
+    y = _mm_add_pd(y, _mm_mul_pd(r.b2, x2));
+    y = _mm_add_pd(y, _mm_mul_pd(r.o1, y1));
+    y = _mm_add_pd(y, _mm_mul_pd(r.o2, y2));
+    const __m128d t = _mm_and_pd(y, absMask);
+    const __m128d tiny = _mm_cmplt_pd(t, _mm_set1_pd(kPairTinyBound));
+    const __m128d finite = _mm_cmplt_pd(t, _mm_set1_pd(kPairHugeBound));
+    x2 = x;
+    y2 = _mm_and_pd(y, _mm_andnot_pd(tiny, finite));
+    return _mm_cvtpd_ps(_mm_andnot_pd(tiny, y));
+}
+
 // StepPair's outputs as floats, in lanes 0 and 1 (lanes 2 and 3 are 0),
 // for a consumer that works in floats.
 inline __m128 StepPairToFloats(SPairRegisters& r, __m128d x)

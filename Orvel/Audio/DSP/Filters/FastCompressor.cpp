@@ -435,7 +435,9 @@ void CFastCompressor::ProcessChainPairLanes(const SChainUnit* a, const SChainUni
     for (int j = 0; j < Count; ++j)
         carry[j] = _mm_setzero_ps();
 
-    auto step = [&](int i, auto edge)
+    // Swapped: the sections' histories in swapped roles (see
+    // StepPairToFloatsAlternating); only in steps of the middle, in pairs.
+    auto step = [&](int i, auto edge, auto swapped)
     {
         __m128 out[Count];
         // Whether unit j has a frame at step i (only checked at the ends).
@@ -448,7 +450,10 @@ void CFastCompressor::ProcessChainPairLanes(const SChainUnit* a, const SChainUni
                 x = i < n ? _mm_setr_pd(double(xa[i * sa]), double(xb[i * sb])) : _mm_setzero_pd();
             else
                 x = _mm_cvtps_pd(carry[j - 1]);
-            if (!edge || active(j))
+            if constexpr (!decltype(edge)::value)
+                out[j] =
+                    Algorithm::Detail::StepPairToFloatsAlternating<decltype(swapped)::value>(sections[j], x);
+            else if (active(j))
                 out[j] = Algorithm::Detail::StepPairToFloats(sections[j], x);
             else
                 out[j] = _mm_setzero_ps();
@@ -492,11 +497,17 @@ void CFastCompressor::ProcessChainPairLanes(const SChainUnit* a, const SChainUni
     const int fullEnd = n > fullBegin ? n : fullBegin;
     int i = 0;
     for (; i < fullBegin; ++i)
-        step(i, std::true_type());
-    for (; i < fullEnd; ++i)
-        step(i, std::false_type());
+        step(i, std::true_type(), std::false_type());
+    // The middle in pairs of steps (histories swapped in the second).
+    if ((fullEnd - fullBegin) % 2 != 0)
+        step(i++, std::true_type(), std::false_type());
+    for (; i < fullEnd; i += 2)
+    {
+        step(i, std::false_type(), std::false_type());
+        step(i + 1, std::false_type(), std::true_type());
+    }
     for (; i < steps; ++i)
-        step(i, std::true_type());
+        step(i, std::true_type(), std::false_type());
 
     for (int j = 0; j < Count; ++j)
     {
