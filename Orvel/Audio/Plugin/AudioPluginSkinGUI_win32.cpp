@@ -8,6 +8,7 @@
 #include "Orvel/Audio/Plugin/AudioPluginEditorCommands.h"
 #include "Orvel/Audio/Plugin/AudioPluginModel.h"
 #include "Orvel/Audio/Plugin/PluginObjects.h"
+#include "Orvel/Audio/Plugin/SettingsCommands_win32.h"
 #include "Orvel/Core/AutoLock.h"
 #include "Orvel/Core/Command.h"
 #include "Orvel/Core/TextCopy.h"
@@ -75,7 +76,8 @@ private:
 } // namespace
 
 class CAudioPluginSkinGUI::CWindowPart : public virtual IEditorSkinHost,
-                                         public virtual IAudioPluginEditorCommandsHost
+                                         public virtual IAudioPluginEditorCommandsHost,
+                                         public virtual ISettingsCommandsHost
 {
 public:
     explicit CWindowPart(CAudioPluginSkinGUI& editor)
@@ -274,8 +276,23 @@ public:
         return true;
     }
     void SetSkinWindowPosition(const Core::C2DPoint& position) override { window.SetPosition(position); }
-    void OpenPresetSettings() override {}
-    void OpenGlobalSettings() override {}
+    void OpenPresetSettings() override { Plugin::OpenPresetSettings(*this); }
+    void OpenGlobalSettings() override { Plugin::OpenGlobalSettings(*this); }
+
+    // ISettingsCommandsHost (the skin state's operations are shared with the
+    // commands' host above)
+    IPluginGUIConnections* GetSettingsConnections() override { return &editor.connections; }
+    void* GetSettingsOwnerWindow() override { return GetCommandOwnerWindow(); }
+    System::ITimerProvider* GetSettingsTimerProvider() override
+    {
+        return window.IsCreated() ? &window.GetTimerProvider() : nullptr;
+    }
+    bool LoadSkinWithFallback() override { return editor.LoadSkinWithFallback(); }
+    void NotifyStateChanged() override { editor.stateChangedEvent.Notify(); }
+    void ReportError(const char* text, const char* title) override
+    {
+        UI().ShowMessage(GetCommandOwnerWindow(), text, title, IAudioPluginEditorUI::eIconError);
+    }
 
     CAudioPluginSkinGUI& editor;
     // the history the skin window takes its undo snapshots on (outlives the window)

@@ -164,7 +164,7 @@ CPluginSettingsDialog::CPluginSettingsDialog(
       skinPane(skinPath, useGlobalSkin), inputPane(learnMessage, inputInfos, inputSettings, useGlobalInput),
       outputPane(learnMessage, outputInfos, outputSettings, useGlobalOutput),
       automationPane(outputInfos, automationSettings, useGlobalAutomation), inputSettings(inputSettings),
-      outputSettings(outputSettings)
+      outputSettings(outputSettings), automationSettings(automationSettings)
 {
     SetTarget(CWindow::GetEventsTarget());
     outputPane.SetOutputMode(true);

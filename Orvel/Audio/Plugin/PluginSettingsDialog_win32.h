@@ -34,6 +34,8 @@ public:
 
     GUI::Widgets::CTextEditBoxBase& GetPathEditBox() { return pathEditBox; }
     GUI::Widgets::CButton& GetBrowseButton() { return browseButton; }
+    GUI::LightWidgets::CTextLightWidget& GetPathLabel() { return pathLabel; }
+    GUI::LightWidgets::CTextLightWidget& GetUseGlobalLabel() { return useGlobalLabel; }
     // Null without a flag.
     DataModel::GUIWidgets::CGUISysParamCheckBox* GetUseGlobalCheckBox() { return useGlobalCheckBox.get(); }
 
@@ -101,6 +103,10 @@ public:
     CAutomationSettingsPane& GetAutomationPane() { return automationPane; }
     GUI::Widgets::CButton& GetOkButton() { return okButton; }
     GUI::Widgets::CButton& GetCancelButton() { return cancelButton; }
+    // The working copies the dialog edits.
+    IMIDICCSettings& GetMIDIInputSettings() { return inputSettings; }
+    IMIDICCSettings& GetMIDIOutputSettings() { return outputSettings; }
+    IAutomationSettings& GetAutomationSettings() { return automationSettings; }
 
     static constexpr const char* SkinTab = "Skin";
     static constexpr const char* MIDIInputTab = "MIDI Input";
@@ -131,6 +137,7 @@ private:
     Core::ICommand* cancelListener = nullptr;
     IMIDICCSettings& inputSettings;
     IMIDICCSettings& outputSettings;
+    IAutomationSettings& automationSettings;
 };
 
 } // namespace Orvel::Audio::Plugin
