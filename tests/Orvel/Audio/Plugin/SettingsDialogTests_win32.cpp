@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "Orvel/DataModel/Bool.h"
 #include "Orvel/DataModel/CaptureText.h"
 #include "PluginModelTestSupport.h"
+#include "Support/SkinTestFiles.h"
 
 using Orvel::Audio::Plugin::CAutomationSettings;
 using Orvel::Audio::Plugin::CMIDICCMessage;
@@ -314,4 +316,80 @@ TEST_F(SettingsDialog, ARecreatedDialogBuildsItsPagesAgainAndItsButtonsStillWork
     SendMessageA(dialog->GetOkButton().GetHandle(), BM_CLICK, 0, 0);
     EXPECT_TRUE(dialog->GetResult());
     EXPECT_EQ(dialog->GetHandle(), nullptr);
+}
+
+namespace
+{
+
+// Answers the system's open-file dialog of this thread from a timer: types
+// the path (or cancels with an empty one).
+std::string g_filePath;
+int g_fileDialogs = 0;
+std::string g_startName;
+
+BOOL CALLBACK FindFileDialog(HWND window, LPARAM found)
+{
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof(name));
+    if (std::string(name) == "#32770" && IsWindowVisible(window))
+    {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK AnswerFileDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindFileDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog)
+        return;
+    KillTimer(nullptr, id);
+    ++g_fileDialogs;
+    char start[MAX_PATH] = {};
+    // the file name box (the combo box of the explorer-style dialog, or the
+    // plain edit box)
+    const int box = GetDlgItem(dialog, cmb13) ? cmb13 : edt1;
+    GetDlgItemTextA(dialog, box, start, sizeof(start));
+    g_startName = start;
+    if (g_filePath.empty())
+    {
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    SetDlgItemTextA(dialog, box, g_filePath.c_str());
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+TEST_F(SettingsDialog, BrowseTakesTheChosenFileAndCancellingKeepsThePath)
+{
+    SkinTestFiles::CTempFolder folder;
+    const std::string chosen = folder.WriteText("chosen.xml", "<SKIN/>");
+    auto dialog = NewDialog(false);
+    dialog->SetVisible(true);
+    HWND browse = dialog->GetSkinPane().GetBrowseButton().GetHandle();
+
+    // the current path names no file: the dialog starts without a name
+    g_filePath = chosen;
+    g_fileDialogs = 0;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, &AnswerFileDialog);
+    SendMessageA(browse, BM_CLICK, 0, 0);
+    KillTimer(nullptr, timer);
+    ASSERT_EQ(g_fileDialogs, 1);
+    EXPECT_EQ(g_startName, "");
+    EXPECT_EQ(std::string(skinPath.GetValue()), chosen);
+    EXPECT_EQ(WindowText(dialog->GetSkinPane().GetPathEditBox().GetHandle()), chosen);
+
+    // an existing file is where the dialog starts; cancelling keeps the path
+    g_filePath.clear();
+    timer = SetTimer(nullptr, 0, 50, &AnswerFileDialog);
+    SendMessageA(browse, BM_CLICK, 0, 0);
+    KillTimer(nullptr, timer);
+    ASSERT_EQ(g_fileDialogs, 2);
+    EXPECT_NE(g_startName.find("chosen.xml"), std::string::npos) << g_startName;
+    EXPECT_EQ(std::string(skinPath.GetValue()), chosen);
+    dialog->OnCancel();
 }
