@@ -503,3 +503,32 @@ TEST_F(SettingsCommands, ACommandWhoseConnectionsAreMissingOpensNoDialog)
     editor->GetCommands()->OpenPresetSettings();
     EXPECT_EQ(script.opened, 1);
 }
+
+TEST_F(SettingsCommands, GlobalListsShorterThanTheParametersFillOnlyTheirItemsOfTheCopies)
+{
+    // global settings that know one input only
+    PluginModelTest::CParams one({"Bypass"});
+    Orvel::Audio::Plugin::CSettingsParamInfos oneInfo(*one.Inputs());
+    Orvel::Audio::Plugin::CSettingsParamInfos outputInfos(*outputs.Outputs());
+    settings->settings.SetParameterInfos(oneInfo, outputInfos);
+    Orvel::Audio::Plugin::CMIDICCSettings global(1);
+    global.GetAt(0)->SetChannel(4);
+    settings->settings.SetInputCCSettings(global);
+    int count = 0;
+    int firstChannel = -1;
+    bool secondIsDefault = false;
+    SDialogScript script(
+        [&](CPluginSettingsDialog& dialog)
+        {
+            count = dialog.GetMIDIInputSettings().GetCount();
+            firstChannel = dialog.GetMIDIInputSettings().GetAt(0)->GetChannel();
+            secondIsDefault = Orvel::Audio::Plugin::CMIDICCSetting(*dialog.GetMIDIInputSettings().GetAt(1)) ==
+                              Orvel::Audio::Plugin::CMIDICCSetting();
+            ClickOk(dialog);
+        });
+    editor->GetCommands()->OpenGlobalSettings();
+    EXPECT_EQ(script.opened, 1);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(firstChannel, 4);
+    EXPECT_TRUE(secondIsDefault);
+}
