@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Orvel/Audio/Plugin/MIDISettingPropertyWrappers.h"
 #include "Orvel/DataModel/CreateCaptureValueWrapper.h"
 #include "Orvel/Math/ResponseCurves.h"
 
@@ -248,9 +249,9 @@ void CMIDICCSettingsPaneModel::BuildRow(int, IMIDICCSetting& setting, const TPan
     learnEnableLink->AddTarget(numberLearnEnable);
     learnEnableLink->SetEnabled(true);
 
-    row.curve = Keep(DataModel::CreateCaptureValueWrapper(
-        &setting, IntegerDescriptor(0, Math::FunctionsLibrary::ResponseCurvesCount - 1, 0),
-        &IMIDICCSetting::GetCurve, &IMIDICCSetting::SetCurve));
+    // the curve as the enumeration of response curves
+    row.curve = Keep(NewResponseCurveWrapper(
+        setting, IntegerDescriptor(0, Math::FunctionsLibrary::ResponseCurvesCount - 1, 0)));
     allResponseLink->AddTarget(row.curve);
 
     const char* name = param.GetName() ? param.GetName() : "";
