@@ -95,6 +95,8 @@ public:
 
     ~CWindowPart() override
     {
+        // a settings dialog running on this thread stops touching the editor
+        settingsLife.reset();
         {
             std::lock_guard<std::recursive_mutex> hold(guard->mutex);
             guard->alive = false;
@@ -287,6 +289,11 @@ public:
     {
         return window.IsCreated() ? &window.GetTimerProvider() : nullptr;
     }
+    Core::IEventProvider* GetSettingsOwnerDestroyedEvent() override
+    {
+        return window.IsCreated() ? &window.GetDestroyedEvent() : nullptr;
+    }
+    std::weak_ptr<void> GetSettingsLifeToken() override { return settingsLife; }
     bool LoadSkinWithFallback() override { return editor.LoadSkinWithFallback(); }
     void NotifyStateChanged() override { editor.stateChangedEvent.Notify(); }
     void ReportError(const char* text, const char* title) override
@@ -310,6 +317,7 @@ public:
     bool sizeListening = false;
     std::shared_ptr<SEditorGuard> guard;
     std::shared_ptr<Serialization::CMemDataObject> pendingState;
+    std::shared_ptr<void> settingsLife = std::make_shared<int>(0);
 };
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI()

@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 
 #include "Orvel/Audio/Plugin/AudioPluginDefaultSettings.h"
 #include "Orvel/Audio/Plugin/MIDICCSetting.h"
 #include "Orvel/Audio/Plugin/MIDIController.h"
 #include "Orvel/Audio/Plugin/PluginSettingsDialog_win32.h"
+#include "Orvel/Core/Command.h"
 #include "Orvel/DataModel/Bool.h"
 #include "Orvel/DataModel/CaptureText.h"
 #include "Orvel/Serialization/HistoryManager.h"
@@ -62,19 +64,37 @@ struct SSettingsTargets
     }
 };
 
-// Builds the dialog, shows it modally over the owner with the title and
-// answers whether it ended with "Ok".
-bool RunDialog(CPluginSettingsDialog& dialog, void* owner, const char* title)
+// Shows the dialog modally over the owner with the title and answers
+// whether it ended with "Ok". The system makes the top-level window above
+// the skin window the dialog's owner, so the dialog is closed (as cancelled)
+// when the skin window goes first. eHostGone when the host went during the
+// loop: then nothing of it may be touched any more.
+enum EDialogEnd
 {
+    eCancelled,
+    eConfirmed,
+    eHostGone
+};
+
+EDialogEnd RunDialog(ISettingsCommandsHost& host, CPluginSettingsDialog& dialog, const char* title)
+{
+    const std::weak_ptr<void> life = host.GetSettingsLifeToken();
+    Core::IEventProvider* ownerGone = host.GetSettingsOwnerDestroyedEvent();
     dialog.SetVisible(false);
-    if (!dialog.Create(static_cast<HWND>(owner)))
-        return false;
+    if (!ownerGone || !dialog.Create(static_cast<HWND>(host.GetSettingsOwnerWindow())))
+        return eCancelled;
+    Core::TCommand<CPluginSettingsDialog> closeDialog(&dialog, &CPluginSettingsDialog::OnCancel);
+    ownerGone->AddListener(&closeDialog);
     dialog.SetTitle(title);
     dialog.CenterOnOwner();
     dialog.SetVisible(true);
     if (SettingsDialogObserver observer = dialogObserver.load())
         observer(dialog);
-    return dialog.RunModal();
+    const bool confirmed = dialog.RunModal();
+    if (life.expired())
+        return eHostGone;
+    ownerGone->RemoveListener(&closeDialog);
+    return confirmed ? eConfirmed : eCancelled;
 }
 
 void TakeSnapshotHeld(const IPluginGUIConnections& connections)
@@ -114,14 +134,23 @@ void OpenGlobalSettings(ISettingsCommandsHost& host)
     targets.settings->CopyOutputCCSettingsTo(outputCopies);
     targets.settings->CopyAutomationSettingsTo(automationCopies);
     DataModel::CCaptureText skinFile(GlobalSkinFile(targets.settings).GetText());
-    CConstMIDICCMessageTimerProxy learnSource(targets.controller->GetLastMessage(), *timers);
+    auto learnSource =
+        std::make_unique<CConstMIDICCMessageTimerProxy>(targets.controller->GetLastMessage(), *timers);
 
-    bool confirmed = false;
+    EDialogEnd end = eCancelled;
     {
-        CPluginSettingsDialog dialog(learnSource, skinFile, *targets.inputs, inputCopies, *targets.outputs,
+        CPluginSettingsDialog dialog(*learnSource, skinFile, *targets.inputs, inputCopies, *targets.outputs,
                                      outputCopies, automationCopies, nullptr, nullptr, nullptr, nullptr);
-        confirmed = RunDialog(dialog, owner, CPluginSettingsDialog::GlobalTitle);
+        end = RunDialog(host, dialog, CPluginSettingsDialog::GlobalTitle);
     }
+    if (end == eHostGone)
+    {
+        // its timers went with the editor's window: the learn source cannot
+        // unregister from them
+        (void)learnSource.release();
+        return;
+    }
+    const bool confirmed = end == eConfirmed;
     if (!confirmed || !StillConnected(host, targets))
         return;
 
@@ -177,15 +206,24 @@ void OpenPresetSettings(ISettingsCommandsHost& host)
     Core::CCharString presetSkin;
     host.GetSkinFile(presetSkin);
     DataModel::CCaptureText skinFile(presetSkin.GetText());
-    CConstMIDICCMessageTimerProxy learnSource(targets.controller->GetLastMessage(), *timers);
+    auto learnSource =
+        std::make_unique<CConstMIDICCMessageTimerProxy>(targets.controller->GetLastMessage(), *timers);
 
-    bool confirmed = false;
+    EDialogEnd end = eCancelled;
     {
-        CPluginSettingsDialog dialog(learnSource, skinFile, *targets.inputs, inputCopies, *targets.outputs,
+        CPluginSettingsDialog dialog(*learnSource, skinFile, *targets.inputs, inputCopies, *targets.outputs,
                                      outputCopies, automationCopies, &useGlobalSkin, &useInputDefault,
                                      &useOutputDefault, &useAutomationDefault);
-        confirmed = RunDialog(dialog, owner, CPluginSettingsDialog::PresetTitle);
+        end = RunDialog(host, dialog, CPluginSettingsDialog::PresetTitle);
     }
+    if (end == eHostGone)
+    {
+        // its timers went with the editor's window: the learn source cannot
+        // unregister from them
+        (void)learnSource.release();
+        return;
+    }
+    const bool confirmed = end == eConfirmed;
     if (!confirmed || !StillConnected(host, targets) || connections->GetMIDIInputDefault() != inputDefault ||
         connections->GetMIDIOutputDefault() != outputDefault ||
         connections->GetAutomationOutputDefault() != automationDefault)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "Orvel/Audio/Plugin/PluginGUIConnections.h"
 #include "Orvel/Core/CharString.h"
 #include "Orvel/System/TimerProvider.h"
@@ -20,6 +22,12 @@ public:
     // (they refresh the learn source); null while there is no window.
     virtual void* GetSettingsOwnerWindow() = 0;
     virtual System::ITimerProvider* GetSettingsTimerProvider() = 0;
+    // Notified when the skin window's native window goes: an open dialog
+    // then closes as cancelled. Null while there is no window.
+    virtual Core::IEventProvider* GetSettingsOwnerDestroyedEvent() = 0;
+    // Expires when the host goes; checked after the dialog's modal loop,
+    // which dispatches every message of the thread.
+    virtual std::weak_ptr<void> GetSettingsLifeToken() = 0;
     virtual bool UsesGlobalSkin() = 0;
     virtual void SetUseGlobalSkin(bool useGlobal) = 0;
     virtual void GetSkinFile(Core::CCharString& path) = 0;

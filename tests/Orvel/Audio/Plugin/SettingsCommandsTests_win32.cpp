@@ -532,3 +532,26 @@ TEST_F(SettingsCommands, GlobalListsShorterThanTheParametersFillOnlyTheirItemsOf
     EXPECT_EQ(firstChannel, 4);
     EXPECT_TRUE(secondIsDefault);
 }
+
+TEST_F(SettingsCommands, AnEditorClosedWhileTheDialogIsOpenClosesTheDialogAndWritesNothing)
+{
+    bool closedWithEditor = false;
+    SDialogScript script(
+        [&](CPluginSettingsDialog& dialog)
+        {
+            Type(dialog.GetSkinPane().GetPathEditBox().GetHandle(), otherSkin);
+            dialog.GetMIDIInputSettings().GetAt(1)->SetChannel(7);
+            // the host deactivates the property page
+            editor->Close();
+            closedWithEditor = dialog.GetHandle() == nullptr;
+        });
+    editor->GetCommands()->OpenGlobalSettings();
+    EXPECT_EQ(script.opened, 1);
+    EXPECT_TRUE(closedWithEditor);
+    EXPECT_FALSE(script.watchdogFired);
+    EXPECT_EQ(GlobalSkin(), defaultSkin);
+    Orvel::Audio::Plugin::CMIDICCSettings inputs(2);
+    settings->settings.CopyInputCCSettingsTo(inputs);
+    EXPECT_EQ(inputs.GetAt(1)->GetChannel(), 0);
+    EXPECT_TRUE(IsWindowEnabled(parent));
+}
