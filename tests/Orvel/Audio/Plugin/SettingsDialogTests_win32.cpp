@@ -148,6 +148,14 @@ TEST_F(SettingsDialog, ShowsTheFourPagesTheButtonsAndTheSkinPageTexts)
     EXPECT_GE(okRect.top, tabRect.bottom);
     EXPECT_LT(okRect.right, cancelRect.left);
     EXPECT_LE(cancelRect.right, tabRect.right);
+    // the window is sized to its content, frame included
+    RECT client = {};
+    GetClientRect(dialog->GetHandle(), &client);
+    MapWindowPoints(dialog->GetHandle(), HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    EXPECT_LE(client.left, tabRect.left - 4);
+    EXPECT_GE(client.right, tabRect.right + 4);
+    EXPECT_GE(client.bottom, cancelRect.bottom);
+    EXPECT_LT(client.bottom - cancelRect.bottom, 20);
     dialog->OnCancel();
 }
 
