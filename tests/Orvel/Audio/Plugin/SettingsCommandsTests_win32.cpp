@@ -555,3 +555,28 @@ TEST_F(SettingsCommands, AnEditorClosedWhileTheDialogIsOpenClosesTheDialogAndWri
     EXPECT_EQ(inputs.GetAt(1)->GetChannel(), 0);
     EXPECT_TRUE(IsWindowEnabled(parent));
 }
+
+TEST_F(SettingsCommands, TheResetActionTakesTheGlobalMIDIListsAndLeavesTheAutomation)
+{
+    Orvel::Audio::Plugin::CMIDICCSettings globalInputs(2);
+    globalInputs.GetAt(1)->SetNumber(12);
+    settings->settings.SetInputCCSettings(globalInputs);
+    Orvel::Audio::Plugin::CMIDICCSettings globalOutputs(1);
+    globalOutputs.GetAt(0)->SetChannel(2);
+    settings->settings.SetOutputCCSettings(globalOutputs);
+    Orvel::Audio::Plugin::CAutomationSettings globalAutomation(1);
+    globalAutomation.GetAt(0)->SetEnabled(false);
+    settings->settings.SetAutomationSettings(globalAutomation);
+    controller.GetInputCCSettings().GetAt(1)->SetNumber(99);
+    controller.GetOutputCCSettings().GetAt(0)->SetChannel(11);
+    controller.GetAutomationSettings().GetAt(0)->SetEnabled(true);
+
+    editor->GetCommands()->FindAction("ResetPresetMIDISettings")->Execute();
+    EXPECT_EQ(controller.GetInputCCSettings().GetAt(1)->GetNumber(), 12);
+    EXPECT_EQ(controller.GetOutputCCSettings().GetAt(0)->GetChannel(), 2);
+    EXPECT_TRUE(inputDefault.GetValue());
+    EXPECT_TRUE(outputDefault.GetValue());
+    EXPECT_TRUE(controller.GetAutomationSettings().GetAt(0)->IsEnabled());
+    EXPECT_FALSE(automationDefault.GetValue());
+    EXPECT_EQ(history.snapshots, 1);
+}
