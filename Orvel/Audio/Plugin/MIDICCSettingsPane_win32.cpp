@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <windows.h>
+
 #include "Orvel/Audio/Plugin/SettingsPaneLayout_win32.h"
 #include "Orvel/Core/Align.h"
 #include "Orvel/Layout/TableLayoutCell.h"
@@ -83,6 +85,9 @@ bool CMIDICCSettingsPane::BuildContent()
         list->SetFont(fonts.normal);
         if (!create(*list))
             return nullptr;
+        // room for the thirteen names before they are added
+        SendMessageA(list->GetHandle(), CB_INITSTORAGE, WPARAM(Math::FunctionsLibrary::ResponseCurvesCount),
+                     16 * 13);
         for (int i = 0; i < Math::FunctionsLibrary::ResponseCurvesCount; ++i)
             list->AddItem(GetResponseCurveListName(i));
         list->Refresh();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <memory>
 #include <thread>
@@ -308,6 +309,44 @@ TEST_F(SettingsPaneWindow, LearnTakesTheLastControlChangeAndOneRowLearnsAtATime)
     Click(Output().GetRowControls(1).learn->GetHandle());
     EXPECT_EQ(2, outputCopies->GetAt(1)->GetChannel());
     EXPECT_EQ(2, outputCopies->GetAt(1)->GetNumber());
+    dialog->OnCancel();
+}
+
+TEST_F(SettingsPaneWindow, ResettingTheRangeTextsTakesTheParametersRange)
+{
+    Open(false);
+    CMIDICCSettingsPane& pane = Input();
+    inputCopies->GetAt(1)->SetMin(4.0f);
+    inputCopies->GetAt(1)->SetMax(6.0f);
+    const auto& row = pane.GetRowControls(1);
+    // the page shown, as after choosing its tab
+    ShowWindow(dialog->GetHandle(), SW_SHOW);
+    HWND tabs = dialog->GetTabs().GetHandle();
+    SendMessageA(tabs, TCM_SETCURSEL, 1, 0);
+    NMHDR header = {tabs, UINT_PTR(GetDlgCtrlID(tabs)), UINT(TCN_SELCHANGE)};
+    SendMessageA(GetParent(tabs), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    ASSERT_NE(0, GetWindowLongPtrA(pane.GetHandle(), GWL_STYLE) & WS_VISIBLE);
+    HWND content = pane.GetContent().GetHandle();
+    auto centre = [](Orvel::GUI::CLightWidget& widget)
+    {
+        const Orvel::Core::C2DPoint at = widget.GetPositionInRoot();
+        const auto size = widget.GetSize();
+        return MAKELPARAM(at.x + size.width / 2, at.y + size.height / 2);
+    };
+    // a right click on the minimum text resets it
+    const LPARAM minimum = centre(*row.minimum);
+    SendMessageA(content, WM_MOUSEMOVE, 0, minimum);
+    SendMessageA(content, WM_RBUTTONDOWN, MK_RBUTTON, minimum);
+    SendMessageA(content, WM_RBUTTONUP, 0, minimum);
+    EXPECT_EQ(0.0f, inputCopies->GetAt(1)->GetMin());
+    EXPECT_EQ(6.0f, inputCopies->GetAt(1)->GetMax());
+    EXPECT_STREQ("0.00 dB", row.minimum->GetTextViewer().GetValue());
+    // the key D over the maximum text resets it to the parameter's maximum
+    const LPARAM maximum = centre(*row.maximum);
+    SendMessageA(content, WM_MOUSEMOVE, 0, maximum);
+    SendMessageA(content, WM_CHAR, 'd', 1);
+    EXPECT_EQ(10.0f, inputCopies->GetAt(1)->GetMax());
+    EXPECT_EQ(0.0f, inputCopies->GetAt(1)->GetMin());
     dialog->OnCancel();
 }
 
