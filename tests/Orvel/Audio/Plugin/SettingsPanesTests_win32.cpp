@@ -200,6 +200,13 @@ TEST_F(SettingsPaneWindow, MIDIPagesShowTheirHeadersRowsAndResponseNames)
         // its descriptor has no converter of its own: two decimals)
         EXPECT_STREQ("0.00 dB", row.minimum->GetTextViewer().GetValue());
         EXPECT_EQ(70, row.minimum->GetSize().width);
+        // the vertical-resize pointer over both range texts
+        for (Orvel::GUI::CLightWidget* text : {static_cast<Orvel::GUI::CLightWidget*>(row.minimum),
+                                               static_cast<Orvel::GUI::CLightWidget*>(row.maximum)})
+        {
+            ASSERT_NE(nullptr, text->GetCursor());
+            EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(32645)), text->GetCursor()->GetHandle());
+        }
         // everything enabled in the global variant
         EXPECT_TRUE(IsWindowEnabled(row.channel->GetHandle()));
         EXPECT_TRUE(IsWindowEnabled(row.learn->GetHandle()));
