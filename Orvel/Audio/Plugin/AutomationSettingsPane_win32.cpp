@@ -28,6 +28,8 @@ CAutomationSettingsPane::~CAutomationSettingsPane()
 
 bool CAutomationSettingsPane::BuildContent()
 {
+    // what a build that failed half way left
+    TearDownContent();
     model.Build();
     GUI::CLightWidgetAdapter& adapter = GetContent();
     const SPageFonts fonts;

@@ -47,6 +47,8 @@ CMIDICCSettingsPane::~CMIDICCSettingsPane()
 
 bool CMIDICCSettingsPane::BuildContent()
 {
+    // what a build that failed half way left
+    TearDownContent();
     model.Build();
     GUI::CLightWidgetAdapter& adapter = GetContent();
     const SPageFonts fonts;
