@@ -207,6 +207,33 @@ TEST_F(SettingsPaneWindow, MIDIPagesShowTheirHeadersRowsAndResponseNames)
             ASSERT_NE(nullptr, text->GetCursor());
             EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(32645)), text->GetCursor()->GetHandle());
         }
+        // the columns from left to right, the rows from top to bottom
+        auto rect = [](HWND window)
+        {
+            RECT r = {};
+            GetWindowRect(window, &r);
+            return r;
+        };
+        const RECT channel = rect(row.channel->GetHandle());
+        const RECT number = rect(row.number->GetHandle());
+        const RECT enabled = rect(row.enabled->GetHandle());
+        const RECT learn = rect(row.learn->GetHandle());
+        const RECT curve = rect(row.curve->GetHandle());
+        EXPECT_EQ(30, channel.right - channel.left);
+        EXPECT_EQ(20, channel.bottom - channel.top);
+        EXPECT_EQ(60, learn.right - learn.left);
+        EXPECT_EQ(25, learn.bottom - learn.top);
+        EXPECT_EQ(72, curve.right - curve.left);
+        EXPECT_LT(channel.right, number.left);
+        EXPECT_LT(number.right, enabled.left);
+        EXPECT_LT(enabled.right, learn.left);
+        EXPECT_LT(learn.right, curve.left);
+        EXPECT_LT(row.curve->GetSize().width + curve.left - rect(pane.GetContent().GetHandle()).left,
+                  row.minimum->GetPositionInRoot().x + 1);
+        EXPECT_LT(row.minimum->GetPositionInRoot().x, row.maximum->GetPositionInRoot().x);
+        EXPECT_LT(rect(pane.GetRowControls(1).channel->GetHandle()).bottom, channel.top);
+        EXPECT_LT(rect(pane.GetAllChannelBox()->GetHandle()).bottom,
+                  rect(pane.GetRowControls(0).channel->GetHandle()).top);
         // everything enabled in the global variant
         EXPECT_TRUE(IsWindowEnabled(row.channel->GetHandle()));
         EXPECT_TRUE(IsWindowEnabled(row.learn->GetHandle()));
