@@ -15,6 +15,9 @@ constexpr int ChannelShift = 0;
 constexpr int CCShift = FieldBits;
 constexpr int ValueShift = 2 * FieldBits;
 
+// the streaming thread stores a message without taking a lock
+static_assert(std::atomic<uint64_t>::is_always_lock_free);
+
 uint64_t PackField(int value, int shift)
 {
     return (uint64_t(uint32_t(value)) & FieldMask) << shift;
@@ -110,6 +113,8 @@ CConstMIDICCMessageTimerProxy::CConstMIDICCMessageTimerProxy(const IConstMIDICCM
 {
     sourceListener = Core::NewListenerCommand(source.GetEventProvider(), this,
                                               &CConstMIDICCMessageTimerProxy::OnSourceChanged);
+    // a message stored before the listener was in place notified nobody
+    TakeSnapshot();
     timerCommand = Core::NewTimerCommand(timerProvider, refreshTime.load(), this,
                                          &CConstMIDICCMessageTimerProxy::OnTimer);
 }
