@@ -384,6 +384,45 @@ TEST_F(SettingsPaneWindow, ResettingTheRangeTextsTakesTheParametersRange)
     dialog->OnCancel();
 }
 
+// The dialog closed while a row learns and a range text's fine-edit dialog is
+// open: both go with the page, and later control changes reach nothing.
+TEST_F(SettingsPaneWindow, ClosingWhileLearningAndFineEditingLeavesNothingBehind)
+{
+    Open(false);
+    CMIDICCSettingsPane& pane = Input();
+    ShowWindow(dialog->GetHandle(), SW_SHOW);
+    HWND tabs = dialog->GetTabs().GetHandle();
+    SendMessageA(tabs, TCM_SETCURSEL, 1, 0);
+    NMHDR header = {tabs, UINT_PTR(GetDlgCtrlID(tabs)), UINT(TCN_SELCHANGE)};
+    SendMessageA(GetParent(tabs), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+    Receive(4, 40, 1);
+    Click(pane.GetRowControls(2).learn->GetHandle());
+    ASSERT_EQ(40, inputCopies->GetAt(2)->GetNumber());
+
+    // the key E over the minimum text opens its fine-edit dialog
+    const auto& row = pane.GetRowControls(1);
+    const Orvel::Core::C2DPoint at = row.minimum->GetPositionInRoot();
+    const LPARAM centre =
+        MAKELPARAM(at.x + row.minimum->GetSize().width / 2, at.y + row.minimum->GetSize().height / 2);
+    HWND content = pane.GetContent().GetHandle();
+    SendMessageA(content, WM_MOUSEMOVE, 0, centre);
+    SendMessageA(content, WM_CHAR, 'e', 1);
+    auto* fineEdit = row.minimum->GetFineEditOpener().GetDialog();
+    ASSERT_NE(nullptr, fineEdit);
+    HWND fineEditWindow = fineEdit->GetHandle();
+    ASSERT_TRUE(IsWindow(fineEditWindow));
+
+    dialog->OnCancel();
+    EXPECT_FALSE(IsWindow(fineEditWindow));
+    EXPECT_EQ(0, pane.GetRowCount());
+    Receive(9, 99, 1);
+    EXPECT_EQ(40, inputCopies->GetAt(2)->GetNumber());
+    EXPECT_EQ(4, inputCopies->GetAt(2)->GetChannel());
+    dialog.reset();
+    Receive(10, 100, 1);
+    EXPECT_EQ(40, inputCopies->GetAt(2)->GetNumber());
+}
+
 TEST_F(SettingsPaneWindow, UseGlobalSettingLocksEveryControlButItself)
 {
     Open(true);
