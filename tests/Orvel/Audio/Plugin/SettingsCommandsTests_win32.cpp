@@ -556,6 +556,31 @@ TEST_F(SettingsCommands, AnEditorClosedWhileTheDialogIsOpenClosesTheDialogAndWri
     EXPECT_TRUE(IsWindowEnabled(parent));
 }
 
+TEST_F(SettingsCommands, AnEditorDestroyedWhileTheDialogFromItsMenuIsOpenWritesNothing)
+{
+    editor->GetStateChangedEvent().RemoveListener(&countStateChanges);
+    bool closedWithEditor = false;
+    SDialogScript script(
+        [&](CPluginSettingsDialog& dialog)
+        {
+            dialog.GetMIDIInputSettings().GetAt(1)->SetChannel(7);
+            dialog.GetMIDIInputPane().GetUseGlobalFlag()->SetValue(true);
+            // the host releases the editor while the menu's item runs
+            editor.reset();
+            closedWithEditor = dialog.GetHandle() == nullptr;
+        });
+    ChooseFromSkinMenu("Preset Settings...", script);
+    EXPECT_EQ(ui.menus, 1);
+    EXPECT_EQ(script.opened, 1);
+    EXPECT_EQ(editor, nullptr);
+    EXPECT_TRUE(closedWithEditor);
+    EXPECT_FALSE(script.watchdogFired);
+    EXPECT_EQ(controller.GetInputCCSettings().GetAt(1)->GetChannel(), 0);
+    EXPECT_FALSE(inputDefault.GetValue());
+    EXPECT_EQ(history.snapshots, 0);
+    EXPECT_TRUE(IsWindowEnabled(parent));
+}
+
 TEST_F(SettingsCommands, TheResetActionTakesTheGlobalMIDIListsAndLeavesTheAutomation)
 {
     Orvel::Audio::Plugin::CMIDICCSettings globalInputs(2);
