@@ -84,9 +84,10 @@ bool CMIDICCSettingsPane::BuildContent()
     {
         auto* list = KeepWidget(new CDropDownList(value));
         list->SetSize(Graphics::C2DSize(72, 22));
-        list->SetFont(fonts.normal);
         if (!create(*list))
             return nullptr;
+        // after creation, which gives the control the default font
+        list->SetFont(fonts.normal);
         // room for the thirteen names before they are added
         SendMessageA(list->GetHandle(), CB_INITSTORAGE, WPARAM(Math::FunctionsLibrary::ResponseCurvesCount),
                      16 * 13);

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <string>
@@ -238,6 +239,26 @@ TEST_F(SettingsPaneWindow, MIDIPagesShowTheirHeadersRowsAndResponseNames)
         EXPECT_TRUE(IsWindowEnabled(row.channel->GetHandle()));
         EXPECT_TRUE(IsWindowEnabled(row.learn->GetHandle()));
         EXPECT_TRUE(row.maximum->IsEnabled());
+    }
+    dialog->OnCancel();
+}
+
+// The response lists show their names in the page's normal font (14 pixels
+// high), not in the control's default font.
+TEST_F(SettingsPaneWindow, ResponseListsUseThePagesNormalFont)
+{
+    Open(false);
+    for (CMIDICCSettingsPane* pane : {&Input(), &Output()})
+    {
+        for (auto* list : {pane->GetAllCurveList(), pane->GetRowControls(1).curve})
+        {
+            ASSERT_NE(nullptr, list->GetFont());
+            const HFONT shown = reinterpret_cast<HFONT>(SendMessageA(list->GetHandle(), WM_GETFONT, 0, 0));
+            EXPECT_EQ(reinterpret_cast<HFONT>(list->GetFont()->GetHandle()), shown);
+            LOGFONTA font = {};
+            ASSERT_NE(0, GetObjectA(shown, sizeof font, &font));
+            EXPECT_EQ(14, std::abs(font.lfHeight));
+        }
     }
     dialog->OnCancel();
 }
