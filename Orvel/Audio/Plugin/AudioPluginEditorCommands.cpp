@@ -42,6 +42,25 @@ private:
     int index;
 };
 
+// A menu item's stand-in for an action: named and greyed as the action is
+// when the menu is filled, it only records that it was chosen. The chosen
+// action runs once the menu is gone, so an action that destroys the editor
+// (and these commands with it) leaves the menu nothing to let go of.
+class CMenuChoice : public virtual IConstAction
+{
+public:
+    CMenuChoice(IConstAction& action, IConstAction*& chosen) : action(action), chosen(chosen) {}
+    void Execute() override { chosen = &action; }
+    bool IsEnabled() const override { return action.IsEnabled(); }
+    Core::IEventProvider& GetEnableChangedEvent() override { return enableChangedEvent; }
+    const DataModel::Objects::IConstActionInfo& GetInfo() const override { return action.GetInfo(); }
+
+private:
+    IConstAction& action;
+    IConstAction*& chosen;
+    Core::CEventProvider enableChangedEvent;
+};
+
 SEditorMenuItem ActionItem(IConstAction* action, bool checked = false)
 {
     SEditorMenuItem item;
@@ -265,6 +284,10 @@ void CAudioPluginEditorCommands::OpenMenu()
         owned.emplace_back(action);
         return action;
     };
+    // The items show stand-ins; the chosen action runs after the menu closed.
+    IConstAction* chosen = nullptr;
+    auto item = [&own, &chosen](IConstAction* action, bool checked = false)
+    { return ActionItem(own(new CMenuChoice(*action, chosen)), checked); };
     auto menuAction = [this, &own](const char* name, void (CAudioPluginEditorCommands::*method)())
     {
         auto* action = new TActionWrapper<CAudioPluginEditorCommands>(this, method);
@@ -285,41 +308,43 @@ void CAudioPluginEditorCommands::OpenMenu()
             IPreset* preset = presets->GetAt(i);
             auto* action = new CAction(new CFactoryPresetCommand(*this, i), 1);
             action->GetActionInfo().SetName(preset ? preset->GetName() : "");
-            factory.items.push_back(ActionItem(own(action)));
+            factory.items.push_back(item(own(action)));
         }
         menu.push_back(std::move(factory));
         menu.push_back(Separator());
     }
-    menu.push_back(ActionItem(menuAction("Set Preset Skin...", &CAudioPluginEditorCommands::SetPresetSkin)));
+    menu.push_back(item(menuAction("Set Preset Skin...", &CAudioPluginEditorCommands::SetPresetSkin)));
     const bool usesGlobal = host.UsesGlobalSkin();
     auto* useGlobal = menuAction("Use Global Skin", &CAudioPluginEditorCommands::UseGlobalSkin);
     useGlobal->SetEnabled(!usesGlobal);
-    menu.push_back(ActionItem(useGlobal, usesGlobal));
+    menu.push_back(item(useGlobal, usesGlobal));
     menu.push_back(Separator());
     if (undoAction)
-        menu.push_back(ActionItem(undoAction.get()));
+        menu.push_back(item(undoAction.get()));
     if (redoAction)
-        menu.push_back(ActionItem(redoAction.get()));
+        menu.push_back(item(redoAction.get()));
     menu.push_back(Separator());
     if (connections && connections->GetState())
     {
-        menu.push_back(ActionItem(&loadPresetAction));
-        menu.push_back(ActionItem(&savePresetAction));
+        menu.push_back(item(&loadPresetAction));
+        menu.push_back(item(&savePresetAction));
     }
-    menu.push_back(
-        ActionItem(menuAction("Preset Settings...", &CAudioPluginEditorCommands::OpenPresetSettings)));
-    menu.push_back(
-        ActionItem(menuAction("Global Settings...", &CAudioPluginEditorCommands::OpenGlobalSettings)));
+    menu.push_back(item(menuAction("Preset Settings...", &CAudioPluginEditorCommands::OpenPresetSettings)));
+    menu.push_back(item(menuAction("Global Settings...", &CAudioPluginEditorCommands::OpenGlobalSettings)));
     menu.push_back(Separator());
     Core::CCharString manual;
     ManualPath(connections, manual);
     if (!manual.IsEmpty() && ui->FileExists(manual.GetText()))
-        menu.push_back(ActionItem(&manualAction));
-    menu.push_back(ActionItem(&websiteAction));
-    menu.push_back(ActionItem(menuAction("Get More Skins", &CAudioPluginEditorCommands::OpenSkinsWebsite)));
-    menu.push_back(ActionItem(&aboutAction));
+        menu.push_back(item(&manualAction));
+    menu.push_back(item(&websiteAction));
+    menu.push_back(item(menuAction("Get More Skins", &CAudioPluginEditorCommands::OpenSkinsWebsite)));
+    menu.push_back(item(&aboutAction));
 
     ui->TrackMenu(host.GetCommandOwnerWindow(), menu);
+    // nothing of these commands is touched after the action: it may have
+    // destroyed them
+    if (chosen)
+        chosen->Execute();
 }
 
 void CAudioPluginEditorCommands::LoadFactoryPreset(int index)

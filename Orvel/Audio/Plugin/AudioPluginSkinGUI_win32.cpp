@@ -8,6 +8,7 @@
 #include "Orvel/Audio/Plugin/AudioPluginEditorCommands.h"
 #include "Orvel/Audio/Plugin/AudioPluginModel.h"
 #include "Orvel/Audio/Plugin/PluginObjects.h"
+#include "Orvel/Audio/Plugin/SettingsCommands_win32.h"
 #include "Orvel/Core/AutoLock.h"
 #include "Orvel/Core/Command.h"
 #include "Orvel/Core/TextCopy.h"
@@ -75,7 +76,8 @@ private:
 } // namespace
 
 class CAudioPluginSkinGUI::CWindowPart : public virtual IEditorSkinHost,
-                                         public virtual IAudioPluginEditorCommandsHost
+                                         public virtual IAudioPluginEditorCommandsHost,
+                                         public virtual ISettingsCommandsHost
 {
 public:
     explicit CWindowPart(CAudioPluginSkinGUI& editor)
@@ -93,6 +95,8 @@ public:
 
     ~CWindowPart() override
     {
+        // a settings dialog running on this thread stops touching the editor
+        settingsLife.reset();
         {
             std::lock_guard<std::recursive_mutex> hold(guard->mutex);
             guard->alive = false;
@@ -274,8 +278,28 @@ public:
         return true;
     }
     void SetSkinWindowPosition(const Core::C2DPoint& position) override { window.SetPosition(position); }
-    void OpenPresetSettings() override {}
-    void OpenGlobalSettings() override {}
+    void OpenPresetSettings() override { Plugin::OpenPresetSettings(*this); }
+    void OpenGlobalSettings() override { Plugin::OpenGlobalSettings(*this); }
+
+    // ISettingsCommandsHost (the skin state's operations are shared with the
+    // commands' host above)
+    IPluginGUIConnections* GetSettingsConnections() override { return &editor.connections; }
+    void* GetSettingsOwnerWindow() override { return GetCommandOwnerWindow(); }
+    System::ITimerProvider* GetSettingsTimerProvider() override
+    {
+        return window.IsCreated() ? &window.GetTimerProvider() : nullptr;
+    }
+    Core::IEventProvider* GetSettingsOwnerDestroyedEvent() override
+    {
+        return window.IsCreated() ? &window.GetDestroyedEvent() : nullptr;
+    }
+    std::weak_ptr<void> GetSettingsLifeToken() override { return settingsLife; }
+    bool LoadSkinWithFallback() override { return editor.LoadSkinWithFallback(); }
+    void NotifyStateChanged() override { editor.stateChangedEvent.Notify(); }
+    void ReportError(const char* text, const char* title) override
+    {
+        UI().ShowMessage(GetCommandOwnerWindow(), text, title, IAudioPluginEditorUI::eIconError);
+    }
 
     CAudioPluginSkinGUI& editor;
     // the history the skin window takes its undo snapshots on (outlives the window)
@@ -293,6 +317,7 @@ public:
     bool sizeListening = false;
     std::shared_ptr<SEditorGuard> guard;
     std::shared_ptr<Serialization::CMemDataObject> pendingState;
+    std::shared_ptr<void> settingsLife = std::make_shared<int>(0);
 };
 
 CAudioPluginSkinGUI::CAudioPluginSkinGUI()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "Orvel/Audio/Plugin/MIDICCSetting.h"
 #include "Orvel/Core/ICommand.h"
@@ -11,6 +12,14 @@
 
 namespace Orvel::Audio::Plugin
 {
+
+// The three values of a control change, read together.
+struct SMIDICCMessageValues
+{
+    int channel = 0;
+    int cc = 0;
+    int value = 0;
+};
 
 // A received control change.
 class IConstMIDICCMessage
@@ -24,6 +33,9 @@ public:
     virtual int GetValue() const = 0;
     // Notified after the message changed.
     virtual Core::IEventProvider& GetEventProvider() const = 0;
+    // The three values of one message; a message written on another thread
+    // overrides this so that the values never come from two messages.
+    virtual SMIDICCMessageValues GetValues() const { return {GetChannel(), GetCC(), GetValue()}; }
     virtual ~IConstMIDICCMessage() {}
 };
 
@@ -40,8 +52,11 @@ public:
 };
 
 // The last received control change: three values, 0 at construction. It is
-// written on the streaming thread and read from the editor's threads, so the
-// values are atomic and the event is a multi-thread provider.
+// written on the streaming thread and read from the editor's threads: the
+// three values share one atomic word (21 bits each, so values outside
+// -1048576 to 1048575 are cut to that width), a message is stored in one
+// write and GetValues reads the three of one message; the event is a
+// multi-thread provider.
 class CMIDICCMessage : public virtual IMIDICCMessage
 {
 public:
@@ -50,10 +65,11 @@ public:
     CMIDICCMessage& operator=(const CMIDICCMessage&) = delete;
     ~CMIDICCMessage() override;
 
-    int GetChannel() const override { return channel.load(std::memory_order_relaxed); }
-    int GetCC() const override { return cc.load(std::memory_order_relaxed); }
-    int GetValue() const override { return value.load(std::memory_order_relaxed); }
+    int GetChannel() const override { return GetValues().channel; }
+    int GetCC() const override { return GetValues().cc; }
+    int GetValue() const override { return GetValues().value; }
     Core::IEventProvider& GetEventProvider() const override { return event; }
+    SMIDICCMessageValues GetValues() const override;
 
     // Each setter stores and notifies only when the value differs.
     void SetChannel(int channel) override;
@@ -62,9 +78,10 @@ public:
     void Set(const IConstMIDICCMessage& other, bool force) override;
 
 private:
-    std::atomic<int> channel;
-    std::atomic<int> cc;
-    std::atomic<int> value;
+    // Replaces one field; true when it changed.
+    bool StoreField(int shift, int fieldValue);
+
+    std::atomic<uint64_t> packed;
     mutable System::CMTEventProvider event;
 };
 
@@ -123,9 +140,12 @@ private:
 
 // A read-only view of a message for the editor, republished on a timer: the
 // source's listener only raises a flag (no lock, no allocation, on the
-// source's thread); the timer command, on the timer's thread, clears the flag
-// and notifies the proxy's own event, at most once per period. The getters
-// read the source. The source and the timer provider must outlive the proxy.
+// source's thread); the timer command, on the timer's thread, clears the flag,
+// takes the source's values of one message (GetValues) and notifies the
+// proxy's own event, at most once per period. The getters answer the values
+// taken last (at construction, then at each notifying tick), so listeners see
+// the message they are notified of, never a mix of two. The source and the
+// timer provider must outlive the proxy.
 class CConstMIDICCMessageTimerProxy : public virtual IConstMIDICCMessage, public virtual Core::IRefreshTime
 {
 public:
@@ -137,10 +157,11 @@ public:
     // Removes the listener and the timer.
     ~CConstMIDICCMessageTimerProxy() override;
 
-    int GetChannel() const override { return source.GetChannel(); }
-    int GetCC() const override { return source.GetCC(); }
-    int GetValue() const override { return source.GetValue(); }
+    int GetChannel() const override { return GetValues().channel; }
+    int GetCC() const override { return GetValues().cc; }
+    int GetValue() const override { return GetValues().value; }
     Core::IEventProvider& GetEventProvider() const override { return event; }
+    SMIDICCMessageValues GetValues() const override;
 
     // Stores the period and registers the timer again with it.
     void SetRefreshTime(int milliseconds) override;
@@ -150,8 +171,12 @@ private:
     void OnSourceChanged();
     void OnTimer();
 
+    void TakeSnapshot();
+
     mutable System::CMTEventProvider event;
     std::atomic<bool> dirty;
+    // The values of one message, written by the timer command.
+    std::atomic<uint64_t> snapshot;
     const IConstMIDICCMessage& source;
     System::ITimerProvider& timerProvider;
     Core::ICommand* sourceListener;

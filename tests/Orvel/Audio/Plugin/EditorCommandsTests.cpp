@@ -72,7 +72,12 @@ public:
         position = point;
         ++positionSets;
     }
-    void OpenPresetSettings() override { ++presetSettings; }
+    void OpenPresetSettings() override
+    {
+        ++presetSettings;
+        if (onPresetSettings)
+            onPresetSettings();
+    }
     void OpenGlobalSettings() override { ++globalSettings; }
 
     Orvel::Audio::Plugin::IPluginGUIConnections* connections = nullptr;
@@ -89,6 +94,7 @@ public:
     int positionSets = 0;
     int presetSettings = 0;
     int globalSettings = 0;
+    std::function<void()> onPresetSettings;
 };
 
 // A menu item as the test reads it.
@@ -142,6 +148,19 @@ public:
         }
         if (chosen)
             chosen->Execute();
+        // the system's menu lets go of every item once the chosen one ran
+        for (const SEditorMenuItem& item : menu)
+        {
+            Release(item);
+            for (const SEditorMenuItem& sub : item.items)
+                Release(sub);
+        }
+    }
+    static void Release(const SEditorMenuItem& item)
+    {
+        Orvel::Core::TCommand<CFakeUI> listener(nullptr, nullptr);
+        if (item.action)
+            item.action->GetEnableChangedEvent().RemoveListener(&listener);
     }
     bool OpenWithShell(const char* target) override
     {
@@ -739,6 +758,16 @@ TEST_F(EditorCommands, TheSettingsItemsRunTheEditorsSettingsCommands)
     commands->OpenMenu();
     EXPECT_EQ(1, host.presetSettings);
     EXPECT_EQ(1, host.globalSettings);
+}
+
+TEST_F(EditorCommands, AMenuItemWhoseRunDestroysTheCommandsLeavesTheMenuNothingOfThemToTouch)
+{
+    // the host destroys the editor while the item runs (a modal dialog's loop)
+    host.onPresetSettings = [this] { commands.reset(); };
+    ui.choice = "Preset Settings...";
+    commands->OpenMenu();
+    EXPECT_EQ(1, host.presetSettings);
+    EXPECT_EQ(nullptr, commands);
 }
 
 namespace

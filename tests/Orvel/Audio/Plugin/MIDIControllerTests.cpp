@@ -150,6 +150,40 @@ TEST(MIDICCMessageTimerProxy, DestructionRemovesTheTimerAndTheListener)
     EXPECT_EQ(source.GetValue(), 9);
 }
 
+// A source on which a control change arrives while the proxy registers its
+// listener: the change is stored before the listener is in place, so no
+// notification reaches the proxy.
+class CMessageArrivingOnRegistration : public virtual IConstMIDICCMessage
+{
+public:
+    int GetChannel() const override { return GetValues().channel; }
+    int GetCC() const override { return GetValues().cc; }
+    int GetValue() const override { return GetValues().value; }
+    SMIDICCMessageValues GetValues() const override
+    {
+        return arrived ? SMIDICCMessageValues{7, 64, 90} : SMIDICCMessageValues{2, 10, 5};
+    }
+    Orvel::Core::IEventProvider& GetEventProvider() const override
+    {
+        arrived = true;
+        return event;
+    }
+
+private:
+    mutable bool arrived = false;
+    mutable Orvel::Core::CEventProvider event;
+};
+
+TEST(MIDICCMessageTimerProxy, AMessageStoredWhileTheProxyRegistersIsNotMissed)
+{
+    CMessageArrivingOnRegistration source;
+    CManualTimerProvider timer;
+    CConstMIDICCMessageTimerProxy proxy(source, timer);
+    EXPECT_EQ(proxy.GetChannel(), 7);
+    EXPECT_EQ(proxy.GetCC(), 64);
+    EXPECT_EQ(proxy.GetValue(), 90);
+}
+
 // The streaming thread changes the last message while the timer thread
 // republishes it and proxies come and go.
 TEST(MIDICCMessageTimerProxy, SourceChangesOnAnotherThread)

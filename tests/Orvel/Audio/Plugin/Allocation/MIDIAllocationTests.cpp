@@ -1,6 +1,7 @@
 // The plug-in core's work on the streaming thread allocates nothing: mapping
 // received control changes through every response curve, storing the last
-// message (with a listener on it) and the output refresh clock.
+// message (with a listener or the editor's timer proxy on it) and the output
+// refresh clock.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "Orvel/Core/ICommand.h"
 #include "PluginsFilters/StereoTonvar.h"
 #include "Support/CountingAllocator.h"
+#include "../MIDICCSettingTestSupport.h"
 
 namespace
 {
@@ -85,6 +87,38 @@ TEST(PluginAllocation, ControlChangesAndTheLastMessageAllocateNothing)
         EXPECT_LE(value, 1.0f);
     }
     last.GetEventProvider().RemoveListener(&listener);
+}
+
+// The editor's timer proxy listens to the last message while the settings
+// dialog or a skin shows it: storing a message still allocates nothing, and
+// the proxy's next tick publishes the last one stored.
+TEST(PluginAllocation, StoringTheLastMessageUnderItsTimerProxyAllocatesNothing)
+{
+    CMIDICCMessage last;
+    OrvelTests::Plugin::CManualTimerProvider timer;
+    CConstMIDICCMessageTimerProxy proxy(last, timer);
+    CCountingCommand listener;
+    proxy.GetEventProvider().AddListener(&listener);
+    CMIDICCMessage received;
+
+    CThreadAllocationsCount count;
+    for (int message = 0; message < 2048; ++message)
+    {
+        received.SetChannel(message % 16 + 1);
+        received.SetCC(message % 128);
+        received.SetValue(message % 127);
+        last.Set(received, true);
+    }
+    const uint64_t allocations = count.Stop();
+
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(listener.calls, 0);
+    timer.Tick();
+    EXPECT_EQ(listener.calls, 1);
+    EXPECT_EQ(proxy.GetChannel(), 2047 % 16 + 1);
+    EXPECT_EQ(proxy.GetCC(), 2047 % 128);
+    EXPECT_EQ(proxy.GetValue(), 2047 % 127);
+    proxy.GetEventProvider().RemoveListener(&listener);
 }
 
 TEST(PluginAllocation, TheOutputRefreshClockAllocatesNothing)
