@@ -126,6 +126,8 @@ public:
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
 
 private:
+    void OnConfigChanged() { descriptorStale = true; }
+
     int orientation = Horizontal;
     Controls::IParamViewerConfig& config;
     Objects::CCaptureParam labelValue;
@@ -133,7 +135,9 @@ private:
     int margin = 0;
     bool centered = true;
     Graphics::CTextDrawer textDrawer;
-    Graphics::CRGBColor color;
+    // The label value takes a copy of the axis descriptor when the axis changed.
+    bool descriptorStale = true;
+    Core::TCommand<CGUIRulerGraphics> configCommand;
 };
 
 // The RULER widget: one axis configuration and the ruler drawer.
