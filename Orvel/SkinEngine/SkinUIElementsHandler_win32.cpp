@@ -222,6 +222,7 @@ void CSkinUIElementsHandler::RegisterPreParseTable()
     RegisterTextWidgetElements(*this, true);
     RegisterValueWidgetElements(*this, true);
     RegisterGraphWidgetElements(*this, true);
+    RegisterSurfaceGraphElements(*this, true);
 }
 
 void CSkinUIElementsHandler::RegisterParseTable()
@@ -231,6 +232,7 @@ void CSkinUIElementsHandler::RegisterParseTable()
     RegisterTextWidgetElements(*this, false);
     RegisterValueWidgetElements(*this, false);
     RegisterGraphWidgetElements(*this, false);
+    RegisterSurfaceGraphElements(*this, false);
     RegisterElement(
         "COLLECTION",
         [](CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
