@@ -8,6 +8,7 @@
 
 #include "Orvel/Core/Command.h"
 #include "Orvel/DataModel/GUIWidgets/ColorGraphs_win32.h"
+#include "Orvel/DataModel/GUIWidgets/SurfaceGraphPropertyWrappers_win32.h"
 #include "Orvel/DataModel/GUIWidgets/XYCurvesGraph_win32.h"
 #include "Orvel/DataModel/Objects/CaptureCurve.h"
 #include "Orvel/DataModel/Objects/CaptureSurface.h"
@@ -488,4 +489,49 @@ TEST(SurfaceColorMap, SettersNotifyOnlyChangesAndExtraPixelsFollowZoomAndSize)
     EXPECT_EQ(2, extra.count);
     EXPECT_EQ(0.0f, setup.drawer().GetYExtraPixels());
     setup.drawer().GetExtraPixelsChangedEvent().RemoveListener(&extra);
+}
+
+TEST(SurfaceGraphPropertyWrappers, XYGraphSettingsAndExtraPixelsReadAndWriteThroughTheirRows)
+{
+    CXYSetup setup(0.5f, 0.25f);
+    setup.drawer().SetSize(C2DSize(200, 50));
+    const Objects::CParamInfo info(Objects::eParamInteger, 0.0f, 2147483648.0f, 0.0f, "g.x_extra_pixels", "",
+                                   "");
+    std::unique_ptr<CXYCurvesGraphicsFloatCaptureValueWrapper> extra(
+        NewXYCurvesExtraPixelsWrapper(setup.drawer(), false, info));
+    CCounter changed;
+    extra->GetValueChangedEvent().AddListener(&changed);
+    setup.graph.GetXViewer().GetYAxisConfig().SetZoom(3.0f);
+    EXPECT_GE(changed.count, 1);
+    EXPECT_FLOAT_EQ(400.0f, extra->GetValue());
+    extra->GetValueChangedEvent().RemoveListener(&changed);
+
+    std::unique_ptr<CXYCurvesGraphicsStyleCaptureValueWrapper> style(
+        NewXYCurvesGraphStyleWrapper(setup.drawer(), info));
+    style->SetValue(1.0f);
+    EXPECT_EQ(CXYCurvesGraphics::eCurve, setup.drawer().GetGraphStyle());
+    std::unique_ptr<CXYCurvesGraphicsIntCaptureValueWrapper> count(
+        NewXYCurvesPositionsCountWrapper(setup.drawer(), info));
+    count->SetValue(77.9f);
+    EXPECT_EQ(77, setup.drawer().GetPositionsCount());
+    EXPECT_FLOAT_EQ(77.0f, count->GetValue());
+    std::unique_ptr<CXYCurvesGraphicsBoolCaptureValueWrapper> antiAlias(
+        NewXYCurvesAntiAliasWrapper(setup.drawer(), info));
+    antiAlias->SetValue(1.0f);
+    EXPECT_TRUE(setup.drawer().IsAntiAlias());
+}
+
+TEST(SurfaceGraphPropertyWrappers, TheColourMapsExtraPixelsFollowItsZoom)
+{
+    CMapSetup setup(1.0f, 150, 40);
+    const Objects::CParamInfo info(Objects::eParamInteger, 0.0f, 2147483648.0f, 0.0f, "m.y_extra_pixels", "",
+                                   "");
+    std::unique_ptr<CSurfaceColorMapFloatCaptureValueWrapper> extra(
+        NewSurfaceColorMapExtraPixelsWrapper(setup.drawer(), true, info));
+    CCounter changed;
+    extra->GetValueChangedEvent().AddListener(&changed);
+    setup.map.GetViewer().GetYAxisConfig().SetZoom(1.5f);
+    EXPECT_EQ(1, changed.count);
+    EXPECT_FLOAT_EQ(20.0f, extra->GetValue());
+    extra->GetValueChangedEvent().RemoveListener(&changed);
 }
