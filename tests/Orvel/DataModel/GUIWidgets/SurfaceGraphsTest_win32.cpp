@@ -535,3 +535,29 @@ TEST(SurfaceGraphPropertyWrappers, TheColourMapsExtraPixelsFollowItsZoom)
     EXPECT_FLOAT_EQ(20.0f, extra->GetValue());
     extra->GetValueChangedEvent().RemoveListener(&changed);
 }
+
+TEST(XYCurvesGraph, PointsGoThroughEachCurvesOwnAxes)
+{
+    // x curve: 100 t + 50 on an output axis of [0, 200]: X = (100 t + 50) / 200.
+    // y curve: the constant 12 on an output axis of [-24, 24]: Y = 0.75.
+    auto xCurve = std::make_unique<Objects::CCaptureCurve>();
+    Describe(xCurve->GetOwnInfo().GetXAxis(), 0.0f, 1.0f);
+    Describe(xCurve->GetOwnInfo().GetYAxis(), 0.0f, 200.0f);
+    xCurve->SetValue(Math::CAffineFunction(100.0f, 50.0f));
+    auto yCurve = std::make_unique<Objects::CCaptureCurve>();
+    Describe(yCurve->GetOwnInfo().GetXAxis(), 0.0f, 1.0f);
+    Describe(yCurve->GetOwnInfo().GetYAxis(), -24.0f, 24.0f);
+    yCurve->SetValue(Math::CAffineFunction(0.0f, 12.0f));
+    CXYCurvesViewer graph(nullptr);
+    graph.GetXViewer().Connect(*xCurve);
+    graph.GetYViewer().Connect(*yCurve);
+    CXYCurvesGraphics& drawer = graph.GetXYCurvesGraphics();
+    drawer.SetSize(C2DSize(101, 51));
+    drawer.SetColor(kInk);
+    drawer.SetPositionsCount(3);
+    CCanvas canvas(101, 51);
+    drawer.Draw(*canvas.surface, nullptr);
+    // X = 0.25, 0.5, 0.75 -> x 25, 50, 75; Y = 0.75 -> 51 - round(37.5) - 1 = 12.
+    const std::set<std::pair<int32_t, int32_t>> expected = {{25, 12}, {50, 12}, {75, 12}};
+    EXPECT_EQ(expected, canvas.Inked());
+}
