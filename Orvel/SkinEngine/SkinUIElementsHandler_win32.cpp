@@ -201,7 +201,8 @@ void CSkinUIElementsHandler::RegisterPreParseTable()
         {"GRID", {"x_param_info_id", "y_param_info_id", "z_param_info_id"}},
         {"GRID_3D", {"x_param_info_id", "y_param_info_id", "z_param_info_id"}},
         {"CURVE_GRAPH", {"curve_id"}},
-        {"XY_CURVES_GRAPH", {"curve_id"}},
+        // its binders read the prefixed forms
+        {"XY_CURVES_GRAPH", {"curve_id", "x_curve_id", "y_curve_id"}},
         {"CURVE_GRID", {"curve_id"}},
         {"CURVE_XSCALE", {"curve_id"}},
         {"CURVE_YSCALE", {"curve_id"}},

@@ -77,12 +77,18 @@ SGivenSize ReadGivenSize(const IConstNamedAttributes& attributes)
                       ReadIntegerAttribute(attributes, "height", -1)};
 }
 
-// Sizes the widget and adds it, not mouse-sensitive unless the skin says so.
-bool AddSizedWidget(CSkinUIElementsHandler& handler, GUI::CLightWidget* widget,
-                    const IConstNamedAttributes& attributes)
+// Gives the widget the size of "width" and "height" (0 for a part not given).
+SGivenSize SizeWidget(GUI::CLightWidget& widget, const IConstNamedAttributes& attributes)
 {
     const SGivenSize given = ReadGivenSize(attributes);
-    widget->SetSize(Graphics::C2DSize(given.Size().x, given.Size().y));
+    widget.SetSize(Graphics::C2DSize(given.Size().x, given.Size().y));
+    return given;
+}
+
+// Adds the sized widget, not mouse-sensitive unless the skin says so.
+bool AddSizedWidget(CSkinUIElementsHandler& handler, GUI::CLightWidget* widget,
+                    const IConstNamedAttributes& attributes, const SGivenSize& given)
+{
     return handler.AddWidget(widget, attributes, false, given.Size(), given.width == -1, given.height == -1,
                              true);
 }
@@ -138,6 +144,8 @@ bool OpenXYCurvesGraph(CSkinUIElementsHandler& handler, const IConstNamedAttribu
                                                                                 : CXYCurvesGraphics::eDots);
     graphics.SetAntiAlias(IsOnUnlessFalse(attributes, "anti_alias"));
     graphics.SetPositionsCount(ReadIntegerAttribute(attributes, "positions_count", 1024));
+    // Sized first: the published extra pixels start at their current value.
+    const SGivenSize given = SizeWidget(*graph, attributes);
     const char* id = attributes.GetAttribute("id");
     result = PublishExtraPixels(handler, id, graphics, &NewXYCurvesExtraPixelsWrapper) && result;
     result = PublishWritable(handler, id, "anti_alias", DataModel::Objects::eParamSwitch, 1.0f,
@@ -155,7 +163,7 @@ bool OpenXYCurvesGraph(CSkinUIElementsHandler& handler, const IConstNamedAttribu
                              [&](const CParamInfo& info)
                              { return NewXYCurvesPositionsCountWrapper(graphics, info); }) &&
              result;
-    return AddSizedWidget(handler, graph, attributes) && result;
+    return AddSizedWidget(handler, graph, attributes, given) && result;
 }
 
 bool OpenCurveGrid(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
@@ -175,10 +183,11 @@ bool OpenCurveGrid(CSkinUIElementsHandler& handler, const IConstNamedAttributes&
     graphics.SetSubdivPenStyle(ParsePenStyle(attributes.GetAttribute("subdiv_pen_style")));
     graphics.SetXSubdivCount(ReadIntegerAttribute(attributes, "x_subdiv_count", 0));
     graphics.SetYSubdivCount(ReadIntegerAttribute(attributes, "y_subdiv_count", 0));
+    const SGivenSize given = SizeWidget(*grid, attributes);
     result = PublishExtraPixels(handler, attributes.GetAttribute("id"), graphics,
                                 &NewGridGraphicsExtraPixelsWrapper) &&
              result;
-    return AddSizedWidget(handler, grid, attributes) && result;
+    return AddSizedWidget(handler, grid, attributes, given) && result;
 }
 
 bool OpenColorScale(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
@@ -191,7 +200,8 @@ bool OpenColorScale(CSkinUIElementsHandler& handler, const IConstNamedAttributes
     graphics.SetLowColor(ColorAttribute(attributes, "low_color", 0x000000u));
     graphics.SetHighColor(ColorAttribute(attributes, "high_color", 0xFFFFFFu));
     graphics.SetVertical(IsAttributeExactly(attributes, "orientation", "vertical"));
-    return AddSizedWidget(handler, scale, attributes) && result;
+    const SGivenSize given = SizeWidget(*scale, attributes);
+    return AddSizedWidget(handler, scale, attributes, given) && result;
 }
 
 bool OpenSurfaceColorMap(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
@@ -205,10 +215,11 @@ bool OpenSurfaceColorMap(CSkinUIElementsHandler& handler, const IConstNamedAttri
     graphics.SetHighColor(ColorAttribute(attributes, "high_color", 0xFFFFFFu));
     graphics.SetAntiAlias(IsOnUnlessFalse(attributes, "anti_alias"));
     graphics.SetSampleRate(ReadFloatAttribute(attributes, "sample_rate", 1.0f));
+    const SGivenSize given = SizeWidget(*map, attributes);
     result = PublishExtraPixels(handler, attributes.GetAttribute("id"), graphics,
                                 &NewSurfaceColorMapExtraPixelsWrapper) &&
              result;
-    return AddSizedWidget(handler, map, attributes) && result;
+    return AddSizedWidget(handler, map, attributes, given) && result;
 }
 
 } // namespace

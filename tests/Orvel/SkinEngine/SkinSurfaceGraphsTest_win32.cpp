@@ -25,6 +25,7 @@
 #include "Orvel/Runtime/DynamicObject.h"
 #include "Orvel/SkinEngine/GUISkinWindow_win32.h"
 #include "Orvel/SkinEngine/ParseReport.h"
+#include "Orvel/SkinEngine/SkinModelExposure.h"
 #include "Support/SkinTestFiles.h"
 
 using namespace Orvel;
@@ -328,4 +329,46 @@ TEST_F(SkinSurfaceGraphs, ACurveGridDrawsOnTheCurvesAxes)
     EXPECT_EQ(0x0000FFu, picture.At(box.left + 10, box.top));
     EXPECT_EQ(0x0000FFu, picture.At(box.left + 10, box.top + 10));
     EXPECT_EQ(0xFF0000u, picture.At(box.left + 10, box.bottom - 1));
+}
+
+TEST_F(SkinSurfaceGraphs, PublishedExtraPixelsStartAtTheZoomedWidgetsCurrentValue)
+{
+    ASSERT_TRUE(Load(
+        R"(<XY_CURVES_GRAPH id="g" x_curve_id="cx" y_curve_id="cy" width="101" height="51" x_curve.y_zoom="2"/>
+        <CURVE_GRID id="cg" curve_id="cy" width="101" height="51" x_zoom="3"/>
+        <SURFACE_COLORMAP_2DPLOT id="m1" surface_id="m" width="11" height="40" y_zoom="1.5"/>
+        <PARAM id="d" max="1000"/>
+        <PARAM_LINK from="g.x_extra_pixels" to="d"/><PARAM_LINK from="cg.x_extra_pixels" to="d"/>
+        <PARAM_LINK from="m1.y_extra_pixels" to="d"/>)"))
+        << g_reports;
+    // (zoom - 1) x the size given by the element: 1 x 101, 2 x 101, 0.5 x 40.
+    const struct
+    {
+        const char* name;
+        float expected;
+    } published[] = {
+        {"g.x_extra_pixels", 101.0f}, {"cg.x_extra_pixels", 202.0f}, {"m1.y_extra_pixels", 20.0f}};
+    for (const auto& value : published)
+    {
+        SkinEngine::TConstParam* param = FindConstParam(value.name);
+        ASSERT_NE(nullptr, param) << value.name;
+        EXPECT_FLOAT_EQ(value.expected, param->GetValue()) << value.name;
+        EXPECT_FLOAT_EQ(value.expected, param->GetInfo().GetDefault()) << value.name;
+    }
+}
+
+TEST_F(SkinSurfaceGraphs, ThePreParseRequestsBothCurvesOfAnXYCurvesGraph)
+{
+    // Objects published only when the skin refers to them (the plug-in's
+    // output curves) must be requested under the names the graph binds.
+    const std::string path = folder.WriteText(
+        "skin.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<SKIN width=\"50\" height=\"50\">\n"
+                    "<XY_CURVES_GRAPH x_curve_id=\"dsp.output_curve0\" y_curve_id=\"dsp.output_curve1\"/>\n"
+                    "</SKIN>\n");
+    window = std::make_unique<SkinEngine::CGUISkinWindow>();
+    SkinEngine::ISkinModelExposure* exposure = window->LoadSkinFile(path.c_str());
+    ASSERT_NE(nullptr, exposure);
+    EXPECT_TRUE(exposure->IsNameRequested("dsp.output_curve0"));
+    EXPECT_TRUE(exposure->IsNameRequested("dsp.output_curve1"));
+    EXPECT_NE(0u, exposure->GetCurveRequestMask("dsp.output_curve1"));
 }
