@@ -241,3 +241,42 @@ TEST_F(OutputCurveGraph, FollowsTheBlocksResponseAndHoldsWhilePaused)
     Pump(300);
     EXPECT_EQ(CurveRows(window->GetHandle(), 120), std::vector<int>{RowOf(low)});
 }
+
+TEST_F(OutputCurveGraph, APeakOfTheBlockLandsAtItsFrequencyAndGain)
+{
+    Audio::DSP::IFilter& filter = block;
+    const Audio::DSP::IConstParamsInfo& info = filter.GetInputParamsInfo();
+    auto find = [&](const char* name)
+    {
+        for (int i = 0; i < info.GetCount(); ++i)
+            if (std::string(info.GetAt(i)->GetName()) == name)
+                return i;
+        return -1;
+    };
+    const int active = find("Band 1 Active (M)");
+    const int frequency = find("Freq 1 (M)");
+    const int gain = find("Gain 1 (M)");
+    ASSERT_TRUE(active >= 0 && frequency >= 0 && gain >= 0);
+
+    ASSERT_TRUE(
+        Load("<CURVE_GRAPH curve_id=\"dsp.output_curve1\" x_scale=\"log\" width=\"240\" height=\"160\" "
+             "color=\"#FF0000\" anti_alias=\"false\"/>"))
+        << g_reports;
+    // Column 120 of the log axis 20 Hz .. 22 kHz (the curve's x axis) is
+    // 20 * 1100^(120 / 239) Hz; a +12 dB peak centred there reaches 12 dB in
+    // that column and falls off on both sides.
+    const double column = 120.0;
+    SetInput(active, 1.0f);
+    SetInput(frequency, float(20.0 * std::pow(1100.0, column / 239.0)));
+    SetInput(gain, 12.0f);
+    Pump(300);
+    const std::vector<int> peak = CurveRows(window->GetHandle(), 120);
+    ASSERT_EQ(peak.size(), 1u);
+    EXPECT_EQ(peak[0], RowOf(12.0f));
+    for (int x : {60, 100, 140, 180})
+    {
+        const std::vector<int> rows = CurveRows(window->GetHandle(), x);
+        ASSERT_FALSE(rows.empty()) << x;
+        EXPECT_GT(rows.front(), peak[0]) << x;
+    }
+}
