@@ -561,3 +561,23 @@ TEST(XYCurvesGraph, PointsGoThroughEachCurvesOwnAxes)
     const std::set<std::pair<int32_t, int32_t>> expected = {{25, 12}, {50, 12}, {75, 12}};
     EXPECT_EQ(expected, canvas.Inked());
 }
+
+TEST(SurfaceColorMap, TwoPositionsPerAxisComputeTheFourCornerCells)
+{
+    CMapSetup setup(1.0f, 11, 11);
+    setup.map.GetViewer().GetXAxisConfig().SetPositionsCount(2);
+    setup.map.GetViewer().GetYAxisConfig().SetPositionsCount(2);
+    CCanvas canvas(11, 11);
+    setup.drawer().Draw(*canvas.surface, nullptr);
+    const CDIBBitmap& cells = setup.drawer().GetCellBitmap();
+    ASSERT_EQ(C2DSize(11, 11), cells.GetSize());
+    ASSERT_NE(nullptr, cells.GetBits());
+    // Cell (i, j) in column i, row 1 - j from the top; the bitmap is bottom-up
+    // (row r from the top is row 10 - r in memory). Values (i + j) / 2.
+    const uint32_t* words = static_cast<const uint32_t*>(cells.GetBits());
+    auto cell = [&](int32_t i, int32_t j) { return words[(10 - (1 - j)) * 11 + i]; };
+    EXPECT_EQ(0xFF000000u, cell(0, 0));
+    EXPECT_EQ(0xFF7F7F7Fu, cell(1, 0)); // grey of 127.5, truncated
+    EXPECT_EQ(0xFF7F7F7Fu, cell(0, 1));
+    EXPECT_EQ(0xFFFFFFFFu, cell(1, 1));
+}
