@@ -581,3 +581,28 @@ TEST(SurfaceColorMap, TwoPositionsPerAxisComputeTheFourCornerCells)
     EXPECT_EQ(0xFF7F7F7Fu, cell(0, 1));
     EXPECT_EQ(0xFFFFFFFFu, cell(1, 1));
 }
+
+TEST(SurfaceColorMap, FewerCellsThanPixelsAreTakenFromTheTopLeftOfTheBitmapAndStretched)
+{
+    // 2 x 2 cells in a bitmap of the widget's 20 x 10 pixels: each cell
+    // covers a quarter of the widget, y upwards. The stretch may smooth
+    // between cells, so each corner is compared with its cell's grey within
+    // a margin.
+    CMapSetup setup(1.0f, 20, 10);
+    setup.map.GetViewer().GetXAxisConfig().SetPositionsCount(2);
+    setup.map.GetViewer().GetYAxisConfig().SetPositionsCount(2);
+    CCanvas canvas(20, 10);
+    setup.drawer().Draw(*canvas.surface, nullptr);
+    EXPECT_EQ(C2DSize(20, 10), setup.drawer().GetCellBitmap().GetSize());
+    const struct
+    {
+        int32_t x, y, grey;
+    } corners[] = {{0, 9, 0}, {0, 0, 127}, {19, 9, 127}, {19, 0, 255}};
+    for (const auto& c : corners)
+    {
+        const CRGBColor pixel = canvas.Pixel(c.x, c.y);
+        EXPECT_NEAR(c.grey, pixel.r, 24) << c.x << "," << c.y;
+        EXPECT_EQ(pixel.r, pixel.g);
+        EXPECT_EQ(pixel.r, pixel.b);
+    }
+}
