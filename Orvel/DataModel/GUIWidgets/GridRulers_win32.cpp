@@ -242,7 +242,9 @@ CGUIRulerGraphics::CGUIRulerGraphics(Controls::IParamViewerConfig& config)
       configCommand(this, &CGUIRulerGraphics::OnConfigChanged)
 {
     textDrawer.SetTransparent(true);
-    textDrawer.EnableAutoSize();
+    // Labels are measured on the surface they are drawn on (Draw), not on an
+    // offscreen of their own at every value change.
+    textDrawer.SetAutoSize(false, false);
     config.GetConfigChangedEvent().AddListener(&configCommand);
     ListenRedraw(config.GetConfigChangedEvent());
 }
@@ -294,13 +296,17 @@ void CGUIRulerGraphics::Draw(Graphics::IDrawSurface& surface, const Graphics::IS
     const float span = float(vertical ? size.height : size.width) - 2.0f * float(margin) - 1.0f;
 
     surface.SaveState();
+    if (const Graphics::IFont* font = textDrawer.GetFont())
+        surface.SetFont(*font);
     Core::C2DPoint origin(0, 0);
     int32_t firstHeight = -1;
     int labels = 0;
     auto drawLabel = [&](float p)
     {
         labelValue.SetValue(config.PositionToValue(p));
-        const Graphics::C2DSize label = textDrawer.GetSize();
+        const char* text = labelText.GetValue();
+        const Graphics::C2DSize label = surface.GetTextExtent(text ? text : "", textDrawer.GetFormat(), 0);
+        textDrawer.SetSize(label);
         if (firstHeight < 0)
             firstHeight = label.height;
         Core::C2DPoint at;

@@ -8,12 +8,15 @@
 #include <cstdint>
 #include <memory>
 
+#include "Orvel/DataModel/Controls/ParamTextViewer.h"
 #include "Orvel/DataModel/GUIWidgets/CurveGraph_win32.h"
 #include "Orvel/DataModel/GUIWidgets/GridRulers_win32.h"
 #include "Orvel/DataModel/Objects/CaptureCurve.h"
+#include "Orvel/DataModel/Objects/CaptureParam.h"
 #include "Orvel/DataModel/Objects/ParamInfo.h"
 #include "Orvel/Graphics/Bitmap_win32.h"
 #include "Orvel/Graphics/IDrawSurface_win32.h"
+#include "Orvel/Graphics/TextDrawer_win32.h"
 #include "Orvel/Math/AffineFunction.h"
 #include "Support/CountingAllocator.h"
 
@@ -87,4 +90,47 @@ TEST(CurveGraphDrawAllocation, TheGridDrawsWithoutAllocating)
     STarget target;
     ASSERT_TRUE(target.surface);
     EXPECT_EQ(0u, SteadyDrawAllocations(drawer, *target.surface));
+}
+
+// The labels of a ruler cost what their texts cost (formatting the value,
+// measuring and drawing the text on the target) and nothing per label
+// besides: no offscreen measuring surface per label.
+TEST(CurveGraphDrawAllocation, RulerLabelsAllocateNoMoreThanTheirTexts)
+{
+    const Objects::CParamInfo info(Objects::eParamContinuous, 0.0f, 10.0f, 0.0f, "a", "", "");
+    STarget target;
+    ASSERT_TRUE(target.surface);
+
+    // The texts alone: the eleven values 0, 1, ..., 10 drawn one after another.
+    Objects::CCaptureParam value;
+    value.GetOwnInfo().Set(info);
+    Controls::CParamTextViewer text(value);
+    Graphics::CTextDrawer label(text);
+    label.SetTransparent(true);
+    label.SetAutoSize(false, false);
+    auto drawTexts = [&]
+    {
+        for (int v = 0; v <= 10; ++v)
+        {
+            value.SetValue(float(v));
+            label.SetSize(target.surface->GetTextExtent(text.GetValue(), label.GetFormat(), 0));
+            label.Draw(*target.surface, nullptr);
+        }
+    };
+    drawTexts();
+    drawTexts();
+    Testing::CThreadAllocationsCount textsCount;
+    drawTexts();
+    drawTexts();
+    const uint64_t texts = textsCount.Stop();
+
+    for (int orientation : {CGUIRulerGraphics::Horizontal, CGUIRulerGraphics::Vertical})
+    {
+        CGUIRuler ruler(info);
+        ruler.GetConfig().SetPositionsCount(11);
+        CGUIRulerGraphics& drawer = ruler.GetRulerGraphics();
+        drawer.SetOrientation(orientation);
+        drawer.SetSize(C2DSize(kWidth, kHeight));
+        EXPECT_LE(SteadyDrawAllocations(drawer, *target.surface), texts) << orientation;
+    }
 }
