@@ -42,9 +42,10 @@ public:
     void SetOriginPenStyle(int style) { StoreAndRedraw(originPenStyle, style); }
     void SetSubdivColor(const Graphics::CRGBColor& color) { StoreAndRedraw(subdivColor, color); }
     void SetSubdivPenStyle(int style) { StoreAndRedraw(subdivPenStyle, style); }
-    // Negative counts are taken as 0.
-    void SetXSubdivCount(int count) { StoreAndRedraw(xSubdivCount, count < 0 ? 0 : count); }
-    void SetYSubdivCount(int count) { StoreAndRedraw(ySubdivCount, count < 0 ? 0 : count); }
+    // Negative counts are taken as 0; counts above MaxLines (more lines than
+    // one direction may draw) as MaxLines.
+    void SetXSubdivCount(int count) { StoreAndRedraw(xSubdivCount, HeldSubdivCount(count)); }
+    void SetYSubdivCount(int count) { StoreAndRedraw(ySubdivCount, HeldSubdivCount(count)); }
 
     float GetXExtraPixels();
     float GetYExtraPixels();
@@ -52,6 +53,7 @@ public:
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;
 
 private:
+    static int HeldSubdivCount(int count) { return count < 0 ? 0 : count > MaxLines ? MaxLines : count; }
     void DrawVerticalLines(Graphics::IDrawSurface& surface, int width, int height);
     void DrawHorizontalLines(Graphics::IDrawSurface& surface, int width, int height);
 
@@ -92,7 +94,8 @@ private:
 
 // The values of one axis's graduations written as labels, formatted like the
 // axis parameter (its converter and the skin's value-text attributes). Labels
-// per draw are capped at MaxLabels.
+// per draw are capped at MaxLabels; each is measured on the surface it is
+// drawn on.
 class CGUIRulerGraphics : public CGraphGraphicsBase
 {
 public:
@@ -121,6 +124,7 @@ public:
 
     // The label text, for the value-text attributes of a skin.
     Controls::CParamTextViewer& GetLabelText() { return labelText; }
+    // Sized by each draw to the label it draws (no automatic size).
     Graphics::CTextDrawer& GetTextDrawer() { return textDrawer; }
 
     void Draw(Graphics::IDrawSurface& surface, const Graphics::ISimple2DRegion* region) override;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -138,6 +139,42 @@ TEST(CurveGraph, ConstantCurveIsOneRowAtItsPosition)
         EXPECT_EQ(picture.At(x, 25), kWhite) << x;
     // A DIB surface's polyline includes its end pixel (100, 25).
     EXPECT_EQ(CountLit(picture), 101);
+}
+
+// A logarithmic x axis 10 .. 1000 under y = x on a linear y axis 0 .. 1000:
+// sample i of 101 lies at position p = i / 100, the value x = 10 * 100^p and
+// the y position x / 1000; its row is 51 - round(x / 1000 * 50) - 1.
+TEST(CurveGraph, LogarithmicAxisPlacesEverySampleAtItsValue)
+{
+    CCaptureCurve curve;
+    const CParamInfo x(DataModel::Objects::eParamContinuous, 10.0f, 1000.0f, 10.0f, "x", "", "");
+    const CParamInfo y(DataModel::Objects::eParamContinuous, 0.0f, 1000.0f, 0.0f, "y", "", "");
+    curve.GetOwnInfo() = CCurveInfo("curve", "", x, y);
+    curve.SetValue(Math::CAffineFunction(1.0f, 0.0f));
+    CGUICurveViewer widget(&curve);
+    widget.GetViewer().GetXAxisConfig().SetLogScale(true);
+    CCurveGraphics& graphics = widget.GetCurveGraphics();
+    graphics.SetSize(Graphics::C2DSize(101, 51));
+    graphics.SetColor(Graphics::CRGBColor(255, 255, 255));
+    const CRendering picture(graphics, 101, 51);
+    auto row = [](int i)
+    {
+        const double value = 10.0 * std::pow(100.0, i / 100.0);
+        return 51 - int(value / 1000.0 * 50.0 + 0.5) - 1;
+    };
+    for (int i : {0, 25, 50, 75, 90, 100})
+        EXPECT_EQ(picture.At(i, row(i)), kWhite) << i;
+    // Where the curve is flat a column holds its sample's row only: x = 10 at
+    // the left edge, 100 in the middle (row 45, where a linear axis puts 505).
+    for (int i : {0, 50})
+    {
+        std::vector<int> lit;
+        for (int r = 0; r < 51; ++r)
+            if (Lit(picture, i, r))
+                lit.push_back(r);
+        EXPECT_EQ(lit, std::vector<int>{row(i)}) << i;
+    }
+    EXPECT_EQ(row(50), 45);
 }
 
 TEST(CurveGraph, VerticalGraphRunsTheIndependentAxisDownwards)
@@ -513,6 +550,25 @@ TEST(Grid, ContinuousAxisAndHugeCountsStayBounded)
     grid.graphics().SetXSubdivCount(1000000);
     const CRendering dense = grid.Render();
     EXPECT_EQ(dense.At(50, 5), kGreen);
+}
+
+TEST(Grid, SubdivisionCountsBeyondTheLineBudgetAreHeld)
+{
+    // Two positions, origin at the left edge: one interval of 100 pixels.
+    // A count of 2^31 - 1 draws what the budget of lines allows, spread over
+    // the whole interval: every column right of the origin line.
+    SGrid grid(0.0f, 2);
+    grid.graphics().DisableYLines();
+    grid.graphics().SetXSubdivCount(2147483647);
+    const CRendering picture = grid.Render();
+    EXPECT_EQ(picture.At(0, 25), kGreen);
+    std::vector<int> missing;
+    for (int x = 1; x <= 100; ++x)
+        if (picture.At(x, 25) != kBlue)
+            missing.push_back(x);
+    EXPECT_EQ(missing, std::vector<int>{});
+    grid.graphics().SetXSubdivCount(CGridGraphics::MaxLines);
+    EXPECT_EQ(grid.Render().pixels, picture.pixels);
 }
 
 TEST(Grid, FarZoomedAxisStillDrawsItsVisibleGraduations)
