@@ -250,6 +250,37 @@ TEST(CurveGraph, BarGraphGrowsFromTheDefault)
     EXPECT_EQ(picture.At(50, 26), 0u);
 }
 
+TEST(CurveGraph, VerticalBarGraphGrowsSidewaysFromTheDefault)
+{
+    // 51 rows at a sample rate of 1: row y is position y / 50, the value
+    // 100 * y / 50 and the x position y / 50, so the curve is at x = 2y;
+    // base = round(0.5 * 100) = 50.
+    SCurveGraph graph(Math::CAffineFunction(0.1f, 0.0f));
+    graph.widget.GetViewer().SetVertical(true);
+    graph.graphics().SetGraphStyle(CCurveGraphics::BarGraphStyle);
+    const CRendering picture = graph.Render();
+    auto litColumns = [&](int y)
+    {
+        std::vector<int> columns;
+        for (int x = 0; x < 101; ++x)
+            if (Lit(picture, x, y))
+                columns.push_back(x);
+        return columns;
+    };
+    auto range = [](int from, int to)
+    {
+        std::vector<int> columns;
+        for (int x = from; x <= to; ++x)
+            columns.push_back(x);
+        return columns;
+    };
+    EXPECT_EQ(litColumns(10), range(20, 50));
+    EXPECT_EQ(litColumns(40), range(50, 80));
+    EXPECT_EQ(litColumns(25), std::vector<int>{50});
+    EXPECT_EQ(litColumns(0), range(0, 50));
+    EXPECT_EQ(litColumns(50), range(50, 100));
+}
+
 TEST(CurveGraph, PositionsCountSpacesTheSamples)
 {
     // 11 positions on 101 pixels: bars at x = 0, 10, ..., 100.
