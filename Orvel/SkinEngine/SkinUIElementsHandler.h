@@ -384,5 +384,7 @@ void RegisterImageAndFontElements(CSkinUIElementsHandler& handler, bool preParse
 void RegisterLayoutElements(CSkinUIElementsHandler& handler, bool preParse);
 void RegisterTextWidgetElements(CSkinUIElementsHandler& handler, bool preParse);
 void RegisterValueWidgetElements(CSkinUIElementsHandler& handler, bool preParse);
+void RegisterGraphWidgetElements(CSkinUIElementsHandler& handler, bool preParse);
+void RegisterSurfaceGraphElements(CSkinUIElementsHandler& handler, bool preParse);
 
 } // namespace Orvel::SkinEngine

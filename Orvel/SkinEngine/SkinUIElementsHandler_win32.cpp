@@ -201,7 +201,8 @@ void CSkinUIElementsHandler::RegisterPreParseTable()
         {"GRID", {"x_param_info_id", "y_param_info_id", "z_param_info_id"}},
         {"GRID_3D", {"x_param_info_id", "y_param_info_id", "z_param_info_id"}},
         {"CURVE_GRAPH", {"curve_id"}},
-        {"XY_CURVES_GRAPH", {"curve_id"}},
+        // its binders read the prefixed forms
+        {"XY_CURVES_GRAPH", {"curve_id", "x_curve_id", "y_curve_id"}},
         {"CURVE_GRID", {"curve_id"}},
         {"CURVE_XSCALE", {"curve_id"}},
         {"CURVE_YSCALE", {"curve_id"}},
@@ -221,6 +222,8 @@ void CSkinUIElementsHandler::RegisterPreParseTable()
     RegisterLayoutElements(*this, true);
     RegisterTextWidgetElements(*this, true);
     RegisterValueWidgetElements(*this, true);
+    RegisterGraphWidgetElements(*this, true);
+    RegisterSurfaceGraphElements(*this, true);
 }
 
 void CSkinUIElementsHandler::RegisterParseTable()
@@ -229,6 +232,8 @@ void CSkinUIElementsHandler::RegisterParseTable()
     RegisterLayoutElements(*this, false);
     RegisterTextWidgetElements(*this, false);
     RegisterValueWidgetElements(*this, false);
+    RegisterGraphWidgetElements(*this, false);
+    RegisterSurfaceGraphElements(*this, false);
     RegisterElement(
         "COLLECTION",
         [](CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)

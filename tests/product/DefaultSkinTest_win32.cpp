@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Orvel/DataModel/Objects/Action.h"
+#include "Orvel/DataModel/Objects/CaptureCurve.h"
 #include "Orvel/DataModel/Objects/CaptureParam.h"
 #include "Orvel/GUI/WidgetAdapter_win32.h"
 #include "Orvel/SkinEngine/GUISkinWindow_win32.h"
@@ -72,6 +73,24 @@ public:
     int asked = 0;
 };
 
+// A curve that counts how often its change event was asked for, as the
+// parameters above.
+class CWatchedCurve : public DataModel::Objects::CCaptureCurve
+{
+public:
+    CWatchedCurve(const DataModel::Objects::IConstCurveInfo& info, const Math::IFunction& function)
+    {
+        GetOwnInfo() = info;
+        SetValue(function);
+    }
+    Core::IEventProvider& GetValueChangedEvent() override
+    {
+        ++asked;
+        return CCaptureCurve::GetValueChangedEvent();
+    }
+    int asked = 0;
+};
+
 // The parse reports (their boxes are answered here): shown only for errors
 // and warnings.
 std::string g_reports;
@@ -110,6 +129,12 @@ TEST(DefaultSkin, LoadsWithoutErrorsOrWarningsAndBindsEveryParameterOfTheBlock)
         inputs.push_back(std::make_unique<CWatchedParam>(inputInfo.GetAt(i)));
     for (int i = 0; i < outputInfo.GetCount(); ++i)
         outputs.push_back(std::make_unique<CWatchedParam>(outputInfo.GetAt(i)));
+    // "dsp.output_curve%d": the block's curves, the mid chain's first, then the side chain's.
+    const Audio::DSP::IConstCurvesInfo& curveInfo = block.GetOutputCurvesInfo();
+    std::vector<std::unique_ptr<CWatchedCurve>> curves;
+    for (int i = 0; i < curveInfo.GetCount(); ++i)
+        curves.push_back(
+            std::make_unique<CWatchedCurve>(*curveInfo.GetAt(i), block.GetOutputCurves().GetValue(i)));
 
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = &HostProcedure;
@@ -130,12 +155,17 @@ TEST(DefaultSkin, LoadsWithoutErrorsOrWarningsAndBindsEveryParameterOfTheBlock)
             ASSERT_TRUE(model.AddParam(("dsp.input" + std::to_string(i)).c_str(), inputs[i].get(), 7, 0));
         for (size_t i = 0; i < outputs.size(); ++i)
             ASSERT_TRUE(model.AddParam(("dsp.output" + std::to_string(i)).c_str(), outputs[i].get(), 7, 0));
+        for (size_t i = 0; i < curves.size(); ++i)
+            ASSERT_TRUE(
+                model.AddCurve(("dsp.output_curve" + std::to_string(i)).c_str(), curves[i].get(), 7, 0));
         for (const char* action : {"OpenMenu", "Undo", "Redo", "LoadPreset", "SavePreset", "DisplayAbout"})
             model.AddAction(action, new DataModel::Objects::CAction(), 1);
         for (auto& p : inputs)
             p->asked = 0;
         for (auto& p : outputs)
             p->asked = 0;
+        for (auto& c : curves)
+            c->asked = 0;
 
         const bool created = window.Create(GUI::CWidgetAdapter::WidgetFromHandle(host), path.c_str());
         EXPECT_TRUE(created);
@@ -148,6 +178,17 @@ TEST(DefaultSkin, LoadsWithoutErrorsOrWarningsAndBindsEveryParameterOfTheBlock)
         for (size_t i = 0; i < outputs.size(); ++i)
             EXPECT_GT(outputs[i]->asked, 0)
                 << "dsp.output" << i << " (" << outputs[i]->GetInfo().GetName() << ") is shown by no widget";
+
+        // the frequency responses in dB of the mid chain (curve 1) and of the side chain (curve 10)
+        ASSERT_GT(curves.size(), 10u);
+        EXPECT_NE(std::string(curves[1]->GetInfo().GetName()).find("Gain dB"), std::string::npos)
+            << curves[1]->GetInfo().GetName();
+        EXPECT_STREQ(curves[1]->GetInfo().GetYInfo().GetUnit(), "dB");
+        EXPECT_STREQ(curves[10]->GetInfo().GetYInfo().GetUnit(), "dB");
+        EXPECT_NE(std::string(curves[10]->GetInfo().GetName()).find("(S)"), std::string::npos)
+            << curves[10]->GetInfo().GetName();
+        EXPECT_GT(curves[1]->asked, 0) << "the mid chain's response is shown by no graph";
+        EXPECT_GT(curves[10]->asked, 0) << "the side chain's response is shown by no graph";
 
         // a fixed size that fits a 1280 x 800 screen
         const Graphics::C2DSize size = window.GetSize();

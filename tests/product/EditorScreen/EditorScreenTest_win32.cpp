@@ -3,8 +3,9 @@
 // window shows on a real display (wine's X11 driver on Xvfb; the test
 // command's "screen" stage starts both) read back and checked at landmarks:
 // the factory default skin's size and background, a knob that follows a
-// parameter moved through the host's automation, and meters that move while
-// audio streams.
+// parameter moved through the host's automation, the response curves of the
+// mid and the side chain (which follow that parameter), and meters that move
+// while audio streams.
 
 #include "tools/graph/EditorPage.h"
 #include "tools/graph/GraphRunner.h"
@@ -118,14 +119,21 @@ struct SDifference
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-SDifference Difference(const RgbImage& a, const RgbImage& b)
+// The part of a picture that a check leaves out (right and bottom exclusive).
+struct SArea
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Holds(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+SDifference Difference(const RgbImage& a, const RgbImage& b, const SArea& ignored = SArea())
 {
     SDifference d;
     d.left = a.width;
     d.top = a.height;
     for (int y = 0; y < std::min(a.height, b.height); ++y)
         for (int x = 0; x < std::min(a.width, b.width); ++x)
-            if (a.At(x, y) != b.At(x, y))
+            if (a.At(x, y) != b.At(x, y) && !ignored.Holds(x, y))
             {
                 ++d.pixels;
                 d.left = std::min(d.left, x);
@@ -134,6 +142,53 @@ SDifference Difference(const RgbImage& a, const RgbImage& b)
                 d.bottom = std::max(d.bottom, y + 1);
             }
     return d;
+}
+
+// A strongly coloured pixel: the skin's panels, texts and grid lines are
+// greys, its curves orange (mid) and cyan (side), also where anti-aliasing
+// mixes them with the panel or with each other.
+bool IsCurveColour(uint32_t rgb)
+{
+    const int r = int(rgb >> 16), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+    return std::max({r, g, b}) >= 100 && std::max({r, g, b}) - std::min({r, g, b}) >= 40;
+}
+
+bool IsMidCurveColour(uint32_t rgb)
+{
+    const int r = int(rgb >> 16), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+    return r >= 100 && r > g + 20 && r > b + 60;
+}
+
+bool IsSideCurveColour(uint32_t rgb)
+{
+    const int r = int(rgb >> 16), g = int((rgb >> 8) & 0xFF), b = int(rgb & 0xFF);
+    return b >= 100 && b > r + 50 && g > r + 40;
+}
+
+// The topmost row of the lower part of the picture (where the response graph
+// lies) with a horizontal run of at least 'length' pixels that 'colour'
+// accepts, with the run's ends; row -1 when there is none. Texts never make
+// runs that long.
+struct SRun
+{
+    int row = -1, left = 0, right = 0;
+};
+
+template <class F> SRun FindRun(const RgbImage& image, int length, F colour)
+{
+    for (int y = image.height / 2; y < image.height; ++y)
+    {
+        int start = 0;
+        for (int x = 0; x <= image.width; ++x)
+        {
+            if (x < image.width && colour(image.At(x, y)))
+                continue;
+            if (x - start >= length)
+                return SRun{y, start, x};
+            start = x + 1;
+        }
+    }
+    return SRun{};
 }
 
 // Loud stereo noise, 16-bit.
@@ -223,7 +278,15 @@ TEST_F(ProductEditorScreen, TheDefaultSkinShowsFollowsTheHostAndMetersTheStream)
         EXPECT_EQ(before.At(x, y), background.At(x, y)) << "at " << x << ", " << y;
     }
 
-    // A parameter moved by the host: its knob (and its readout) changes, nothing far from it.
+    // The response curves: at the factory settings both chains are flat, so the two curves
+    // lie on one long line of the graph (wider than any text).
+    const SRun flat = FindRun(before, 200, &IsCurveColour);
+    ASSERT_GE(flat.row, 0) << "no response curve is drawn";
+    EXPECT_LT(flat.right - flat.left, before.width / 2);
+    const SArea graph{flat.left - 60, flat.row - 60, flat.right + 60, flat.row + 60};
+
+    // A parameter moved by the host: its knob (and its readout) changes, nothing far from it
+    // (the response graph is left out: its curves follow the block, below).
     const auto params = QueryAs<IMediaParams>(filter.Get(), OrvelExt::DXPlugin::kIID_IMediaParams);
     const auto paramInfo = QueryAs<IMediaParamInfo>(filter.Get(), OrvelExt::DXPlugin::kIID_IMediaParamInfo);
     ASSERT_TRUE(params && paramInfo);
@@ -235,7 +298,7 @@ TEST_F(ProductEditorScreen, TheDefaultSkinShowsFollowsTheHostAndMetersTheStream)
     ASSERT_HRESULT_SUCCEEDED(params->SetParam(kMidInputGain, info.mpdMaxValue));
     CEditorPage::Pump(500);
     const RgbImage moved = Capture(page, "editor-screen-2-moved.png");
-    const SDifference knob = Difference(before, moved);
+    const SDifference knob = Difference(before, moved, graph);
     EXPECT_GT(knob.pixels, 20) << "the picture did not follow the parameter";
     EXPECT_LT(long(knob.right - knob.left) * long(knob.bottom - knob.top),
               long(before.width) * before.height / 8)
@@ -275,6 +338,18 @@ TEST_F(ProductEditorScreen, TheDefaultSkinShowsFollowsTheHostAndMetersTheStream)
     ASSERT_HRESULT_SUCCEEDED(hr) << result.error;
     EXPECT_GT(meters.pixels, 0) << "nothing moved while audio streamed for " << (GetTickCount() - start)
                                 << " ms";
+    // The block hands its curves over while it streams: the input gain set above has raised
+    // the whole mid response, whose curve left the flat line upwards, still inside the graph;
+    // the side chain's stays.
+    CEditorPage::Pump(500);
+    const RgbImage streamed = Capture(page, "editor-screen-4-streamed.png");
+    const SRun raised = FindRun(streamed, 200, &IsMidCurveColour);
+    ASSERT_GE(raised.row, 0) << "the mid chain's response curve is no longer drawn";
+    EXPECT_LT(raised.row, flat.row - 3) << "the mid chain's response did not follow the parameter";
+    EXPECT_GT(raised.row, flat.row - 60);
+    const SRun side = FindRun(streamed, 200, &IsSideCurveColour);
+    EXPECT_GE(side.row, flat.row - 1);
+    EXPECT_LE(side.row, flat.row + 1);
     page.Close();
 }
 

@@ -1,0 +1,280 @@
+// The SKIN elements of the curve graph, the grid and the rulers.
+
+#include <cstdlib>
+
+#include "Orvel/Core/CharString.h"
+#include "Orvel/DataModel/GUIWidgets/CurveGraph_win32.h"
+#include "Orvel/DataModel/GUIWidgets/GraphPropertyWrappers_win32.h"
+#include "Orvel/DataModel/GUIWidgets/GridRulers_win32.h"
+#include "Orvel/DataModel/Objects/ParamValueToText.h"
+#include "Orvel/SkinEngine/SkinParser.h"
+#include "Orvel/SkinEngine/SkinUIElementsHandler.h"
+#include "Orvel/SkinEngine/SkinUITextAttributes.h"
+#include "Orvel/SkinEngine/SkinUIValueMapping_win32.h"
+#include "Orvel/SkinEngine/SkinUIValueWidgetAttributes.h"
+
+namespace Orvel::SkinEngine
+{
+
+using Containers::IConstNamedAttributes;
+using DataModel::Objects::CParamInfo;
+using namespace Orvel::DataModel::GUIWidgets;
+
+namespace
+{
+
+// The float nearest to the largest 32-bit integer.
+constexpr float kMaxPixels = 2147483648.0f;
+
+Graphics::CRGBColor ColorAttribute(const IConstNamedAttributes& attributes, const char* name,
+                                   uint32_t fallback)
+{
+    return Graphics::CRGBColor::FromColorRef(ParseColorAttribute(attributes, name, fallback));
+}
+
+// A decimal float at the start of the text; 'fallback' when absent or not a number.
+float ReadFloatAttribute(const IConstNamedAttributes& attributes, const char* name, float fallback)
+{
+    const char* text = attributes.GetAttribute(name);
+    if (!text)
+        return fallback;
+    char* end = nullptr;
+    const float value = std::strtof(text, &end);
+    return end == text ? fallback : value;
+}
+
+DataModel::Controls::TConstCurve* CurvePlaceholder(CSkinUIElementsHandler& handler)
+{
+    return handler.GetLookupModel().GetNotFoundCurve();
+}
+
+const DataModel::Objects::IConstParamInfo& InfoPlaceholder(CSkinUIElementsHandler& handler)
+{
+    return handler.GetLookupModel().GetNotFoundParam()->GetInfo();
+}
+
+Core::CCharString FullName(const char* id, const char* name)
+{
+    Core::CCharString text(id);
+    text.Append(".");
+    text.Append(name);
+    return text;
+}
+
+// "width" and "height" (-1 when not given) as the widget's size and
+// automatic-size flags.
+struct SGivenSize
+{
+    int32_t width;
+    int32_t height;
+    Core::C2DPoint Size() const { return Core::C2DPoint(width < 0 ? 0 : width, height < 0 ? 0 : height); }
+};
+
+SGivenSize ReadGivenSize(const IConstNamedAttributes& attributes)
+{
+    return SGivenSize{ReadIntegerAttribute(attributes, "width", -1),
+                      ReadIntegerAttribute(attributes, "height", -1)};
+}
+
+// The read-only extra-pixels values of a graph drawer with an id.
+template <class TGraphics, class TNew>
+bool PublishExtraPixels(CSkinUIElementsHandler& handler, const char* id, TGraphics& graphics, TNew make)
+{
+    if (!id || !*id)
+        return true;
+    const char* names[] = {"x_extra_pixels", "y_extra_pixels"};
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        const Core::CCharString name = FullName(id, names[axis]);
+        if (handler.GetExposureFlags(name.GetText()) == 0)
+            continue;
+        const float current = axis ? graphics.GetYExtraPixels() : graphics.GetXExtraPixels();
+        const CParamInfo info(DataModel::Objects::eParamInteger, 0.0f, kMaxPixels, current, name.GetText(),
+                              "", "");
+        if (!handler.PublishConstParam(id, names[axis], make(graphics, axis == 1, info)))
+            return false;
+    }
+    return true;
+}
+
+bool OpenCurveGraph(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
+{
+    handler.PushTextStyle(attributes);
+    auto* graph = new CGUICurveViewer(CurvePlaceholder(handler));
+    handler.BindCurve(graph->GetViewer(), attributes);
+    bool result = ParseCurveViewerAttributes(handler, graph->GetViewer(), attributes);
+    CCurveGraphics& graphics = graph->GetCurveGraphics();
+    graphics.SetColor(ColorAttribute(attributes, "color", uint32_t(handler.GetCurrentTextColor())));
+    graphics.SetPenStyle(ParsePenStyle(attributes.GetAttribute("pen_style")));
+    graphics.SetGraphStyle(IsBargraphStyle(attributes.GetAttribute("graph_style"))
+                               ? CCurveGraphics::BarGraphStyle
+                               : CCurveGraphics::CurveStyle);
+    graphics.SetAntiAlias(IsOnUnlessFalse(attributes, "anti_alias"));
+    graphics.SetSampleRate(ReadFloatAttribute(attributes, "sample_rate", 1.0f));
+    const SGivenSize given = ReadGivenSize(attributes);
+    graph->SetSize(Graphics::C2DSize(given.Size().x, given.Size().y));
+    const char* id = attributes.GetAttribute("id");
+    result = PublishExtraPixels(handler, id, graphics, &NewCurveGraphicsExtraPixelsWrapper) && result;
+    if (id && *id && handler.GetExposureFlags(FullName(id, "anti_alias").GetText()) != 0)
+    {
+        const Core::CCharString name = FullName(id, "anti_alias");
+        const CParamInfo info(DataModel::Objects::eParamSwitch, 0.0f, 1.0f,
+                              graphics.IsAntiAlias() ? 1.0f : 0.0f, name.GetText(), "", "",
+                              new DataModel::Objects::CEnumToText("Off;On", 0));
+        result = handler.PublishParam(id, "anti_alias", NewCurveGraphicsAntiAliasWrapper(graphics, info)) &&
+                 result;
+    }
+    return handler.AddWidget(graph, attributes, false, given.Size(), given.width == -1, given.height == -1,
+                             true) &&
+           result;
+}
+
+bool OpenGrid(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
+{
+    handler.PushTextStyle(attributes);
+    auto* grid = new CGUIGrid(InfoPlaceholder(handler));
+    CGridGraphics& graphics = grid->GetGridGraphics();
+    const bool hasX = attributes.GetAttribute("x_param_info_id") != nullptr;
+    const bool hasY = attributes.GetAttribute("y_param_info_id") != nullptr;
+    // The mapping results of a grid do not count.
+    if (hasX)
+    {
+        handler.BindParamInfo(grid->GetXConfig(), attributes, "x_");
+        ParseViewerConfigAttributes(handler, grid->GetXConfig(), attributes, "x_");
+    }
+    else
+        graphics.DisableXLines();
+    if (hasY)
+    {
+        handler.BindParamInfo(grid->GetYConfig(), attributes, "y_");
+        ParseViewerConfigAttributes(handler, grid->GetYConfig(), attributes, "y_");
+    }
+    else
+        graphics.DisableYLines();
+    if (!hasX && !hasY)
+    {
+        Core::CCharString text(handler.GetParser() ? handler.GetParser()->GetCurrentElementName() : "GRID");
+        text.Append(", not connected to any parameter information (x or y)");
+        handler.Log(Core::IMessageLog::eWarning, text.GetText());
+    }
+    const uint32_t textColor = uint32_t(handler.GetCurrentTextColor());
+    graphics.SetOriginColor(ColorAttribute(attributes, "origin_color", textColor));
+    graphics.SetOriginPenStyle(ParsePenStyle(attributes.GetAttribute("origin_pen_style")));
+    const uint32_t mainColor = ParseColorAttribute(attributes, "color", textColor);
+    graphics.SetColor(Graphics::CRGBColor::FromColorRef(mainColor));
+    graphics.SetPenStyle(ParsePenStyle(attributes.GetAttribute("pen_style")));
+    graphics.SetSubdivColor(ColorAttribute(attributes, "subdiv_color", mainColor));
+    graphics.SetSubdivPenStyle(ParsePenStyle(attributes.GetAttribute("subdiv_pen_style")));
+    graphics.SetXSubdivCount(ReadIntegerAttribute(attributes, "x_subdiv_count", 0));
+    graphics.SetYSubdivCount(ReadIntegerAttribute(attributes, "y_subdiv_count", 0));
+    const SGivenSize given = ReadGivenSize(attributes);
+    grid->SetSize(Graphics::C2DSize(given.Size().x, given.Size().y));
+    bool result = PublishExtraPixels(handler, attributes.GetAttribute("id"), graphics,
+                                     &NewGridGraphicsExtraPixelsWrapper);
+    return handler.AddWidget(grid, attributes, false, given.Size(), given.width == -1, given.height == -1,
+                             true) &&
+           result;
+}
+
+// The value text attributes, then the label colour; the result of the value
+// text attributes.
+bool ParseRulerText(CSkinUIElementsHandler& handler, CGUIRulerGraphics& graphics,
+                    const IConstNamedAttributes& attributes)
+{
+    const bool result =
+        handler.GetModelFactory().ParseValueFormat(graphics.GetLabelText().GetConverter(), attributes);
+    graphics.GetLabelText().Update();
+    graphics.SetColor(ColorAttribute(attributes, "color", uint32_t(handler.GetCurrentTextColor())));
+    return result;
+}
+
+void ApplyRulerFont(CSkinUIElementsHandler& handler, CGUIRulerGraphics& graphics)
+{
+    graphics.SetFont(handler.GetCurrentFont());
+    graphics.Invalidate();
+}
+
+bool OpenRuler(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
+{
+    handler.PushTextStyle(attributes);
+    auto* ruler = new CGUIRuler(InfoPlaceholder(handler));
+    handler.BindParamInfo(ruler->GetConfig(), attributes);
+    bool result = ParseViewerConfigAttributes(handler, ruler->GetConfig(), attributes);
+    CGUIRulerGraphics& graphics = ruler->GetRulerGraphics();
+    ParseRulerText(handler, graphics, attributes);
+    const bool vertical = IsAttributeExactly(attributes, "orientation", "vertical");
+    graphics.SetOrientation(vertical ? CGUIRulerGraphics::Vertical : CGUIRulerGraphics::Horizontal);
+    const int32_t margin = ReadIntegerAttribute(attributes, "margin", 0);
+    graphics.SetMargin(ReadIntegerAttribute(attributes, vertical ? "v_margin" : "h_margin", margin));
+    graphics.SetCentered(
+        IsAttributeExactly(attributes, vertical ? "text_v_align" : "text_h_align", "center"));
+    ApplyRulerFont(handler, graphics);
+    graphics.FitHeightToText();
+    const SGivenSize given = ReadGivenSize(attributes);
+    Graphics::C2DSize size = graphics.GetSize();
+    if (given.width != -1)
+        size.width = given.width;
+    if (given.height != -1)
+        size.height = given.height;
+    ruler->SetSize(size);
+    return handler.AddWidget(ruler, attributes, false, Core::C2DPoint(size.width, size.height),
+                             given.width == -1, false, true) &&
+           result;
+}
+
+template <class TRuler>
+bool OpenCurveRuler(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes, bool vertical)
+{
+    handler.PushTextStyle(attributes);
+    auto* ruler = new TRuler(CurvePlaceholder(handler));
+    handler.BindCurve(ruler->GetViewer(), attributes);
+    bool result = ParseCurveViewerAttributes(handler, ruler->GetViewer(), attributes);
+    CGUIRulerGraphics& graphics = ruler->GetRulerGraphics();
+    const bool textResult = ParseRulerText(handler, graphics, attributes);
+    // The value text attributes count for the x scale only.
+    if (!vertical)
+        result = textResult && result;
+    graphics.SetMargin(ReadIntegerAttribute(attributes, vertical ? "v_margin" : "h_margin", 0));
+    graphics.SetCentered(
+        IsAttributeExactly(attributes, vertical ? "text_v_align" : "text_h_align", "center"));
+    ApplyRulerFont(handler, graphics);
+    const SGivenSize given = ReadGivenSize(attributes);
+    ruler->SetSize(Graphics::C2DSize(given.Size().x, given.Size().y));
+    return handler.AddWidget(ruler, attributes, false, given.Size(), given.width == -1, given.height == -1,
+                             true) &&
+           result;
+}
+
+bool OpenCurveXScale(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
+{
+    return OpenCurveRuler<CGUIXCurveRuler>(handler, attributes, false);
+}
+
+bool OpenCurveYScale(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
+{
+    return OpenCurveRuler<CGUIYCurveRuler>(handler, attributes, true);
+}
+
+} // namespace
+
+void RegisterGraphWidgetElements(CSkinUIElementsHandler& handler, bool preParse)
+{
+    // The pre-parse pass only collects their ids (the handler's table).
+    if (preParse)
+        return;
+    const struct
+    {
+        const char* name;
+        bool (*open)(CSkinUIElementsHandler&, const IConstNamedAttributes&);
+    } elements[] = {
+        {"CURVE_GRAPH", &OpenCurveGraph},
+        {"GRID", &OpenGrid},
+        {"RULER", &OpenRuler},
+        {"CURVE_XSCALE", &OpenCurveXScale},
+        {"CURVE_YSCALE", &OpenCurveYScale},
+    };
+    for (const auto& element : elements)
+        handler.RegisterElement(element.name, element.open, &CSkinUIElementsHandler::CloseWidget);
+}
+
+} // namespace Orvel::SkinEngine
