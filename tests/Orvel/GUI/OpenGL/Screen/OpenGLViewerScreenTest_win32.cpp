@@ -6,6 +6,7 @@
 
 #include "Orvel/GUI/OpenGL/3DObject.h"
 #include "Orvel/GUI/OpenGL/GLRecorder.h"
+#include "Orvel/GUI/OpenGL/OpenGLPropertyWrappers_win32.h"
 #include "Orvel/GUI/OpenGL/OpenGLWidget_win32.h"
 
 #include "Support/GLTestWindow_win32.h"
@@ -134,6 +135,13 @@ TEST_F(OpenGLViewerScreen, TheTextsDescribeTheRealContext)
     EXPECT_GT(viewer->GetPixelFormatIndex(), 0);
     const int samples = viewer->GetSampleCount();
     EXPECT_TRUE(samples == 0 || samples == 2 || samples == 4) << samples;
+    // the skin's "renderer" row reads the same text
+    Orvel::DataModel::Objects::CStringInfo info;
+    std::unique_ptr<Orvel::DataModel::TIConstCaptureObjectWrapper<
+        const char*, Orvel::DataModel::Objects::IConstStringInfo>>
+        row(CreateViewerTextWrapper(viewer.get(), eViewerRenderer, info));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(renderer, row->GetValue());
 }
 
 TEST_F(OpenGLViewerScreen, DefaultAndCurrentViewpoint)
