@@ -221,6 +221,7 @@ void CSkinUIElementsHandler::RegisterPreParseTable()
     RegisterLayoutElements(*this, true);
     RegisterTextWidgetElements(*this, true);
     RegisterValueWidgetElements(*this, true);
+    Register3DViewElements(*this, true);
 }
 
 void CSkinUIElementsHandler::RegisterParseTable()
@@ -229,6 +230,7 @@ void CSkinUIElementsHandler::RegisterParseTable()
     RegisterLayoutElements(*this, false);
     RegisterTextWidgetElements(*this, false);
     RegisterValueWidgetElements(*this, false);
+    Register3DViewElements(*this, false);
     RegisterElement(
         "COLLECTION",
         [](CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
