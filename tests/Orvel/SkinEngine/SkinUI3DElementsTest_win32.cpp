@@ -302,6 +302,49 @@ TEST_F(Skin3DTest, ObjectAttributesAndBoundedCounts)
     EXPECT_EQ(size_t(3 * 5 * 4), frame[3].vertices.size());
 }
 
+TEST_F(Skin3DTest, PublishedValuesOfTheViewAndItsObjects)
+{
+    ASSERT_TRUE(Load(Write(Skin(R"(
+      <VIEW_3D id="v" x_ratio="0.5">
+        <XY_CURVES_3D id="c" x_curve_id="cx" y_curve_id="cy" positions_count="3"/>
+        <COLOR_SURFACE_3D id="surf" surface_id="s" x_positions_count="2" y_positions_count="2"
+                          draw_style="points"/>
+      </VIEW_3D>
+      <PARAM_TEXT param_id="v.x_ratio"/><PARAM_TEXT param_id="c.opacity"/><PARAM_TEXT param_id="c.visible"/>
+      <PARAM_TEXT param_id="c.positions_count"/><PARAM_TEXT param_id="surf.draw_style"/>
+      <TEXT string_id="v.vendor"/>)"))))
+        << Report();
+    ASSERT_EQ(1u, Viewers().size());
+    CGUI3DObjectViewer& viewer = *Viewers()[0];
+    for (const char* id : {"v.x_ratio", "c.opacity", "c.visible", "c.positions_count", "surf.draw_style"})
+        ASSERT_NE(nullptr, FindParam(*window, id)) << id;
+    // Without a context the view's texts are empty, and still published.
+    EXPECT_NE(nullptr, window->GetSkinModel().GetDynamicObjects().Get("v.vendor"));
+    EXPECT_EQ(nullptr, FindParam(*window, "v.y_ratio"));
+
+    EXPECT_FLOAT_EQ(0.5f, FindParam(*window, "v.x_ratio")->GetValue());
+    FindParam(*window, "v.x_ratio")->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(0.25f, viewer.GetRatioX());
+    EXPECT_FLOAT_EQ(3.0f, FindParam(*window, "c.positions_count")->GetValue());
+    EXPECT_FLOAT_EQ(0.0f, FindParam(*window, "surf.draw_style")->GetValue());
+    FindParam(*window, "c.positions_count")->SetValue(5.0f);
+    FindParam(*window, "c.opacity")->SetValue(0.3f);
+    FindParam(*window, "surf.draw_style")->SetValue(1.0f);
+    std::vector<CGLPrimitiveRecord> frame = Record(viewer);
+    ASSERT_EQ(3u, frame.size());
+    EXPECT_EQ(size_t(8), frame[0].vertices.size());
+    EXPECT_FLOAT_EQ(0.3f, frame[0].vertices[0].color[3]);
+    EXPECT_EQ(GL::kLine, frame[2].frontMode);
+    // The ratio scales the scene.
+    EXPECT_FLOAT_EQ(0.25f, frame[0].vertices[0].modelView[0]);
+
+    EXPECT_FLOAT_EQ(1.0f, FindParam(*window, "c.visible")->GetValue());
+    FindParam(*window, "c.visible")->SetValue(0.0f);
+    frame = Record(viewer);
+    ASSERT_EQ(1u, frame.size());
+    EXPECT_EQ(GL::kQuads, frame[0].mode);
+}
+
 TEST_F(Skin3DTest, ElementErrors)
 {
     struct SCase
