@@ -135,6 +135,8 @@ TEST_F(OpenGLViewerScreen, TheTextsDescribeTheRealContext)
     EXPECT_GT(viewer->GetPixelFormatIndex(), 0);
     const int samples = viewer->GetSampleCount();
     EXPECT_TRUE(samples == 0 || samples == 2 || samples == 4) << samples;
+    // a real display makes a context at the first try: nothing to report
+    EXPECT_TRUE(log.texts.empty()) << log.texts[0];
     // the skin's "renderer" row reads the same text
     Orvel::DataModel::Objects::CStringInfo info;
     std::unique_ptr<Orvel::DataModel::TIConstCaptureObjectWrapper<
@@ -440,6 +442,60 @@ TEST_F(OpenGLViewerScreen, TheContextDrawsTheObjectWhereItIs)
             lit += at(x, y) != 0 ? 1 : 0;
     const double side = 2.0 / (2.0 * 5.0 * std::tan(22.5 * kPi / 180.0)) * kHeight;
     EXPECT_NEAR(lit, side * side, side * 4 + 8);
+}
+
+// A viewer that keeps what each paint rendered, read before the swap (wine
+// renders a child window's GL apart from its GDI picture, so the window's
+// device context shows none of it).
+class CReadingViewer : public CGUI3DObjectViewer
+{
+public:
+    explicit CReadingViewer(I3DObject* root) : CGUI3DObjectViewer(root) {}
+    void Render() override
+    {
+        CGUI3DObjectViewer::Render();
+        glFinish();
+        pixels.assign(size_t(kWidth) * kHeight * 4, 0x7F);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        ++paints;
+    }
+    uint32_t At(int x, int y) const
+    {
+        const uint8_t* p = &pixels[(size_t(y) * kWidth + x) * 4];
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+    std::vector<uint8_t> pixels;
+    int paints = 0;
+};
+
+TEST_F(OpenGLViewerScreen, APaintRendersTheTreeIntoTheWindowsContext)
+{
+    auto* root = new C3DCompositeObject();
+    auto* object = new CSquare();
+    root->AddChild(object);
+    CReadingViewer painted(root);
+    painted.SetSize(Orvel::Graphics::C2DSize(kWidth, kHeight));
+    ASSERT_TRUE(painted.CreateInWindowHandle(host->handle));
+    ASSERT_TRUE(painted.HasContext());
+    painted.SetTranslationZ(-5.0f);
+    RedrawWindow(painted.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    ASSERT_GE(painted.paints, 1);
+    EXPECT_EQ(painted.At(kWidth / 2, kHeight / 2), 0xFFFFFFu);
+    EXPECT_EQ(painted.At(2, 2), 0u);
+    EXPECT_EQ(painted.At(kWidth - 3, kHeight - 3), 0u);
+    // moved right by 1.5: the square now starts right of the centre
+    const int before = painted.paints;
+    painted.SetTranslationX(1.5f);
+    RedrawWindow(painted.GetHandle(), nullptr, nullptr, RDW_UPDATENOW);
+    ASSERT_GT(painted.paints, before);
+    EXPECT_EQ(painted.At(kWidth / 2 - 5, kHeight / 2), 0u);
+    EXPECT_EQ(painted.At(kWidth / 2 + 40, kHeight / 2), 0xFFFFFFu);
+    // hidden: the view is cleared
+    object->SetVisible(false);
+    RedrawWindow(painted.GetHandle(), nullptr, nullptr, RDW_UPDATENOW);
+    EXPECT_EQ(painted.At(kWidth / 2 + 40, kHeight / 2), 0u);
 }
 
 } // namespace
