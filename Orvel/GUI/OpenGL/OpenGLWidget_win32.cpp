@@ -431,18 +431,26 @@ void COpenGLWidget::CMouseTarget::OnLeftButtonUp(const IMouseEvent&)
 
 void COpenGLWidget::CMouseTarget::OnRightButtonDown(const IMouseEvent&)
 {
-    m_widget.m_viewCapture.BeginCapture();
+    // during a left drag the reset belongs to the drag's capture
+    const bool own = !m_widget.m_viewCapture.IsCaptured();
+    if (own)
+        m_widget.m_viewCapture.BeginCapture();
     m_widget.ResetViewpoint();
-    m_widget.m_viewCapture.EndCapture();
+    if (own)
+        m_widget.m_viewCapture.EndCapture();
 }
 
 void COpenGLWidget::CMouseTarget::OnMouseWheel(const IMouseWheelEvent& event)
 {
-    m_widget.m_viewCapture.BeginCapture();
+    // during a left drag the zoom belongs to the drag's capture
+    const bool own = !m_widget.m_viewCapture.IsCaptured();
+    if (own)
+        m_widget.m_viewCapture.BeginCapture();
     const float z = Viewpoint::WheelTranslationZ(m_widget.m_translation[2], event.GetDelta(),
                                                  event.IsModifierDown(eModifierShift));
     m_widget.SetTranslationZ(z);
-    m_widget.m_viewCapture.EndCapture();
+    if (own)
+        m_widget.m_viewCapture.EndCapture();
 }
 
 void COpenGLWidget::CMouseTarget::OnMouseDrag(const IMouseEvent& event)

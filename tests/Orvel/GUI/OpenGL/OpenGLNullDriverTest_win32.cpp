@@ -111,6 +111,45 @@ TEST_F(OpenGLNullDriver, TheViewGoesOnWorkingWithoutAContext)
     EXPECT_FALSE(viewer.HasContext());
 }
 
+TEST_F(OpenGLNullDriver, AWheelTurnOrAResetDuringADragStaysInsideTheDragsCapture)
+{
+    CHostWindow host;
+    CMessages log;
+    CGUI3DObjectViewer viewer(nullptr);
+    viewer.SetMessageLog(&log);
+    viewer.SetSize(Orvel::Graphics::C2DSize(120, 80));
+    ASSERT_TRUE(viewer.CreateInWindowHandle(host.handle));
+    HWND window = viewer.GetHandle();
+    viewer.SetDefaultTranslationZ(-5.0f);
+    std::vector<int> order;
+    Orvel::Core::ICapture* capture = viewer.GetViewCapture();
+    GLTest::COrderProbe begin(&capture->GetCaptureBeginEvent(), 0, order);
+    GLTest::COrderProbe end(&capture->GetCaptureEndEvent(), 1, order);
+
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, Pack(30, 20));
+    SendMessageA(window, WM_MOUSEWHEEL, WPARAM(MK_LBUTTON | (uint32_t(120) << 16)), Pack(30, 20));
+    EXPECT_NEAR(viewer.GetTranslationZ(), -0.3f, 1e-6f);
+    EXPECT_TRUE(capture->IsCaptured());
+    SendMessageA(window, WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, Pack(30, 20));
+    EXPECT_EQ(viewer.GetTranslationZ(), -5.0f);
+    EXPECT_TRUE(capture->IsCaptured());
+    SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON, Pack(40, 25));
+    SendMessageA(window, WM_RBUTTONUP, MK_LBUTTON, Pack(40, 25));
+    EXPECT_TRUE(capture->IsCaptured());
+    SendMessageA(window, WM_LBUTTONUP, 0, Pack(40, 25));
+    EXPECT_FALSE(capture->IsCaptured());
+    // the whole gesture is one edit
+    EXPECT_EQ(order, (std::vector<int>{0, 1}));
+
+    // on their own, a wheel turn and a reset are one edit each
+    order.clear();
+    SendMessageA(window, WM_MOUSEWHEEL, WPARAM(uint32_t(120) << 16), Pack(30, 20));
+    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, Pack(30, 20));
+    SendMessageA(window, WM_RBUTTONUP, 0, Pack(30, 20));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_FALSE(capture->IsCaptured());
+}
+
 TEST_F(OpenGLNullDriver, CreationNeedsAParent)
 {
     CGUI3DObjectViewer viewer(nullptr);
