@@ -219,7 +219,10 @@ TEST_F(Skin3DTest, TheRecordedGeometryFollowsTheModel)
     // The model changes: the next frame follows it.
     SkinEngine::TParam* gain = FindParam(*window, "gain");
     ASSERT_NE(nullptr, gain);
+    ValidateRect(viewer.GetHandle(), nullptr);
     gain->SetValue(1.0f);
+    // The view asks for a new frame.
+    EXPECT_TRUE(GetUpdateRect(viewer.GetHandle(), nullptr, FALSE));
     frame = Record(viewer);
     ASSERT_EQ(3u, frame.size());
     ExpectVertices({{0, 1, 0}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {1, 0, 1}}, frame[0]);
