@@ -297,6 +297,13 @@ COpenGLWidget::~COpenGLWidget()
     Destroy();
 }
 
+void COpenGLWidget::HandleMessage(INativeEvent& event)
+{
+    if (event.GetMessage() == WM_CAPTURECHANGED && HWND(event.GetLParam()) != m_window)
+        m_mouseTarget.CancelDrag();
+    COpenGLWidgetBase::HandleMessage(event);
+}
+
 float COpenGLWidget::GetRotationX() const
 {
     return Viewpoint::RadiansToDegrees(m_rotation[0]);
@@ -425,6 +432,14 @@ void COpenGLWidget::CMouseTarget::OnLeftButtonDown(const IMouseEvent& event)
 
 void COpenGLWidget::CMouseTarget::OnLeftButtonUp(const IMouseEvent&)
 {
+    m_dragging = false;
+    m_widget.m_viewCapture.EndCapture();
+}
+
+void COpenGLWidget::CMouseTarget::CancelDrag()
+{
+    if (!m_dragging)
+        return;
     m_dragging = false;
     m_widget.m_viewCapture.EndCapture();
 }

@@ -92,6 +92,7 @@ public:
     void InitGLState() override;
     void Render() override;
     IMouseTarget& GetMouseTarget() override { return m_mouseTarget; }
+    void HandleMessage(INativeEvent& event) override;
 
     float GetTranslationX() const { return m_translation[0]; }
     float GetTranslationY() const { return m_translation[1]; }
@@ -145,6 +146,9 @@ private:
         void OnRightButtonDown(const IMouseEvent& event) override;
         void OnMouseWheel(const IMouseWheelEvent& event) override;
         void OnMouseDrag(const IMouseEvent& event) override;
+        // The mouse went to another window before the left button came up:
+        // the drag ends with its capture.
+        void CancelDrag();
 
     private:
         void Rotate(const Core::C2DPoint& point, int32_t width, int32_t height, const double* projection,

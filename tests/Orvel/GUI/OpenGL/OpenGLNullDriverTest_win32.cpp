@@ -150,6 +150,41 @@ TEST_F(OpenGLNullDriver, AWheelTurnOrAResetDuringADragStaysInsideTheDragsCapture
     EXPECT_FALSE(capture->IsCaptured());
 }
 
+TEST_F(OpenGLNullDriver, ADragWhoseMouseCaptureIsTakenEndsItsViewCapture)
+{
+    CHostWindow host;
+    CMessages log;
+    CGUI3DObjectViewer viewer(nullptr);
+    viewer.SetMessageLog(&log);
+    viewer.SetSize(Orvel::Graphics::C2DSize(120, 80));
+    ASSERT_TRUE(viewer.CreateInWindowHandle(host.handle));
+    HWND window = viewer.GetHandle();
+    std::vector<int> order;
+    Orvel::Core::ICapture* capture = viewer.GetViewCapture();
+    GLTest::COrderProbe begin(&capture->GetCaptureBeginEvent(), 0, order);
+    GLTest::COrderProbe end(&capture->GetCaptureEndEvent(), 1, order);
+
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, Pack(30, 20));
+    ASSERT_EQ(GetCapture(), window);
+    EXPECT_TRUE(capture->IsCaptured());
+    // another window takes the mouse; the button comes up elsewhere
+    SetCapture(host.handle);
+    EXPECT_FALSE(capture->IsCaptured());
+    EXPECT_EQ(order, (std::vector<int>{0, 1}));
+    ReleaseCapture();
+    // a later left button up in the view ends nothing more
+    SendMessageA(window, WM_LBUTTONUP, 0, Pack(40, 25));
+    EXPECT_EQ(order, (std::vector<int>{0, 1}));
+
+    // an ordinary drag still ends once, at its button up
+    order.clear();
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, Pack(30, 20));
+    SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, Pack(40, 25));
+    SendMessageA(window, WM_LBUTTONUP, 0, Pack(40, 25));
+    EXPECT_EQ(order, (std::vector<int>{0, 1}));
+    EXPECT_NE(GetCapture(), window);
+}
+
 TEST_F(OpenGLNullDriver, CreationNeedsAParent)
 {
     CGUI3DObjectViewer viewer(nullptr);
