@@ -375,8 +375,14 @@ void COpenGLWidget::ResetViewpoint()
         m_translation[axis] = m_defaultTranslation[axis];
     }
     Redraw();
+    // a listener may delete the view
+    const CLifeToken::CWatch watch(m_life);
     for (Core::CEventProvider& event : m_events)
+    {
+        if (!watch.IsAlive())
+            return;
         event.Notify();
+    }
 }
 
 void COpenGLWidget::InitGLState()
@@ -425,7 +431,10 @@ void COpenGLWidget::Render()
 
 void COpenGLWidget::CMouseTarget::OnLeftButtonDown(const IMouseEvent& event)
 {
+    const CLifeToken::CWatch watch(m_widget.m_life);
     m_widget.m_viewCapture.BeginCapture();
+    if (!watch.IsAlive())
+        return;
     m_last = event.GetPosition();
     m_dragging = true;
 }
@@ -447,24 +456,30 @@ void COpenGLWidget::CMouseTarget::CancelDrag()
 void COpenGLWidget::CMouseTarget::OnRightButtonDown(const IMouseEvent&)
 {
     // during a left drag the reset belongs to the drag's capture
+    const CLifeToken::CWatch watch(m_widget.m_life);
     const bool own = !m_widget.m_viewCapture.IsCaptured();
     if (own)
         m_widget.m_viewCapture.BeginCapture();
+    if (!watch.IsAlive())
+        return;
     m_widget.ResetViewpoint();
-    if (own)
+    if (watch.IsAlive() && own)
         m_widget.m_viewCapture.EndCapture();
 }
 
 void COpenGLWidget::CMouseTarget::OnMouseWheel(const IMouseWheelEvent& event)
 {
     // during a left drag the zoom belongs to the drag's capture
+    const CLifeToken::CWatch watch(m_widget.m_life);
     const bool own = !m_widget.m_viewCapture.IsCaptured();
     if (own)
         m_widget.m_viewCapture.BeginCapture();
+    if (!watch.IsAlive())
+        return;
     const float z = Viewpoint::WheelTranslationZ(m_widget.m_translation[2], event.GetDelta(),
                                                  event.IsModifierDown(eModifierShift));
     m_widget.SetTranslationZ(z);
-    if (own)
+    if (watch.IsAlive() && own)
         m_widget.m_viewCapture.EndCapture();
 }
 
@@ -493,11 +508,13 @@ void COpenGLWidget::CMouseTarget::OnMouseDrag(const IMouseEvent& event)
     m_widget.EndGL();
     const bool pan = event.IsModifierDown(eModifierControl) ||
                      (event.IsButtonDown(eButtonLeft) && event.IsButtonDown(eButtonRight));
+    const CLifeToken::CWatch watch(m_widget.m_life);
     if (pan)
         Pan(point, projection, viewport);
     else
         Rotate(point, size.width, size.height, projection, viewport);
-    m_last = point;
+    if (watch.IsAlive())
+        m_last = point;
 }
 
 void COpenGLWidget::CMouseTarget::Rotate(const Core::C2DPoint& point, int32_t width, int32_t height,
@@ -534,9 +551,9 @@ void COpenGLWidget::CMouseTarget::Rotate(const Core::C2DPoint& point, int32_t wi
     gl.PopMatrix();
     m_widget.EndGL();
     m_widget.Redraw();
-    m_widget.m_events[3].Notify();
-    m_widget.m_events[4].Notify();
-    m_widget.m_events[5].Notify();
+    const CLifeToken::CWatch watch(m_widget.m_life);
+    for (int axis = 3; axis < 6 && watch.IsAlive(); ++axis)
+        m_widget.m_events[axis].Notify();
 }
 
 void COpenGLWidget::CMouseTarget::Pan(const Core::C2DPoint& point, const double* projection,
@@ -557,8 +574,10 @@ void COpenGLWidget::CMouseTarget::Pan(const Core::C2DPoint& point, const double*
     Viewpoint::CVector a = {}, b = {};
     if (!intersect(m_last, a) || !intersect(point, b))
         return;
+    const CLifeToken::CWatch watch(m_widget.m_life);
     m_widget.SetTranslationX(m_widget.m_translation[0] + b.x - a.x);
-    m_widget.SetTranslationY(m_widget.m_translation[1] - (b.y - a.y));
+    if (watch.IsAlive())
+        m_widget.SetTranslationY(m_widget.m_translation[1] - (b.y - a.y));
 }
 
 // ---- CGUI3DObjectViewer ---------------------------------------------------------

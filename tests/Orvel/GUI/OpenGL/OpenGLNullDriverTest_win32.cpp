@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +184,88 @@ TEST_F(OpenGLNullDriver, ADragWhoseMouseCaptureIsTakenEndsItsViewCapture)
     SendMessageA(window, WM_LBUTTONUP, 0, Pack(40, 25));
     EXPECT_EQ(order, (std::vector<int>{0, 1}));
     EXPECT_NE(GetCapture(), window);
+}
+
+// A viewer whose storage is overwritten when it is deleted, so that any use
+// of it afterwards reads garbage; the storage itself stays until the test
+// ends.
+class CPoisonedViewer : public CGUI3DObjectViewer
+{
+public:
+    CPoisonedViewer() : CGUI3DObjectViewer(nullptr) {}
+    static void* operator new(size_t size) { return ::operator new(size); }
+    static void operator delete(void* memory, size_t size)
+    {
+        std::memset(memory, 0xDD, size);
+        Graveyard().push_back(memory);
+    }
+    static std::vector<void*>& Graveyard()
+    {
+        static std::vector<void*> graves;
+        return graves;
+    }
+    static void Bury()
+    {
+        for (void* memory : Graveyard())
+            ::operator delete(memory);
+        Graveyard().clear();
+    }
+};
+
+// Deletes the viewer when its event fires.
+class CDeleter
+{
+public:
+    explicit CDeleter(CPoisonedViewer*& viewer) : m_viewer(viewer), m_command(this, &CDeleter::OnEvent) {}
+    Orvel::Core::TCommand<CDeleter>& Command() { return m_command; }
+
+private:
+    void OnEvent()
+    {
+        delete m_viewer;
+        m_viewer = nullptr;
+    }
+    CPoisonedViewer*& m_viewer;
+    Orvel::Core::TCommand<CDeleter> m_command;
+};
+
+TEST_F(OpenGLNullDriver, AViewDeletedByAListenerDuringAGestureIsNotTouchedAgain)
+{
+    struct Case
+    {
+        const char* name;
+        int event; // 0..5: tx, ty, tz, rx, ry, rz
+        UINT message;
+        WPARAM flags;
+    };
+    const Case cases[] = {
+        {"wheel, tz listener", 2, WM_MOUSEWHEEL, WPARAM(uint32_t(120) << 16)},
+        {"reset, tx listener", 0, WM_RBUTTONDOWN, MK_RBUTTON},
+        {"reset, rz listener", 5, WM_RBUTTONDOWN, MK_RBUTTON},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CHostWindow host;
+        CMessages log;
+        CPoisonedViewer* viewer = new CPoisonedViewer();
+        viewer->SetMessageLog(&log);
+        viewer->SetSize(Orvel::Graphics::C2DSize(120, 80));
+        ASSERT_TRUE(viewer->CreateInWindowHandle(host.handle));
+        viewer->SetDefaultTranslationX(1.0f);
+        viewer->SetDefaultRotationZ(10.0f);
+        HWND window = viewer->GetHandle();
+        CDeleter deleter(viewer);
+        Orvel::Core::IEventProvider* events[] = {
+            viewer->GetTranslationXEvents(), viewer->GetTranslationYEvents(), viewer->GetTranslationZEvents(),
+            viewer->GetRotationXEvents(),    viewer->GetRotationYEvents(),    viewer->GetRotationZEvents()};
+        events[c.event]->AddListener(&deleter.Command());
+        SendMessageA(window, c.message, c.flags, Pack(30, 20));
+        EXPECT_EQ(viewer, nullptr);
+        EXPECT_FALSE(IsWindow(window));
+        delete viewer;
+    }
+    CPoisonedViewer::Bury();
 }
 
 TEST_F(OpenGLNullDriver, CreationNeedsAParent)
