@@ -1,16 +1,20 @@
 #pragma once
 
 // Helpers of the OpenGL view tests: a plain top-level host window, message
-// pumping, packed mouse positions, a message log and an event-order probe.
+// pumping, packed mouse positions, a message log, an event-order probe and
+// a viewer that poisons its storage when deleted.
 
 #include <windows.h>
 
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "Orvel/Core/Command.h"
 #include "Orvel/Core/IEventProvider.h"
 #include "Orvel/Core/MessageLog.h"
+#include "Orvel/GUI/OpenGL/OpenGLWidget_win32.h"
 
 namespace GLTest
 {
@@ -112,6 +116,52 @@ private:
     int m_number;
     std::vector<int>& m_order;
     Orvel::Core::TCommand<COrderProbe> m_command;
+};
+
+// A viewer whose storage is overwritten when it is destroyed, so that any
+// use of it afterwards reads garbage; the storage itself stays until Bury.
+class CPoisonedViewer : public Orvel::GUI::OpenGL::CGUI3DObjectViewer
+{
+public:
+    static CPoisonedViewer* Make() { return new (::operator new(sizeof(CPoisonedViewer))) CPoisonedViewer(); }
+    // Destroys the viewer (null: nothing) and poisons its storage.
+    static void Kill(CPoisonedViewer*& viewer)
+    {
+        if (!viewer)
+            return;
+        void* storage = viewer;
+        viewer->~CPoisonedViewer();
+        std::memset(storage, 0xDD, sizeof(CPoisonedViewer));
+        Graveyard().push_back(storage);
+        viewer = nullptr;
+    }
+    static void Bury()
+    {
+        for (void* storage : Graveyard())
+            ::operator delete(storage);
+        Graveyard().clear();
+    }
+
+private:
+    CPoisonedViewer() : Orvel::GUI::OpenGL::CGUI3DObjectViewer(nullptr) {}
+    static std::vector<void*>& Graveyard()
+    {
+        static std::vector<void*> graves;
+        return graves;
+    }
+};
+
+// Destroys the viewer when its event fires.
+class CDeleter
+{
+public:
+    explicit CDeleter(CPoisonedViewer*& viewer) : m_viewer(viewer), m_command(this, &CDeleter::OnEvent) {}
+    Orvel::Core::TCommand<CDeleter>& Command() { return m_command; }
+
+private:
+    void OnEvent() { CPoisonedViewer::Kill(m_viewer); }
+    CPoisonedViewer*& m_viewer;
+    Orvel::Core::TCommand<CDeleter> m_command;
 };
 
 } // namespace GLTest

@@ -18,8 +18,10 @@ namespace
 {
 
 using namespace Orvel::GUI::OpenGL;
+using GLTest::CDeleter;
 using GLTest::CHostWindow;
 using GLTest::CMessages;
+using GLTest::CPoisonedViewer;
 using GLTest::Pack;
 using GLTest::Pump;
 
@@ -186,49 +188,6 @@ TEST_F(OpenGLNullDriver, ADragWhoseMouseCaptureIsTakenEndsItsViewCapture)
     EXPECT_NE(GetCapture(), window);
 }
 
-// A viewer whose storage is overwritten when it is deleted, so that any use
-// of it afterwards reads garbage; the storage itself stays until the test
-// ends.
-class CPoisonedViewer : public CGUI3DObjectViewer
-{
-public:
-    CPoisonedViewer() : CGUI3DObjectViewer(nullptr) {}
-    static void* operator new(size_t size) { return ::operator new(size); }
-    static void operator delete(void* memory, size_t size)
-    {
-        std::memset(memory, 0xDD, size);
-        Graveyard().push_back(memory);
-    }
-    static std::vector<void*>& Graveyard()
-    {
-        static std::vector<void*> graves;
-        return graves;
-    }
-    static void Bury()
-    {
-        for (void* memory : Graveyard())
-            ::operator delete(memory);
-        Graveyard().clear();
-    }
-};
-
-// Deletes the viewer when its event fires.
-class CDeleter
-{
-public:
-    explicit CDeleter(CPoisonedViewer*& viewer) : m_viewer(viewer), m_command(this, &CDeleter::OnEvent) {}
-    Orvel::Core::TCommand<CDeleter>& Command() { return m_command; }
-
-private:
-    void OnEvent()
-    {
-        delete m_viewer;
-        m_viewer = nullptr;
-    }
-    CPoisonedViewer*& m_viewer;
-    Orvel::Core::TCommand<CDeleter> m_command;
-};
-
 TEST_F(OpenGLNullDriver, AViewDeletedByAListenerDuringAGestureIsNotTouchedAgain)
 {
     struct Case
@@ -248,7 +207,7 @@ TEST_F(OpenGLNullDriver, AViewDeletedByAListenerDuringAGestureIsNotTouchedAgain)
         SCOPED_TRACE(c.name);
         CHostWindow host;
         CMessages log;
-        CPoisonedViewer* viewer = new CPoisonedViewer();
+        CPoisonedViewer* viewer = CPoisonedViewer::Make();
         viewer->SetMessageLog(&log);
         viewer->SetSize(Orvel::Graphics::C2DSize(120, 80));
         ASSERT_TRUE(viewer->CreateInWindowHandle(host.handle));
@@ -263,7 +222,7 @@ TEST_F(OpenGLNullDriver, AViewDeletedByAListenerDuringAGestureIsNotTouchedAgain)
         SendMessageA(window, c.message, c.flags, Pack(30, 20));
         EXPECT_EQ(viewer, nullptr);
         EXPECT_FALSE(IsWindow(window));
-        delete viewer;
+        CPoisonedViewer::Kill(viewer);
     }
     CPoisonedViewer::Bury();
 }

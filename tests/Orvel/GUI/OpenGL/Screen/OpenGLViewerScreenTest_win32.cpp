@@ -25,9 +25,11 @@ namespace
 {
 
 using namespace Orvel::GUI::OpenGL;
+using GLTest::CDeleter;
 using GLTest::CHostWindow;
 using GLTest::CMessages;
 using GLTest::COrderProbe;
+using GLTest::CPoisonedViewer;
 using GLTest::Pack;
 using GLTest::Pump;
 using GLTest::SetModifiers;
@@ -321,6 +323,53 @@ TEST_F(OpenGLViewerScreen, ControlDragPansInThePlaneOfTheView)
     const double expectedX = (20.0 * 2.0 / kWidth) * 5.0 * std::tan(22.5 * kPi / 180.0) * aspect;
     EXPECT_NEAR(viewer->GetTranslationX(), expectedX, 1e-4);
     EXPECT_EQ(viewer->GetRotationY(), 0.0f);
+}
+
+TEST_F(OpenGLViewerScreen, AViewDeletedByAListenerDuringADragIsNotTouchedAgain)
+{
+    struct Case
+    {
+        const char* name;
+        int event; // 0..5: tx, ty, tz, rx, ry, rz; 6: the capture's begin
+        WPARAM keys;
+        int dx;
+    };
+    const Case cases[] = {
+        {"turn, rx listener", 3, 0, 30},
+        {"turn, ry listener", 4, 0, 30},
+        {"pan, tx listener", 0, MK_CONTROL, 20},
+        {"press, capture listener", 6, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CPoisonedViewer* doomed = CPoisonedViewer::Make();
+        doomed->SetSize(Orvel::Graphics::C2DSize(kWidth, kHeight));
+        ASSERT_TRUE(doomed->CreateInWindowHandle(host->handle));
+        ASSERT_TRUE(doomed->HasContext());
+        doomed->SetTranslationZ(-5.0f);
+        HWND handle = doomed->GetHandle();
+        CDeleter deleter(doomed);
+        Orvel::Core::IEventProvider* events[] = {doomed->GetTranslationXEvents(),
+                                                 doomed->GetTranslationYEvents(),
+                                                 doomed->GetTranslationZEvents(),
+                                                 doomed->GetRotationXEvents(),
+                                                 doomed->GetRotationYEvents(),
+                                                 doomed->GetRotationZEvents(),
+                                                 &doomed->GetViewCapture()->GetCaptureBeginEvent()};
+        events[c.event]->AddListener(&deleter.Command());
+        SetModifiers(false, (c.keys & MK_CONTROL) != 0);
+        SendMessageA(handle, WM_LBUTTONDOWN, MK_LBUTTON | c.keys, Pack(kWidth / 2, kHeight / 2));
+        if (doomed)
+            SendMessageA(handle, WM_MOUSEMOVE, MK_LBUTTON | c.keys, Pack(kWidth / 2 + c.dx, kHeight / 2));
+        SetModifiers(false, false);
+        EXPECT_EQ(doomed, nullptr);
+        EXPECT_FALSE(IsWindow(handle));
+        CPoisonedViewer::Kill(doomed);
+        // the thread has no context left current
+        EXPECT_EQ(wglGetCurrentContext(), nullptr);
+    }
+    CPoisonedViewer::Bury();
 }
 
 TEST_F(OpenGLViewerScreen, ANarrowViewIgnoresDrags)
