@@ -372,6 +372,24 @@ TEST_F(OpenGLViewerScreen, AViewDeletedByAListenerDuringADragIsNotTouchedAgain)
     CPoisonedViewer::Bury();
 }
 
+TEST_F(OpenGLViewerScreen, AWindowDestroyedWhileItsContextIsCurrentLeavesNoneCurrent)
+{
+    ASSERT_TRUE(viewer->BeginGL());
+    ASSERT_NE(wglGetCurrentContext(), nullptr);
+    viewer->Destroy();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(viewer->HasContext());
+    EXPECT_EQ(wglGetCurrentContext(), nullptr);
+    EXPECT_FALSE(viewer->BeginGL());
+    viewer->EndGL();
+    // the view can be made again, with a context of its own
+    ASSERT_TRUE(viewer->CreateInWindowHandle(host->handle));
+    EXPECT_TRUE(viewer->HasContext());
+    ASSERT_TRUE(viewer->BeginGL());
+    viewer->EndGL();
+    EXPECT_EQ(wglGetCurrentContext(), nullptr);
+}
+
 TEST_F(OpenGLViewerScreen, ANarrowViewIgnoresDrags)
 {
     CGUI3DObjectViewer narrow(nullptr);
