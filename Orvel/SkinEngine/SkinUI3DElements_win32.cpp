@@ -3,14 +3,18 @@
 // "XY_CURVES_3D" and "COLOR_SURFACE_3D".
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "Orvel/Core/EventProvider.h"
+#include "Orvel/CoreUtilities/DestroyAdapter.h"
 #include "Orvel/DataModel/CreateCaptureValueWrapper.h"
 #include "Orvel/DataModel/GUIWidgets/3DObjects.h"
 #include "Orvel/DataModel/Objects/ParamValueToText.h"
 #include "Orvel/DataModel/Objects/StringInfo.h"
 #include "Orvel/GUI/OpenGL/3DObject.h"
 #include "Orvel/GUI/OpenGL/OpenGLWidget_win32.h"
+#include "Orvel/SkinEngine/ISkinUI.h"
 #include "Orvel/SkinEngine/SkinStrings.h"
 #include "Orvel/SkinEngine/SkinUIElementsHandler.h"
 #include "Orvel/SkinEngine/SkinUITextAttributes.h"
@@ -287,12 +291,130 @@ I3DObject* Take3DContainer(CSkinUIElementsHandler& handler)
     return container;
 }
 
+// The place of a collection item's 3D object in a container that outlives
+// the item: draws the object while the item is in the skin. When the item
+// leaves, Release takes the object out, to be destroyed with the item (after
+// its published values), and the slot draws nothing any more.
+class C3DItemSlot : public virtual I3DObject
+{
+public:
+    // The slot's link for the item's disconnection: null once the slot is
+    // gone.
+    struct SLink
+    {
+        C3DItemSlot* slot;
+    };
+
+    explicit C3DItemSlot(I3DObject* object)
+        : m_object(object), m_link(std::make_shared<SLink>(SLink{this})),
+          m_listener(this, &C3DItemSlot::OnObjectChanged)
+    {
+        if (Core::IEventProvider* events = m_object->GetChangedEvents())
+            events->AddListener(&m_listener);
+    }
+    ~C3DItemSlot() override
+    {
+        m_link->slot = nullptr;
+        delete Detach();
+    }
+
+    const std::shared_ptr<SLink>& GetLink() const { return m_link; }
+
+    // Hands the object to the owner and notifies the change.
+    void Release(ISkinUI& owner)
+    {
+        if (I3DObject* object = Detach())
+        {
+            CoreUtilities::AddOwnedObject(owner, object);
+            m_changedEvent.Notify();
+        }
+    }
+
+    void SetVisible(bool visible) override
+    {
+        if (m_object)
+            m_object->SetVisible(visible);
+    }
+    bool IsVisible() override { return m_object && m_object->IsVisible(); }
+    void SetOpacity(float opacity) override
+    {
+        if (m_object)
+            m_object->SetOpacity(opacity);
+    }
+    float GetOpacity() override { return m_object ? m_object->GetOpacity() : 1.0f; }
+    void SetPosition(const float position[3]) override
+    {
+        if (m_object)
+            m_object->SetPosition(position);
+    }
+    void Draw() override
+    {
+        if (m_object)
+            m_object->Draw();
+    }
+    void AddChild(I3DObject* child) override
+    {
+        if (m_object)
+            m_object->AddChild(child);
+        else
+            delete child;
+    }
+    Core::IEventProvider* GetChangedEvents() override { return &m_changedEvent; }
+
+private:
+    I3DObject* Detach()
+    {
+        I3DObject* object = m_object;
+        m_object = nullptr;
+        if (object)
+        {
+            if (Core::IEventProvider* events = object->GetChangedEvents())
+                events->RemoveListener(&m_listener);
+        }
+        return object;
+    }
+    void OnObjectChanged() { m_changedEvent.Notify(); }
+
+    I3DObject* m_object;
+    std::shared_ptr<SLink> m_link;
+    Core::TCommand<C3DItemSlot> m_listener;
+    Core::CEventProvider m_changedEvent;
+};
+
+// Releases an item's 3D object from its slot when the item leaves the skin.
+class CRelease3DObjectCommand : public virtual Core::ICommand
+{
+public:
+    CRelease3DObjectCommand(std::shared_ptr<C3DItemSlot::SLink> link, ISkinUI& owner)
+        : m_link(std::move(link)), m_owner(&owner)
+    {
+    }
+    void Execute() override
+    {
+        if (m_link->slot)
+            m_link->slot->Release(*m_owner);
+    }
+
+private:
+    std::shared_ptr<C3DItemSlot::SLink> m_link;
+    ISkinUI* m_owner;
+};
+
 // Adds the object to its container, makes it the container of the elements
-// inside it and reads the common attributes.
+// inside it and reads the common attributes. An object of a collection item
+// goes into a slot that the item empties when it leaves the skin.
 bool Attach3DObject(CSkinUIElementsHandler& handler, I3DObject* container, GUI::OpenGL::C3DObjectBase* object,
                     const IConstNamedAttributes& attributes)
 {
-    container->AddChild(object);
+    ISkinUI* item = handler.GetParentSkinUI() ? handler.GetSkinUI() : nullptr;
+    if (item)
+    {
+        auto* slot = new C3DItemSlot(object);
+        item->AddDisconnectCommand(new CRelease3DObjectCommand(slot->GetLink(), *item));
+        container->AddChild(slot);
+    }
+    else
+        container->AddChild(object);
     handler.Push3DObject(object);
     return Parse3DObjectAttributes(handler, *object, attributes);
 }

@@ -348,6 +348,38 @@ TEST_F(Skin3DTest, PublishedValuesOfTheViewAndItsObjects)
     EXPECT_EQ(GL::kQuads, frame[0].mode);
 }
 
+TEST_F(Skin3DTest, ObjectsOfCollectionItemsComeAndGoWithTheirItems)
+{
+    ASSERT_TRUE(Load(Write(Skin(R"(
+      <VIEW_3D>
+        <COLLECTION id="k" count="1" max_count="4">
+          <FORMULA_CURVE id="$item_id$.cx" formula="x" x_max="1" y_max="1"/>
+          <XY_CURVES_3D x_curve_id="$item_id$.cx" y_curve_id="cy" positions_count="2"/>
+        </COLLECTION>
+      </VIEW_3D>
+      <PARAM_TEXT param_id="k.count"/>)"))))
+        << Report();
+    ASSERT_EQ(1u, Viewers().size());
+    CGUI3DObjectViewer& viewer = *Viewers()[0];
+    // Each curve object draws its lines and its ribbon.
+    EXPECT_EQ(2u, Record(viewer).size());
+    SkinEngine::TParam* count = FindParam(*window, "k.count");
+    ASSERT_NE(nullptr, count);
+    count->SetValue(3.0f);
+    Pump(10);
+    EXPECT_EQ(6u, Record(viewer).size());
+    // The item's curve goes with it, and so does the object drawing it.
+    count->SetValue(0.0f);
+    Pump(120);
+    EXPECT_EQ(0u, Record(viewer).size());
+    count->SetValue(1.0f);
+    Pump(10);
+    const std::vector<CGLPrimitiveRecord> frame = Record(viewer);
+    ASSERT_EQ(2u, frame.size());
+    // The new item's curve y = x over the abscissa, the Y curve 1 - x.
+    ExpectVertices({{0, 1, 0}, {1, 0, 1}}, frame[0]);
+}
+
 TEST_F(Skin3DTest, ElementErrors)
 {
     struct SCase
