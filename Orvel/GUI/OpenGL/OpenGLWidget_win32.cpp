@@ -306,32 +306,35 @@ void COpenGLWidget::HandleMessage(INativeEvent& event)
 
 float COpenGLWidget::GetRotationX() const
 {
-    return Viewpoint::RadiansToDegrees(m_rotation[0]);
+    return RotationDegrees(0);
 }
 
 float COpenGLWidget::GetRotationY() const
 {
-    return Viewpoint::RadiansToDegrees(m_rotation[1]);
+    return RotationDegrees(1);
 }
 
 float COpenGLWidget::GetRotationZ() const
 {
-    return Viewpoint::RadiansToDegrees(m_rotation[2]);
+    return RotationDegrees(2);
 }
 
 void COpenGLWidget::SetDefaultRotationX(float degrees)
 {
     m_defaultRotation[0] = Viewpoint::DegreesToRadians(degrees);
+    m_defaultDegrees[0] = degrees;
 }
 
 void COpenGLWidget::SetDefaultRotationY(float degrees)
 {
     m_defaultRotation[1] = Viewpoint::DegreesToRadians(degrees);
+    m_defaultDegrees[1] = degrees;
 }
 
 void COpenGLWidget::SetDefaultRotationZ(float degrees)
 {
     m_defaultRotation[2] = Viewpoint::DegreesToRadians(degrees);
+    m_defaultDegrees[2] = degrees;
 }
 
 void COpenGLWidget::SetTranslation(int axis, float value)
@@ -343,9 +346,21 @@ void COpenGLWidget::SetTranslation(int axis, float value)
     m_events[axis].Notify();
 }
 
+float COpenGLWidget::RotationDegrees(int axis) const
+{
+    // The degrees given are read back as given while the angle they set holds
+    // (degrees to radians and back is not exact in float: a saved viewpoint
+    // would come back a step off).
+    if (m_rotation[axis] == m_givenRadians[axis])
+        return m_givenDegrees[axis];
+    return Viewpoint::RadiansToDegrees(m_rotation[axis]);
+}
+
 void COpenGLWidget::SetRotation(int axis, float degrees)
 {
     const float radians = Viewpoint::DegreesToRadians(degrees);
+    m_givenDegrees[axis] = degrees;
+    m_givenRadians[axis] = radians;
     if (radians == m_rotation[axis])
         return;
     m_rotation[axis] = radians;
@@ -372,6 +387,8 @@ void COpenGLWidget::ResetViewpoint()
     for (int axis = 0; axis < 3; ++axis)
     {
         m_rotation[axis] = m_defaultRotation[axis];
+        m_givenRadians[axis] = m_defaultRotation[axis];
+        m_givenDegrees[axis] = m_defaultDegrees[axis];
         m_translation[axis] = m_defaultTranslation[axis];
     }
     Redraw();

@@ -162,6 +162,7 @@ private:
 
     void SetTranslation(int axis, float value);
     void SetRotation(int axis, float degrees);
+    float RotationDegrees(int axis) const;
     void SetRatio(int axis, float value);
     void Redraw();
 
@@ -170,6 +171,10 @@ private:
     float m_ratio[3] = {1.0f, 1.0f, 1.0f};
     float m_rotation[3] = {0.0f, 0.0f, 0.0f};
     float m_defaultRotation[3] = {0.0f, 0.0f, 0.0f};
+    float m_defaultDegrees[3] = {0.0f, 0.0f, 0.0f};
+    // The degrees last given for each axis and the angle they set.
+    float m_givenDegrees[3] = {0.0f, 0.0f, 0.0f};
+    float m_givenRadians[3] = {0.0f, 0.0f, 0.0f};
     CMouseTarget m_mouseTarget;
     // tx, ty, tz, rx, ry, rz
     Core::CEventProvider m_events[6];

@@ -3,6 +3,7 @@
 // window keeps and reports its viewpoint as one with a window does.
 
 #include "Orvel/GUI/OpenGL/OpenGLPropertyWrappers_win32.h"
+#include "Orvel/GUI/OpenGL/ViewpointMath.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,35 @@ TEST(OpenGLPropertyWrappers, RowsReadAndWriteTheView)
     EXPECT_EQ(view.GetTranslationX(), -2.5f);
     EXPECT_EQ(view.GetTranslationZ(), -2.5f);
     EXPECT_EQ(CreateViewPropertyWrapper(nullptr, eViewXRatio, info), nullptr);
+}
+
+// A rotation written through its row (as a saved viewpoint is restored)
+// reads back exactly; degrees to radians and back alone is a float step off
+// for many of them. A reset reads the default degrees back as given.
+TEST(OpenGLPropertyWrappers, RotationsReadBackAsWritten)
+{
+    CGUI3DObjectViewer view(nullptr);
+    CParamInfo info;
+    CFloatRow rx(CreateViewPropertyWrapper(&view, eViewRotationX, info));
+    CFloatRow rz(CreateViewPropertyWrapper(&view, eViewRotationZ, info));
+    int inexact = 0;
+    for (const float degrees : {3.25f, 1.97999895f, -179.3f, 45.123457f, 0.1f, 359.99f, -0.0f, 90.0f})
+    {
+        SCOPED_TRACE(degrees);
+        rx->SetValue(degrees);
+        rz->SetValue(-degrees);
+        EXPECT_EQ(rx->GetValue(), degrees);
+        EXPECT_EQ(rz->GetValue(), -degrees);
+        EXPECT_EQ(view.GetRotationX(), degrees);
+        inexact += Viewpoint::RadiansToDegrees(Viewpoint::DegreesToRadians(degrees)) != degrees;
+    }
+    // the table holds values whose plain round trip is not exact
+    EXPECT_GT(inexact, 0);
+    view.SetDefaultRotationY(12.34f);
+    view.SetRotationY(50.0f);
+    view.ResetViewpoint();
+    EXPECT_EQ(view.GetRotationY(), 12.34f);
+    EXPECT_EQ(view.GetRotationX(), 0.0f);
 }
 
 TEST(OpenGLPropertyWrappers, TransformRowsFollowTheViewAndItsCapture)
