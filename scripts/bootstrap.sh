@@ -10,6 +10,7 @@ packages=(
   cmake ninja-build g++ gcc make pkg-config git ca-certificates
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine64 xvfb xauth
+  libgl1-mesa-dri libglx-mesa0
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxerces-c-dev libtinyxml-dev libantlr3c-dev antlr3
   dpkg-dev clang-format libxml2-utils

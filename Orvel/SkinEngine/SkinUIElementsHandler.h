@@ -386,5 +386,6 @@ void RegisterTextWidgetElements(CSkinUIElementsHandler& handler, bool preParse);
 void RegisterValueWidgetElements(CSkinUIElementsHandler& handler, bool preParse);
 void RegisterGraphWidgetElements(CSkinUIElementsHandler& handler, bool preParse);
 void RegisterSurfaceGraphElements(CSkinUIElementsHandler& handler, bool preParse);
+void Register3DViewElements(CSkinUIElementsHandler& handler, bool preParse);
 
 } // namespace Orvel::SkinEngine

@@ -224,6 +224,7 @@ void CSkinUIElementsHandler::RegisterPreParseTable()
     RegisterValueWidgetElements(*this, true);
     RegisterGraphWidgetElements(*this, true);
     RegisterSurfaceGraphElements(*this, true);
+    Register3DViewElements(*this, true);
 }
 
 void CSkinUIElementsHandler::RegisterParseTable()
@@ -234,6 +235,7 @@ void CSkinUIElementsHandler::RegisterParseTable()
     RegisterValueWidgetElements(*this, false);
     RegisterGraphWidgetElements(*this, false);
     RegisterSurfaceGraphElements(*this, false);
+    Register3DViewElements(*this, false);
     RegisterElement(
         "COLLECTION",
         [](CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
