@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Orvel/Core/Command.h"
+#include "Orvel/DataModel/Controls/ParamViewer.h"
+#include "Orvel/DataModel/GUIWidgets/ParamFineEditOpener_win32.h"
+#include "Orvel/DataModel/GUIWidgets/ScratchPadControls.h"
+#include "Orvel/GUI/LightWidget.h"
+#include "Orvel/Graphics/2DEmptyGraphics.h"
+
+namespace Orvel::DataModel::GUIWidgets
+{
+
+// An invisible rectangle that changes up to three parameters by relative
+// gestures: a left drag moves x and y, the wheel and "+" / "-" move z, the
+// arrows and page keys move x and y, a right press, Alt+click and "D" reset
+// all three, a double click and "E" open the fine-edit dialog of z.
+// Disabling, hiding or destroying the pad ends a gesture that is still open.
+class CParamScratchPad : public GUI::CLightWidget
+{
+public:
+    // The parameters (not owned) may be null and bound later through the
+    // binders.
+    CParamScratchPad(Controls::TParam* x, Controls::TParam* y, Controls::TParam* z);
+    ~CParamScratchPad() override;
+
+    // The whole-number ranges of the three axes: x and y are the drag's and
+    // the keys' ranges, z the wheel's and the keys'. Getters round the
+    // mouse control's range.
+    void SetXPixelRange(int range);
+    int GetXPixelRange();
+    void SetYPixelRange(int range);
+    int GetYPixelRange();
+    void SetZPixelRange(int range);
+    int GetZPixelRange();
+    // A double click and "E" open nothing from now on.
+    void DisableFineEdit();
+
+    Controls::CParamControl& GetXControl() { return xControl; }
+    Controls::CParamControl& GetYControl() { return yControl; }
+    Controls::CParamControl& GetZControl() { return zControl; }
+    CScratchPadMouseControl& GetMouseControl() { return mouseControl; }
+    CScratchPadKeyboardControl& GetKeyboardControl() { return keyboardControl; }
+    // The dialogs opened by a double click and by "E".
+    CParamFineEditOpener& GetMouseFineEditOpener() { return mouseFineEdit; }
+    CParamFineEditOpener& GetKeyboardFineEditOpener() { return keyboardFineEdit; }
+
+    Graphics::I2DGraphics& GetGraphics() override { return graphics; }
+    GUI::IMouseTarget& GetMouseHandler() override { return mouseControl; }
+    GUI::IKeyboardTarget& GetKeyboardHandler() override { return keyboardControl; }
+
+private:
+    void OnAvailabilityChanged();
+
+    Controls::CParamControl xControl;
+    Controls::CParamControl yControl;
+    Controls::CParamControl zControl;
+    Graphics::C2DEmptyGraphics graphics;
+    // go before the binders their dialogs edit
+    CParamFineEditOpener mouseFineEdit;
+    CParamFineEditOpener keyboardFineEdit;
+    CScratchPadMouseControl mouseControl;
+    CScratchPadKeyboardControl keyboardControl;
+    Core::TCommand<CParamScratchPad> availabilityCommand;
+};
+
+} // namespace Orvel::DataModel::GUIWidgets
