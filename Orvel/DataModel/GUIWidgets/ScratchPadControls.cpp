@@ -200,7 +200,6 @@ void CScratchPadMouseControl::OnRightButtonUp(const GUI::IMouseEvent& event)
 
 void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
 {
-    captures.Begin(eZ, kSingleGesture);
     z.SetFineMode(event.IsModifierDown(GUI::eModifierShift));
     const float f = FineFactor(z.IsFineMode(), z.GetFineRatio());
     // Whole notches (the event truncates toward zero).
@@ -216,9 +215,15 @@ void CScratchPadMouseControl::OnMouseWheel(const GUI::IMouseWheelEvent& event)
     }
     else if (wheelRange != 0.0f)
         step = d / wheelRange * f;
-    z.SetParamPosition(z.GetParamPosition() + step);
+    // No step, no gesture: a write of the same position would still move a
+    // single-position binder to its first value.
+    if (step != 0.0f)
+    {
+        captures.Begin(eZ, kSingleGesture);
+        z.SetParamPosition(z.GetParamPosition() + step);
+        captures.End(eZ, kSingleGesture);
+    }
     z.SetFineMode(false);
-    captures.End(eZ, kSingleGesture);
     GUI::CMouseTarget::OnMouseWheel(event);
 }
 
@@ -256,16 +261,22 @@ float CScratchPadKeyboardControl::StepSize(ScratchPad::EAxis axis)
 void CScratchPadKeyboardControl::StepBy(ScratchPad::EAxis axis, float steps)
 {
     Controls::IParamControl& control = *controls[axis];
+    const float move = StepSize(axis) * steps;
+    if (move == 0.0f)
+        return;
     captures.Begin(axis, kKeyGesture);
-    control.SetParamPosition(control.GetParamPosition() + StepSize(axis) * steps);
+    control.SetParamPosition(control.GetParamPosition() + move);
 }
 
 void CScratchPadKeyboardControl::StepByCharacter(ScratchPad::EAxis axis, float steps)
 {
     // A character has no key up of its own that could end its capture.
     Controls::IParamControl& control = *controls[axis];
+    const float move = StepSize(axis) * steps;
+    if (move == 0.0f)
+        return;
     captures.Begin(axis, kSingleGesture);
-    control.SetParamPosition(control.GetParamPosition() + StepSize(axis) * steps);
+    control.SetParamPosition(control.GetParamPosition() + move);
     captures.End(axis, kSingleGesture);
 }
 

@@ -153,7 +153,8 @@ public:
 
 private:
     float StepSize(ScratchPad::EAxis axis);
-    // Moves a binder by 'steps' steps inside the held key's capture.
+    // Moves a binder by 'steps' steps inside the held key's capture; no step
+    // (a single position, a range of 0) is no gesture at all.
     void StepBy(ScratchPad::EAxis axis, float steps);
     // The change of a character: a capture of its own on each binder it moves.
     void StepByCharacter(ScratchPad::EAxis axis, float steps);
