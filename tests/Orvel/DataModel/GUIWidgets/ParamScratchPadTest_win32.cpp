@@ -315,7 +315,10 @@ TEST_F(ScratchPadTest, ADoubleClickAndEOpenTheFineEditDialogOfZUnlessSwitchedOff
     pad->GetMouseFineEditOpener().Close();
 
     pad->DisableFineEdit();
-    host.Move(kCX, kCY);
+    // the dialogs took the focus
+    ::SetForegroundWindow(host.top);
+    ::SetFocus(host.window);
+    pad->SetFocus(true);
     host.Char('E');
     host.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, At(kCX, kCY));
     host.LeftUp(kCX, kCY);
