@@ -384,5 +384,6 @@ void RegisterImageAndFontElements(CSkinUIElementsHandler& handler, bool preParse
 void RegisterLayoutElements(CSkinUIElementsHandler& handler, bool preParse);
 void RegisterTextWidgetElements(CSkinUIElementsHandler& handler, bool preParse);
 void RegisterValueWidgetElements(CSkinUIElementsHandler& handler, bool preParse);
+void RegisterMenuAndScratchPadElements(CSkinUIElementsHandler& handler, bool preParse);
 
 } // namespace Orvel::SkinEngine

@@ -221,6 +221,7 @@ void CSkinUIElementsHandler::RegisterPreParseTable()
     RegisterLayoutElements(*this, true);
     RegisterTextWidgetElements(*this, true);
     RegisterValueWidgetElements(*this, true);
+    RegisterMenuAndScratchPadElements(*this, true);
 }
 
 void CSkinUIElementsHandler::RegisterParseTable()
@@ -230,6 +231,7 @@ void CSkinUIElementsHandler::RegisterParseTable()
     RegisterTextWidgetElements(*this, false);
     RegisterValueWidgetElements(*this, false);
     RegisterElement(
+    RegisterMenuAndScratchPadElements(*this, false);
         "COLLECTION",
         [](CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
         { return handler.OpenCollection(attributes); },
