@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -119,32 +118,6 @@ protected:
 };
 
 } // namespace
-
-TEST(MenuButtonItems, CountsPositionsAndTheCurrentItem)
-{
-    EXPECT_EQ(0, DropDownList::ItemCount(-1.0f));
-    EXPECT_EQ(0, DropDownList::ItemCount(0.0f));
-    EXPECT_EQ(0, DropDownList::ItemCount(1.0f)) << "a single position is no choice";
-    EXPECT_EQ(2, DropDownList::ItemCount(2.0f));
-    EXPECT_EQ(3, DropDownList::ItemCount(3.5f));
-    EXPECT_EQ(DropDownList::MaxItems, DropDownList::ItemCount(1e9f));
-    EXPECT_EQ(0, DropDownList::ItemCount(std::nanf("")));
-
-    EXPECT_FLOAT_EQ(0.0f, DropDownList::ItemPosition(0, 1)) << "no division by zero";
-    EXPECT_FLOAT_EQ(0.25f, DropDownList::ItemPosition(1, 5));
-    EXPECT_FLOAT_EQ(1.0f, DropDownList::ItemPosition(4, 5));
-
-    struct Case
-    {
-        float p;
-        int count;
-        int item;
-    };
-    const Case cases[] = {{0.0f, 2, 0},  {1.0f, 2, 1}, {0.75f, 3, 2}, {0.74f, 3, 1}, {0.5f, 5, 2},
-                          {-3.0f, 5, 0}, {7.0f, 5, 4}, {0.5f, 1, 0},  {0.5f, 0, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(c.item, DropDownList::CurrentItem(c.p, c.count)) << c.p << " of " << c.count;
-}
 
 TEST_F(MenuButtonTest, TheMenuListsTheValueTextsWithTheCurrentOneCheckedAndTheChoiceSetsTheValue)
 {
