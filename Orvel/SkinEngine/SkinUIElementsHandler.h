@@ -385,5 +385,6 @@ void RegisterLayoutElements(CSkinUIElementsHandler& handler, bool preParse);
 void RegisterTextWidgetElements(CSkinUIElementsHandler& handler, bool preParse);
 void RegisterValueWidgetElements(CSkinUIElementsHandler& handler, bool preParse);
 void RegisterMenuAndScratchPadElements(CSkinUIElementsHandler& handler, bool preParse);
+void RegisterJoystickAndZoomElements(CSkinUIElementsHandler& handler, bool preParse);
 
 } // namespace Orvel::SkinEngine

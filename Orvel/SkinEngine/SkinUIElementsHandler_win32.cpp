@@ -222,6 +222,7 @@ void CSkinUIElementsHandler::RegisterPreParseTable()
     RegisterTextWidgetElements(*this, true);
     RegisterValueWidgetElements(*this, true);
     RegisterMenuAndScratchPadElements(*this, true);
+    RegisterJoystickAndZoomElements(*this, true);
 }
 
 void CSkinUIElementsHandler::RegisterParseTable()
@@ -230,8 +231,9 @@ void CSkinUIElementsHandler::RegisterParseTable()
     RegisterLayoutElements(*this, false);
     RegisterTextWidgetElements(*this, false);
     RegisterValueWidgetElements(*this, false);
-    RegisterElement(
     RegisterMenuAndScratchPadElements(*this, false);
+    RegisterJoystickAndZoomElements(*this, false);
+    RegisterElement(
         "COLLECTION",
         [](CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
         { return handler.OpenCollection(attributes); },
