@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "Orvel/DataModel/CreateCaptureValueWrapper.h"
 #include "Orvel/DataModel/GUIWidgets/ParamDropDownList_win32.h"
 #include "Orvel/DataModel/GUIWidgets/ParamScratchPad_win32.h"
 #include "Orvel/SkinEngine/SkinParser.h"
@@ -124,7 +123,9 @@ bool PublishPixelRange(CSkinUIElementsHandler& handler, CParamScratchPad& pad, c
     const std::string full = std::string(id) + "." + name;
     const DataModel::Objects::CParamInfo info(DataModel::Objects::eParamInteger, 0.0f, 2147483648.0f,
                                               float((pad.*getter)()), full.c_str());
-    return handler.PublishParam(id, name, DataModel::CreateCaptureValueWrapper(&pad, info, getter, setter));
+    auto* wrapper = new CScratchPadRangeCaptureValueWrapper(&pad, getter, setter, nullptr, nullptr);
+    wrapper->GetOwnInfo().Set(info);
+    return handler.PublishParam(id, name, wrapper);
 }
 
 bool OpenScratchPad(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "Orvel/Core/Command.h"
+#include "Orvel/Core/EventProvider.h"
+#include "Orvel/DataModel/CaptureValueWrapper.h"
 #include "Orvel/DataModel/Controls/ParamViewer.h"
 #include "Orvel/DataModel/GUIWidgets/ParamFineEditOpener_win32.h"
 #include "Orvel/DataModel/GUIWidgets/ScratchPadControls.h"
+#include "Orvel/DataModel/Objects/ParamInfo.h"
 #include "Orvel/GUI/LightWidget.h"
 #include "Orvel/Graphics/2DEmptyGraphics.h"
 
@@ -62,5 +65,12 @@ private:
     CScratchPadKeyboardControl keyboardControl;
     Core::TCommand<CParamScratchPad> availabilityCommand;
 };
+
+// The published pixel range of one axis of a pad ("x_pixel_range",
+// "y_pixel_range", "z_pixel_range"): a whole number read and written through
+// the pad's getter and setter, no source and no hooks.
+typedef TCaptureValueWrapper<CParamScratchPad, Objects::IConstParamInfo, Objects::CParamInfo, int, int,
+                             Core::CEventProvider>
+    CScratchPadRangeCaptureValueWrapper;
 
 } // namespace Orvel::DataModel::GUIWidgets
