@@ -9,6 +9,7 @@
 #include "Orvel/DataModel/GUIWidgets/ImageParamJoystick_win32.h"
 #include "Orvel/DataModel/GUIWidgets/ParamMouseCoordinates.h"
 #include "Orvel/DataModel/GUIWidgets/XYZoomSelector_win32.h"
+#include "Orvel/GUI/Window_win32.h"
 #include "tests/Orvel/DataModel/GUIWidgets/WidgetTestSupport_win32.h"
 #include "tests/Orvel/GUI/LightWidgetTestSupport.h"
 
@@ -258,6 +259,57 @@ TEST_F(JoystickTest, DisablingTheJoystickDuringADragEndsItsCaptures)
     host.LeftUp(c.x + 8, c.y);
     EXPECT_TRUE(xCaptures->Pairs(1));
     EXPECT_TRUE(yCaptures->Pairs(1));
+}
+
+TEST_F(JoystickTest, ADoubleClickOnTheThumbAndEOpenTheFineEditDialogOfZUnlessSwitchedOff)
+{
+    const Core::C2DPoint c = ThumbCentre();
+    host.Move(c.x, c.y);
+    host.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, At(c.x, c.y));
+    host.LeftUp(c.x, c.y);
+    CGUISysParamFineEditDialog* dialog = joystick->GetMouseFineEditOpener().GetDialog();
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_TRUE(dialog->IsCreated());
+    POINT click = {c.x, c.y};
+    ClientToScreen(host.window, &click);
+    EXPECT_EQ(Core::C2DPoint(click.x, click.y), GUI::GetWindowPosition(dialog->GetHandle()));
+    joystick->GetMouseFineEditOpener().Close();
+
+    // "E" at the centre of the joystick's area (not of the thumb)
+    x->SetValue(0);
+    ::SetForegroundWindow(host.top);
+    ::SetFocus(host.window);
+    joystick->SetFocus(true);
+    host.Char('e');
+    CGUISysParamFineEditDialog* keyed = joystick->GetKeyboardFineEditOpener().GetDialog();
+    ASSERT_NE(nullptr, keyed);
+    POINT centre = {kJX + kArea / 2, kJY + kArea / 2};
+    ClientToScreen(host.window, &centre);
+    EXPECT_EQ(Core::C2DPoint(centre.x, centre.y), GUI::GetWindowPosition(keyed->GetHandle()));
+    joystick->GetKeyboardFineEditOpener().Close();
+
+    joystick->DisableFineEdit();
+    ::SetForegroundWindow(host.top);
+    ::SetFocus(host.window);
+    joystick->SetFocus(true);
+    host.Char('E');
+    const Core::C2DPoint d = ThumbCentre();
+    host.Send(WM_LBUTTONDBLCLK, MK_LBUTTON, At(d.x, d.y));
+    host.LeftUp(d.x, d.y);
+    EXPECT_EQ(nullptr, joystick->GetMouseFineEditOpener().GetDialog());
+    EXPECT_EQ(nullptr, joystick->GetKeyboardFineEditOpener().GetDialog());
+}
+
+TEST_F(JoystickTest, AZWithASinglePositionIsNotMovedByTheWheelOrTheKeys)
+{
+    joystick->GetZControl().SetPositionsCount(1);
+    const float before = z->GetValue();
+    const Core::C2DPoint c = ThumbCentre();
+    host.Click(c.x, c.y);
+    host.Wheel(c.x, c.y, 3);
+    host.Char('+');
+    EXPECT_EQ(before, z->GetValue());
+    EXPECT_FALSE(z->IsCaptured());
 }
 
 TEST(JoystickGraphics, WithoutANormalImageTheThumbHasNoSizeAndAMissingStateImageDrawsAndHitsNothing)
