@@ -13,7 +13,12 @@ CDropDownListButtonAction::CDropDownListButtonAction(Controls::TParam* param)
 {
 }
 
-CDropDownListButtonAction::~CDropDownListButtonAction() {}
+CDropDownListButtonAction::~CDropDownListButtonAction()
+{
+    // A run cut short by the widget's end (the menu loop destroyed it) leaves
+    // no capture open on the parameter.
+    control.EndCapture();
+}
 
 void CDropDownListButtonAction::Execute()
 {

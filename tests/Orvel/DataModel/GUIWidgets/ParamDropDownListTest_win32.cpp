@@ -39,6 +39,8 @@ struct CShownMenu
 CShownMenu g_shown;
 HWND g_owner = nullptr;
 int g_choice = -1; // -1: dismiss
+// Run while the menu is open (the widget's end, for one).
+std::function<void()> g_whileOpen;
 
 BOOL CALLBACK FindMenuWindow(HWND window, LPARAM found)
 {
@@ -71,6 +73,8 @@ void CALLBACK AnswerMenu(HWND, UINT, UINT_PTR, DWORD)
         g_shown.texts.push_back(text);
         g_shown.checked.push_back((GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_CHECKED) != 0);
     }
+    if (g_whileOpen)
+        g_whileOpen();
     if (g_choice >= 0 && menu)
         PostMessageA(g_owner, WM_MENUCOMMAND, WPARAM(g_choice), reinterpret_cast<LPARAM>(menu));
     EndMenu();
@@ -84,11 +88,13 @@ protected:
         g_shown = CShownMenu();
         g_owner = host.window;
         g_choice = -1;
+        g_whileOpen = nullptr;
         timer = SetTimer(nullptr, 0, 30, AnswerMenu);
     }
     ~MenuButtonTest() override
     {
         KillTimer(nullptr, timer);
+        g_whileOpen = nullptr;
         counter.reset();
     }
 
@@ -222,6 +228,27 @@ TEST_F(MenuButtonTest, ARightClickAndTheKeyDResetToTheDefaultEachInOneCapture)
         EXPECT_NEAR(30.0f, param->GetValue(), 1e-4f) << c;
     }
     EXPECT_TRUE(counter->Pairs(3));
+}
+
+TEST_F(MenuButtonTest, AButtonDestroyedWhileItsMenuIsOpenLeavesNoCaptureOpen)
+{
+    BuildSwitch(1.0f);
+    g_choice = 0;
+    g_whileOpen = [this]
+    {
+        counter.reset();
+        ASSERT_TRUE(param->IsCaptured()) << "the menu runs inside a capture";
+        ASSERT_TRUE(host.root->RemoveChild(button));
+        delete button;
+        button = nullptr;
+    };
+    ClickButton();
+    ASSERT_TRUE(g_shown.opened);
+    EXPECT_EQ(nullptr, button);
+    EXPECT_FALSE(param->IsCaptured());
+    EXPECT_EQ(1.0f, param->GetValue()) << "a dead button chooses nothing";
+    // the window goes on taking input
+    host.Click(kX + 10, kY + 10);
 }
 
 TEST(MenuButtonAction, AButtonOutsideAnyWindowRunsNothing)
