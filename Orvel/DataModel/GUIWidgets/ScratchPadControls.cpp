@@ -49,7 +49,8 @@ void CPadCaptures::Begin(ScratchPad::EAxis axis, uint32_t gesture)
     gestures[axis] |= gesture;
     if (!first)
         return;
-    owned[axis] = !controls[axis]->IsCaptured();
+    // A disabled binder moves nothing: no capture marks either.
+    owned[axis] = controls[axis]->IsEnabled() && !controls[axis]->IsCaptured();
     if (owned[axis])
         controls[axis]->BeginCapture();
 }

@@ -29,8 +29,9 @@ constexpr int32_t AxisCount = 3;
 // key's repeated key downs): each gesture is a bit, a binder is captured when
 // the first gesture takes it and released when the last one lets it go. A
 // binder that someone else holds captured already (the other input control,
-// the model) is left to its holder. So every gesture is one capture begin and
-// one capture end on each binder it moves.
+// the model) is left to its holder, and a disabled one is not captured at
+// all. So every gesture is one capture begin and one capture end on each
+// binder it moves.
 class CPadCaptures
 {
 public:

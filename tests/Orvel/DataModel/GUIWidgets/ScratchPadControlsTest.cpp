@@ -208,6 +208,28 @@ TEST_F(ScratchPadControls, AKeyReleaseEndsNoCaptureOfTheMouse)
     EXPECT_TRUE(mx.Pairs(1) && my.Pairs(1));
 }
 
+TEST_F(ScratchPadControls, ADisabledBinderIsNeitherMovedNorCaptured)
+{
+    y.SetEnabled(false);
+    z.SetEnabled(false);
+    mouse.OnLeftButtonDown(CMouseAt(kLeftDown, 50, 50, 1));
+    mouse.OnMouseDrag(CMouseAt(kMouseMove, 60, 40, 1));
+    mouse.OnLeftButtonUp(CMouseAt(kLeftUp, 60, 40));
+    EXPECT_NEAR(75.0f, px->GetValue(), 1e-3f); // 0.5 + 10 / 40
+    mouse.OnRightButtonDown(CMouseAt(kRightDown, 60, 40, 2));
+    mouse.OnRightButtonUp(CMouseAt(kRightUp, 60, 40));
+    mouse.OnMouseWheel(CWheelOf(1));
+    keys.OnKeyDown(CKeyAt(kKeyDown, kUp));
+    keys.OnKeyUp(CKeyAt(kKeyUp, kUp));
+    keys.OnKeyDown(CKeyAt(kChar, 'd'));
+    EXPECT_NEAR(10.0f, px->GetValue(), 1e-3f);
+    EXPECT_NEAR(50.0f, py->GetValue(), 1e-3f);
+    EXPECT_NEAR(50.0f, pz->GetValue(), 1e-3f);
+    EXPECT_TRUE(mx.Pairs(3)); // the drag, the right press, D
+    EXPECT_TRUE(my.Pairs(0) && mz.Pairs(0));
+    EXPECT_FALSE(px->IsCaptured() || py->IsCaptured() || pz->IsCaptured());
+}
+
 TEST(MenuButtonItems, CountsPositionsAndTheCurrentItem)
 {
     EXPECT_EQ(0, DropDownList::ItemCount(-1.0f));
