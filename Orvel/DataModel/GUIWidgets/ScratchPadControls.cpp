@@ -355,6 +355,12 @@ void CScratchPadKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
     GUI::CKeyboardTarget::OnKeyUp(event);
 }
 
+void CScratchPadKeyboardControl::OnFocusLost(const GUI::IEvent& event)
+{
+    EndGesture();
+    GUI::CKeyboardTarget::OnFocusLost(event);
+}
+
 bool CScratchPadKeyboardControl::WantsKey(const GUI::IKeyEvent& event)
 {
     switch (event.GetKey())

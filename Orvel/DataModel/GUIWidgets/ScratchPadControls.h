@@ -151,6 +151,8 @@ public:
     void OnKeyDown(const GUI::IKeyEvent& event) override;
     void OnKeyUp(const GUI::IKeyEvent& event) override;
     bool WantsKey(const GUI::IKeyEvent& event) override;
+    // The key up of a key still held goes elsewhere: its gesture ends here.
+    void OnFocusLost(const GUI::IEvent& event) override;
 
 private:
     float StepSize(ScratchPad::EAxis axis);

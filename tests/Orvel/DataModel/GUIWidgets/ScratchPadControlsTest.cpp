@@ -230,6 +230,21 @@ TEST_F(ScratchPadControls, ADisabledBinderIsNeitherMovedNorCaptured)
     EXPECT_FALSE(px->IsCaptured() || py->IsCaptured() || pz->IsCaptured());
 }
 
+TEST_F(ScratchPadControls, LosingTheFocusWithAKeyHeldEndsItsCapture)
+{
+    keys.OnKeyDown(CKeyAt(kKeyDown, kUp));
+    keys.OnKeyDown(CKeyAt(kKeyDown, kUp));
+    EXPECT_TRUE(py->IsCaptured());
+    GUI::CWin32NativeEvent focusLost(nullptr, 0x0008, 0, 0);
+    keys.OnFocusLost(focusLost);
+    EXPECT_FALSE(py->IsCaptured());
+    EXPECT_TRUE(my.Pairs(1));
+    // the key's release, wherever it went, ends nothing more
+    keys.OnKeyUp(CKeyAt(kKeyUp, kUp));
+    EXPECT_TRUE(my.Pairs(1) && mx.Pairs(0) && mz.Pairs(0));
+    EXPECT_NEAR(55.0f, py->GetValue(), 1e-3f); // 2 / 40
+}
+
 TEST(MenuButtonItems, CountsPositionsAndTheCurrentItem)
 {
     EXPECT_EQ(0, DropDownList::ItemCount(-1.0f));
