@@ -508,6 +508,7 @@ TEST_F(SkinPadWidgets, AJoystickAxisWithoutAnIdOrDisabledIsNeverChanged)
     EXPECT_EQ(50.0f, x.GetValue());
     // no margins: 20 pixels of 100
     EXPECT_NEAR(70.0f, y.GetValue(), 1e-3f);
+    EXPECT_TRUE(CapturesOf(0).Pairs(0)) << "the disabled axis is not touched";
     EXPECT_TRUE(CapturesOf(1).Pairs(1));
 
     Reset();
