@@ -1,15 +1,31 @@
 #include "Orvel/DataModel/GUIWidgets/PadGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace Orvel::DataModel::GUIWidgets
 {
 
+namespace
+{
+
+// The integer part of 'value', saturated to the 32-bit range; NaN gives 0.
+int32_t IntegerPart(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int32_t(std::clamp(std::trunc(value), double(INT32_MIN), double(INT32_MAX)));
+}
+
+} // namespace
+
 int32_t ThumbCorner(float position, int32_t extent, int32_t margin, int32_t hotSpot)
 {
-    const float travel = float(int64_t(extent) - 2 * int64_t(margin));
-    return int32_t(position * travel + 0.5f) + margin - hotSpot;
+    // Margins from a skin may be any number: the corner saturates.
+    const double travel = double(int64_t(extent) - 2 * int64_t(margin));
+    const double corner = std::trunc(double(position) * travel + 0.5) + double(margin) - double(hotSpot);
+    return IntegerPart(corner);
 }
 
 int32_t EffectiveHotSpot(int32_t hotSpot, int32_t thumbExtent)
@@ -28,8 +44,10 @@ bool PadAxisPosition(int32_t coordinate, int32_t extent, bool inverted, float& p
 
 Core::C2DRectangle SelectionBetween(const Core::C2DPoint& a, const Core::C2DPoint& b)
 {
-    return Core::C2DRectangle(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x) + 1,
-                              std::abs(b.y - a.y) + 1);
+    // Pixels far apart (a pointer clamped to a far view) saturate the size.
+    const auto extent = [](int32_t from, int32_t to)
+    { return int32_t(std::min<int64_t>(std::llabs(int64_t(to) - from) + 1, INT32_MAX)); };
+    return Core::C2DRectangle(std::min(a.x, b.x), std::min(a.y, b.y), extent(a.x, b.x), extent(a.y, b.y));
 }
 
 namespace
@@ -39,9 +57,10 @@ namespace
 // 'extent' pixels shifted by 'shift' (the zoom shift, in view units).
 int32_t ClampToRange(int32_t c, int32_t extent, float zoom, float shift)
 {
+    // A zoom or offset from a skin may be any finite number: the pixels saturate.
     const float last = float(std::max(extent - 1, 1));
-    const int32_t first = int32_t(-shift * last + 0.5f);
-    const int32_t end = int32_t((zoom - shift) * last + 0.5f);
+    const int32_t first = IntegerPart(double(-shift * last + 0.5f));
+    const int32_t end = IntegerPart(double((zoom - shift) * last + 0.5f));
     return std::clamp(c, std::min(first, end), std::max(first, end));
 }
 
@@ -65,8 +84,8 @@ SZoomRequest ComputeZoomRequest(const Core::C2DPoint& anchor, const Core::C2DPoi
     request.selection = s;
     request.xZoom = x.zoom * Factor(pad.width, s.width);
     request.yZoom = y.zoom * Factor(pad.height, s.height);
-    const float middleX = (float(s.x) + float(s.x + s.width)) / 2.0f;
-    const float middleY = (float(s.y) + float(s.y + s.height)) / 2.0f;
+    const float middleX = (float(s.x) + float(int64_t(s.x) + s.width)) / 2.0f;
+    const float middleY = (float(s.y) + float(int64_t(s.y) + s.height)) / 2.0f;
     // A pad below 2 pixels has no pixel step: its centre stays finite.
     const float lastX = float(std::max(pad.width - 1, 1));
     const float lastY = float(std::max(pad.height - 1, 1));

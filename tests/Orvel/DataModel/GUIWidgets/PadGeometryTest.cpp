@@ -211,3 +211,44 @@ TEST(ZoomSelection, APadBelowTwoPixelsGivesFiniteValues)
     EXPECT_TRUE(std::isfinite(r.xCentre));
     EXPECT_TRUE(std::isfinite(r.yCentre));
 }
+
+TEST(PadThumb, MarginsOfAnySizeGiveTheCornerOrSaturate)
+{
+    // corner = trunc(position x (extent - 2 margin) + 0.5) + margin - hot spot
+    const struct
+    {
+        float position;
+        int32_t extent;
+        int32_t margin;
+        int32_t expected;
+    } cases[] = {
+        // trunc(-3999999899.5) + 2000000000 - 10
+        {1.0f, 100, 2000000000, -1999999909},
+        {0.0f, 100, 2000000000, 1999999990},
+        // 4000000100 - 2000000000 - 10
+        {1.0f, 100, -2000000000, 2000000090},
+        // 6442450943 - 2147483648 - 10 lies above the 32-bit range
+        {1.0f, INT32_MAX, INT32_MIN, INT32_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, ThumbCorner(c.position, c.extent, c.margin, 10)) << c.margin;
+}
+
+TEST(ZoomSelection, AHugeZoomOrOffsetClampsThePointerWithoutOverflow)
+{
+    // Zoom 1e30 at offset 0: the range covers pixels 0 to far beyond the
+    // pad, so the pointer at 150 stays.
+    SZoomRequest r = ComputeZoomRequest(Core::C2DPoint(50, 50), Core::C2DPoint(150, 50),
+                                        Graphics::C2DSize(201, 101), {1e30f, 0.0f}, {1.0f, 0.0f});
+    EXPECT_EQ(Core::C2DRectangle(50, 50, 101, 1), r.selection);
+    EXPECT_FLOAT_EQ(1e30f * 201.0f / 101.0f, r.xZoom);
+    EXPECT_EQ(1.0f, r.yZoom);
+
+    // Offset 1e30 at zoom 2: the range lies far left of the pad; the pointer
+    // is clamped to the lowest pixel and the selection's width saturates.
+    r = ComputeZoomRequest(Core::C2DPoint(50, 50), Core::C2DPoint(150, 50), Graphics::C2DSize(201, 101),
+                           {2.0f, 1e30f}, {1.0f, 0.0f});
+    EXPECT_EQ(INT32_MIN, r.selection.x);
+    EXPECT_EQ(INT32_MAX, r.selection.width);
+    EXPECT_TRUE(std::isfinite(r.xZoom));
+}
