@@ -387,5 +387,7 @@ void RegisterValueWidgetElements(CSkinUIElementsHandler& handler, bool preParse)
 void RegisterGraphWidgetElements(CSkinUIElementsHandler& handler, bool preParse);
 void RegisterSurfaceGraphElements(CSkinUIElementsHandler& handler, bool preParse);
 void Register3DViewElements(CSkinUIElementsHandler& handler, bool preParse);
+void RegisterMenuAndScratchPadElements(CSkinUIElementsHandler& handler, bool preParse);
+void RegisterJoystickAndZoomElements(CSkinUIElementsHandler& handler, bool preParse);
 
 } // namespace Orvel::SkinEngine

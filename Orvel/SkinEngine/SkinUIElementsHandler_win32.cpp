@@ -225,6 +225,8 @@ void CSkinUIElementsHandler::RegisterPreParseTable()
     RegisterGraphWidgetElements(*this, true);
     RegisterSurfaceGraphElements(*this, true);
     Register3DViewElements(*this, true);
+    RegisterMenuAndScratchPadElements(*this, true);
+    RegisterJoystickAndZoomElements(*this, true);
 }
 
 void CSkinUIElementsHandler::RegisterParseTable()
@@ -236,6 +238,8 @@ void CSkinUIElementsHandler::RegisterParseTable()
     RegisterGraphWidgetElements(*this, false);
     RegisterSurfaceGraphElements(*this, false);
     Register3DViewElements(*this, false);
+    RegisterMenuAndScratchPadElements(*this, false);
+    RegisterJoystickAndZoomElements(*this, false);
     RegisterElement(
         "COLLECTION",
         [](CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)

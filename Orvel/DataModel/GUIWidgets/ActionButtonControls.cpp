@@ -23,22 +23,25 @@ void CActionButtonUserControl::Press()
         state.SetPushed(true);
 }
 
-void CActionButtonUserControl::Release(bool over)
+bool CActionButtonUserControl::Release(bool over)
 {
-    if (state.IsPushed())
-    {
-        state.SetPushed(false);
-        if (over)
-            Run();
-    }
+    // Before the run, which may destroy this control (a modal loop, a
+    // closing window).
     pushedOnLeave = false;
+    if (!state.IsPushed())
+        return true;
+    state.SetPushed(false);
+    return !over || Run();
 }
 
-void CActionButtonUserControl::Run()
+bool CActionButtonUserControl::Run()
 {
     Objects::IConstAction* target = action.Get();
-    if (target && target->IsEnabled() && widget.IsEnabled())
-        target->Execute();
+    if (!target || !target->IsEnabled() || !widget.IsEnabled())
+        return true;
+    const GUI::CLifeToken::CWatch watch(lifeToken);
+    target->Execute();
+    return watch.IsAlive();
 }
 
 void CActionButtonUserControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
@@ -49,15 +52,19 @@ void CActionButtonUserControl::OnLeftButtonDown(const GUI::IMouseEvent& event)
 
 void CActionButtonUserControl::OnLeftButtonUp(const GUI::IMouseEvent& event)
 {
-    Release(widget.HitTest(event.GetPosition()));
+    if (!Release(widget.HitTest(event.GetPosition())))
+        return;
     GUI::CMouseTarget::OnLeftButtonUp(event);
 }
 
 void CActionButtonUserControl::OnLeftDoubleClick(const GUI::IMouseEvent& event)
 {
     // A press and a release of their own, then the double click itself.
+    const GUI::CLifeToken::CWatch watch(lifeToken);
     OnLeftButtonDown(event);
     OnLeftButtonUp(event);
+    if (!watch.IsAlive())
+        return;
     GUI::CMouseTarget::OnLeftDoubleClick(event);
 }
 
@@ -85,8 +92,8 @@ void CActionButtonUserControl::OnKeyDown(const GUI::IKeyEvent& event)
 
 void CActionButtonUserControl::OnKeyUp(const GUI::IKeyEvent& event)
 {
-    if (event.GetKey() == GUI::eKeyReturn)
-        Release(true);
+    if (event.GetKey() == GUI::eKeyReturn && !Release(true))
+        return;
     GUI::CKeyboardTarget::OnKeyUp(event);
 }
 

@@ -5,6 +5,7 @@
 #include "Orvel/DataModel/Objects/Action.h"
 #include "Orvel/GUI/ILightWidget.h"
 #include "Orvel/GUI/KeyboardTarget.h"
+#include "Orvel/GUI/LifeToken.h"
 #include "Orvel/GUI/Targets.h"
 
 namespace Orvel::DataModel::GUIWidgets
@@ -40,14 +41,18 @@ public:
 
 private:
     void Press();
-    void Release(bool over);
-    // Runs the action unless the widget or the action is disabled.
-    void Run();
+    // False when the action's run destroyed this control (and its widget):
+    // the caller then touches nothing of it.
+    bool Release(bool over);
+    // Runs the action unless the widget or the action is disabled; false as
+    // Release.
+    bool Run();
 
     GUI::IWidgetBase& widget;
     TActionPointer& action;
     CPushableWidgetState& state;
     bool pushedOnLeave = false;
+    GUI::CLifeToken lifeToken;
 };
 
 } // namespace Orvel::DataModel::GUIWidgets

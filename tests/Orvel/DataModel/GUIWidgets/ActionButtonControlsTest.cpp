@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "Orvel/Core/Command.h"
@@ -151,4 +152,60 @@ TEST_F(ActionButtonControl, ADisabledActionOrWidgetRunsNothingAndEndGestureCance
     EXPECT_FALSE(state.IsPushed());
     control.OnKeyUp(CKeyAt(kKeyUp, kReturn));
     EXPECT_EQ(0, runs.count);
+}
+
+namespace
+{
+
+// An action whose run destroys the control that started it, as a modal loop
+// that closes the widget's window does.
+class CDestroyingRun
+{
+public:
+    void Run() { control.reset(); }
+    std::unique_ptr<CActionButtonUserControl> control;
+};
+
+} // namespace
+
+TEST(ActionButtonControlDestroyed, ARunThatDestroysTheControlLeavesItUntouchedAndPassesNothingOn)
+{
+    const struct
+    {
+        const char* gesture;
+        const char* forwarded; // what the dead control must not hand on
+    } cases[] = {{"left up", "B:LeftUp"}, {"double click", "B:LeftDouble"}, {"Return up", "B:KeyUp"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.gesture);
+        GUI::Testing::CLog log;
+        GUI::Testing::CTestWidget widget("B", log, 30, 20);
+        CDestroyingRun run;
+        Core::TCommand<CDestroyingRun> command(&run, &CDestroyingRun::Run);
+        DataModel::Objects::CAction action(&command, 0);
+        TActionPointer pointer(&action);
+        CPushableWidgetState state(widget);
+        run.control = std::make_unique<CActionButtonUserControl>(
+            &widget.GetMouseHandler(), &widget.GetKeyboardHandler(), widget, pointer, state);
+        CActionButtonUserControl* control = run.control.get();
+        const std::string gesture = c.gesture;
+        if (gesture == "left up")
+        {
+            control->OnLeftButtonDown(CMouseAt(GUI::Testing::kLeftDown, 5, 5, GUI::Testing::kLeftFlag));
+            control->OnLeftButtonUp(CMouseAt(kLeftUp, 5, 5));
+        }
+        else if (gesture == "double click")
+            control->OnLeftDoubleClick(CMouseAt(kLeftDouble, 5, 5, GUI::Testing::kLeftFlag));
+        else
+        {
+            control->OnKeyDown(CKeyAt(GUI::Testing::kKeyDown, kReturn));
+            control->OnKeyUp(CKeyAt(kKeyUp, kReturn));
+        }
+        EXPECT_EQ(nullptr, run.control) << "the action never ran";
+        EXPECT_FALSE(state.IsPushed());
+        size_t forwarded = 0;
+        for (const std::string& line : log)
+            forwarded += line.find(c.forwarded) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(0u, forwarded);
+    }
 }
