@@ -31,10 +31,12 @@
 #include "Orvel/SkinEngine/ParseReport.h"
 #include "Orvel/SkinEngine/SkinModelExposure.h"
 #include "Support/SkinTestFiles.h"
+#include "Support/SkinWidgetTestSupport_win32.h"
 
 using namespace Orvel;
 using DataModel::Objects::CCaptureParam;
 using SkinTestFiles::CRGB;
+using namespace SkinWidgetTests;
 
 namespace
 {
@@ -43,88 +45,6 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 // The green of every test picture, so the tests find where a widget is drawn.
 constexpr uint8_t kMark = 0x55;
-
-std::unique_ptr<CCaptureParam> MakeParam(int kind, float min, float max, float def, float value)
-{
-    auto param = std::make_unique<CCaptureParam>();
-    DataModel::Objects::CParamInfo& info = param->GetOwnInfo();
-    info.SetType(kind);
-    info.SetMin(min);
-    info.SetMax(max);
-    info.SetDefault(def);
-    param->SetValue(value);
-    return param;
-}
-
-// Counts a parameter's capture marks and whether they nested properly.
-class CCaptures
-{
-public:
-    explicit CCaptures(CCaptureParam& param)
-        : param(param), begin(this, &CCaptures::OnBegin), end(this, &CCaptures::OnEnd)
-    {
-        param.GetCaptureBeginEvent().AddListener(&begin);
-        param.GetCaptureEndEvent().AddListener(&end);
-    }
-    ~CCaptures()
-    {
-        param.GetCaptureBeginEvent().RemoveListener(&begin);
-        param.GetCaptureEndEvent().RemoveListener(&end);
-    }
-    bool Pairs(int n) const { return begins == n && ends == n && !badNesting; }
-    int begins = 0, ends = 0;
-
-private:
-    void OnBegin()
-    {
-        badNesting = badNesting || open;
-        open = true;
-        ++begins;
-    }
-    void OnEnd()
-    {
-        badNesting = badNesting || !open;
-        open = false;
-        ++ends;
-    }
-    CCaptureParam& param;
-    bool open = false;
-    bool badNesting = false;
-    Core::TCommand<CCaptures> begin, end;
-};
-
-// An undo history that counts its snapshots.
-class CHistory : public Serialization::IHistoryManager
-{
-public:
-    bool CanRedo() override { return false; }
-    bool CanUndo() override { return snapshots > 0; }
-    void Redo() override {}
-    void Undo() override {}
-    void TakeSnapshot() override { ++snapshots; }
-    void UpdateSnapshot() override {}
-    void Clear() override { snapshots = 0; }
-    Core::IEventProvider& GetCanRedoChangedEvent() override { return event; }
-    Core::IEventProvider& GetCanUndoChangedEvent() override { return event; }
-    int snapshots = 0;
-
-private:
-    Core::CEventProvider event;
-};
-
-LPARAM At(int x, int y)
-{
-    return MAKELPARAM(uint16_t(int16_t(x)), uint16_t(int16_t(y)));
-}
-
-void SetModifiers(bool shift, bool alt)
-{
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
-    keys[VK_MENU] = keys[VK_LMENU] = alt ? 0x80 : 0;
-    SetKeyboardState(keys);
-}
 
 // What the open menu showed when the test's timer found it; the timer then
 // chooses an item (posting the system's WM_MENUCOMMAND to the owner) or
@@ -209,143 +129,12 @@ private:
     UINT_PTR timer = 0;
 };
 
-// The parse reports the skins showed (their boxes are answered here).
-std::string g_reports;
+using CPicture = TPicture<kWidth, kHeight>;
 
-void CollectReport(GUI::NativeWindowHandle, const char* text, const char* title, GUI::EMessageBoxIcon)
-{
-    g_reports += std::string(title ? title : "") + ": " + (text ? text : "") + "\n";
-}
-
-LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// The window's client area as the widgets draw it, top row first, without
-// the alpha byte.
-class CPicture
-{
-public:
-    explicit CPicture(HWND window)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = kHeight; // bottom-up, as windows' DCs are
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        ReleaseDC(nullptr, screen);
-        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        Print(dc, window, window);
-        GdiFlush();
-        pixels.assign(size_t(kWidth) * kHeight, 0);
-        if (bits)
-        {
-            const auto* words = static_cast<const uint32_t*>(bits);
-            for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x)
-                    pixels[size_t(y) * kWidth + size_t(x)] =
-                        words[size_t(kHeight - 1 - y) * kWidth + size_t(x)] & 0xFFFFFF;
-        }
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    // Prints 'window' and its child windows at their places in 'top' (each
-    // prints the DC's clip region).
-    static void Print(HDC dc, HWND top, HWND window)
-    {
-        POINT origin = {0, 0};
-        MapWindowPoints(window, top, &origin, 1);
-        RECT client = {};
-        GetClientRect(window, &client);
-        SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
-        HRGN clip = CreateRectRgn(origin.x, origin.y, origin.x + client.right, origin.y + client.bottom);
-        SelectClipRgn(dc, clip);
-        DeleteObject(clip);
-        SendMessageA(window, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_ERASEBKGND);
-        SelectClipRgn(dc, nullptr);
-        SetViewportOrgEx(dc, 0, 0, nullptr);
-        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            if (IsWindowVisible(child))
-                Print(dc, top, child);
-    }
-    uint32_t At(int x, int y) const { return pixels[size_t(y) * kWidth + size_t(x)]; }
-    int Red(int x, int y) const { return int(At(x, y) >> 16); }
-    int Green(int x, int y) const { return int((At(x, y) >> 8) & 0xFF); }
-    int Blue(int x, int y) const { return int(At(x, y) & 0xFF); }
-    // The bounding box of the pixels with the green 'mark' (left, top, right,
-    // bottom; right and bottom exclusive); empty: all 0.
-    RECT Find(uint8_t mark) const
-    {
-        RECT box = {kWidth, kHeight, 0, 0};
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                if (Green(x, y) == mark)
-                {
-                    box.left = std::min<LONG>(box.left, x);
-                    box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-        if (box.right == 0)
-            box = RECT{0, 0, 0, 0};
-        return box;
-    }
-    std::vector<uint32_t> pixels;
-};
-
-// A skin written by the test, shown in a top-level window of its own, over
-// parameters that the test adds to the skin's model under their ids.
-class SkinMenuWidgets : public ::testing::Test
+class SkinMenuWidgets : public TSkinWindowTest<kWidth, kHeight>
 {
 protected:
-    SkinMenuWidgets()
-    {
-        SetModifiers(false, false);
-        g_reports.clear();
-        previousPresenter = SkinEngine::SetSkinParseReportPresenter(&CollectReport);
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = &HostProcedure;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "OrvelSkinMenuWidgetsHost";
-        RegisterClassA(&windowClass);
-        RECT rect = {0, 0, kWidth, kHeight};
-        AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, 0);
-        host = CreateWindowExA(0, "OrvelSkinMenuWidgetsHost", "skin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
-                               10, rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
-    }
-    ~SkinMenuWidgets() override
-    {
-        SetModifiers(false, false);
-        Reset();
-        DestroyWindow(host);
-        SkinEngine::SetSkinParseReportPresenter(previousPresenter);
-    }
-
-    // The window goes; the parameters stay.
-    void DropWindow()
-    {
-        if (window)
-            for (auto& entry : params)
-                entry.param->GetValueChangedEvent().RemoveListener(&window->GetChangeMarker());
-        window.reset();
-        keyTarget = nullptr;
-    }
-    // Window, capture counters and parameters go (for the next skin of a test).
-    void Reset()
-    {
-        DropWindow();
-        captures.clear();
-        params.clear();
-    }
+    SkinMenuWidgets() : TSkinWindowTest("OrvelSkinMenuWidgetsHost") {}
 
     // A vertical film strip of 'frames' frames of w x h: frame f has the red
     // f, the green mark and the blue 'tag'.
@@ -366,125 +155,7 @@ protected:
         WriteStrip(base + "_hover.bmp", w, h, frames, 3);
         WriteStrip(base + "_pushed.bmp", w, h, frames, 4);
     }
-    void WriteSolid(const std::string& name, int w, int h, CRGB colour)
-    {
-        SkinTestFiles::WriteBmp24(folder, name, w, h, [=](int, int) { return colour; });
-    }
-
-    CCaptureParam& AddParam(const char* id, int kind, float min, float max, float def, float value)
-    {
-        params.push_back({id, MakeParam(kind, min, max, def, value)});
-        return *params.back().param;
-    }
-
-    // Writes the skin (the body inside a SKIN of the window's size, black),
-    // loads it with the parameters and history; true when the skin loaded.
-    bool Load(const std::string& body)
-    {
-        const std::string path = folder.WriteText(
-            "skin.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<SKIN width=\"" +
-                            std::to_string(kWidth) + "\" height=\"" + std::to_string(kHeight) +
-                            "\" background_color=\"#000000\">\n" + body + "\n</SKIN>\n");
-        window = std::make_unique<SkinEngine::CGUISkinWindow>();
-        window->SetHistory(&history);
-        if (!window->LoadSkinFile(path.c_str()))
-            return false;
-        for (auto& entry : params)
-        {
-            window->GetSkinModel().AddParam(entry.id.c_str(), entry.param.get(), 7, 0);
-            entry.param->GetValueChangedEvent().AddListener(&window->GetChangeMarker());
-            captures.push_back(std::make_unique<CCaptures>(*entry.param));
-        }
-        const bool created = window->Create(GUI::CWidgetAdapter::WidgetFromHandle(host), path.c_str());
-        handle = window->GetHandle();
-        return created && window->IsSkinLoaded();
-    }
-
-    CCaptures& CapturesOf(int index) { return *captures[size_t(index)]; }
-    // Mouse messages go to the deepest child window under the point (in that
-    // window's coordinates); keys to the window the mouse went to last.
-    LRESULT SendMouse(UINT message, WPARAM wParam, int x, int y)
-    {
-        HWND target = handle;
-        POINT point = {x, y};
-        for (;;)
-        {
-            HWND child = ChildWindowFromPointEx(target, point, CWP_SKIPINVISIBLE);
-            if (!child || child == target)
-                break;
-            MapWindowPoints(target, child, &point, 1);
-            target = child;
-        }
-        keyTarget = target;
-        return SendMessageA(target, message, wParam, At(point.x, point.y));
-    }
-    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        return SendMessageA(keyTarget ? keyTarget : handle, message, wParam, lParam);
-    }
-    void Move(int x, int y, bool left = false) { SendMouse(WM_MOUSEMOVE, left ? MK_LBUTTON : 0, x, y); }
-    void LeftDown(int x, int y) { SendMouse(WM_LBUTTONDOWN, MK_LBUTTON, x, y); }
-    void LeftUp(int x, int y) { SendMouse(WM_LBUTTONUP, 0, x, y); }
-    void Click(int x, int y)
-    {
-        Move(x, y);
-        LeftDown(x, y);
-        LeftUp(x, y);
-    }
-    void Drag(int x, int y, int dx, int dy)
-    {
-        Move(x, y);
-        LeftDown(x, y);
-        for (int i = 1; i <= 3; ++i)
-            Move(x + dx * i / 3, y + dy * i / 3, true);
-        LeftUp(x + dx, y + dy);
-    }
-    void RightClick(int x, int y)
-    {
-        Move(x, y);
-        SendMouse(WM_RBUTTONDOWN, MK_RBUTTON, x, y);
-        SendMouse(WM_RBUTTONUP, 0, x, y);
-    }
-    void Wheel(int x, int y, int notches)
-    {
-        Move(x, y);
-        POINT screen = {x, y};
-        ClientToScreen(handle, &screen);
-        Send(WM_MOUSEWHEEL, MAKEWPARAM(0, uint16_t(int16_t(notches * 120))), At(screen.x, screen.y));
-    }
-    void Key(WPARAM key)
-    {
-        Send(WM_KEYDOWN, key, 1);
-        Send(WM_KEYUP, key, LPARAM(1) | (LPARAM(3) << 30));
-    }
-    void Char(char c)
-    {
-        Send(WM_KEYDOWN, WPARAM(VkKeyScanA(c) & 0xFF), 1);
-        Send(WM_CHAR, WPARAM(uint8_t(c)), 1);
-        Send(WM_KEYUP, WPARAM(VkKeyScanA(c) & 0xFF), LPARAM(1) | (LPARAM(3) << 30));
-    }
-
-    struct SParam
-    {
-        std::string id;
-        std::unique_ptr<CCaptureParam> param;
-    };
-    SkinTestFiles::CTempFolder folder;
-    CHistory history;
-    // The parameters outlive the window.
-    std::vector<SParam> params;
-    std::vector<std::unique_ptr<CCaptures>> captures;
-    HWND host = nullptr;
-    std::unique_ptr<SkinEngine::CGUISkinWindow> window;
-    HWND handle = nullptr;
-    HWND keyTarget = nullptr;
-    SkinEngine::SkinParseReportPresenter previousPresenter = nullptr;
 };
-
-int Centre(LONG a, LONG b)
-{
-    return int((a + b) / 2);
-}
 
 } // namespace
 
