@@ -27,10 +27,14 @@
 #include "Orvel/SkinEngine/GUISkinWindow_win32.h"
 #include "Orvel/SkinEngine/ParseReport.h"
 #include "Support/SkinTestFiles.h"
+#include "Support/SkinWidgetTestSupport_win32.h"
 
 using namespace Orvel;
 using DataModel::Objects::CCaptureCurve;
 using DataModel::Objects::CParamInfo;
+using SkinWidgetTests::CollectReport;
+using SkinWidgetTests::g_reports;
+using SkinWidgetTests::HostProcedure;
 
 namespace
 {
@@ -38,71 +42,7 @@ namespace
 constexpr int kWidth = 240;
 constexpr int kHeight = 160;
 
-std::string g_reports;
-
-void CollectReport(GUI::NativeWindowHandle, const char* text, const char* title, GUI::EMessageBoxIcon)
-{
-    g_reports += std::string(title ? title : "") + ": " + (text ? text : "") + "\n";
-}
-
-LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// The window's client area, top row first, without the alpha byte.
-class CPicture
-{
-public:
-    explicit CPicture(HWND window)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        ReleaseDC(nullptr, screen);
-        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        Print(dc, window, window);
-        GdiFlush();
-        pixels.assign(size_t(kWidth) * kHeight, 0);
-        if (bits)
-        {
-            const auto* words = static_cast<const uint32_t*>(bits);
-            for (size_t i = 0; i < pixels.size(); ++i)
-                pixels[i] = words[i] & 0xFFFFFF;
-        }
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    // Prints 'window' and its visible child windows at their places in 'top'.
-    static void Print(HDC dc, HWND top, HWND window)
-    {
-        POINT origin = {0, 0};
-        MapWindowPoints(window, top, &origin, 1);
-        RECT client = {};
-        GetClientRect(window, &client);
-        SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
-        HRGN clip = CreateRectRgn(origin.x, origin.y, origin.x + client.right, origin.y + client.bottom);
-        SelectClipRgn(dc, clip);
-        DeleteObject(clip);
-        SendMessageA(window, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_ERASEBKGND);
-        SelectClipRgn(dc, nullptr);
-        SetViewportOrgEx(dc, 0, 0, nullptr);
-        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            if (IsWindowVisible(child))
-                Print(dc, top, child);
-    }
-    uint32_t At(int x, int y) const { return pixels[size_t(y) * kWidth + size_t(x)]; }
-    std::vector<uint32_t> pixels;
-};
+using CPicture = SkinWidgetTests::TPicture<kWidth, kHeight>;
 
 // A curve with the x axis 0 to 100 (default 0) and the y axis 0 to 10 (default 5).
 std::unique_ptr<CCaptureCurve> MakeCurve(const Math::IFunction& function)
