@@ -27,8 +27,12 @@
 #include "Orvel/SkinEngine/ParseReport.h"
 #include "Orvel/SkinEngine/SkinModelExposure.h"
 #include "Support/SkinTestFiles.h"
+#include "Support/SkinWidgetTestSupport_win32.h"
 
 using namespace Orvel;
+using SkinWidgetTests::CollectReport;
+using SkinWidgetTests::g_reports;
+using SkinWidgetTests::HostProcedure;
 
 namespace
 {
@@ -36,90 +40,7 @@ namespace
 constexpr int kWidth = 200;
 constexpr int kHeight = 120;
 
-std::string g_reports;
-
-void CollectReport(GUI::NativeWindowHandle, const char* text, const char* title, GUI::EMessageBoxIcon)
-{
-    g_reports += std::string(title ? title : "") + ": " + (text ? text : "") + "\n";
-}
-
-LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// The window's client area, top row first, 0x00RRGGBB.
-class CPicture
-{
-public:
-    explicit CPicture(HWND window)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        ReleaseDC(nullptr, screen);
-        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        Print(dc, window, window);
-        GdiFlush();
-        pixels.assign(size_t(kWidth) * kHeight, 0);
-        if (bits)
-        {
-            const auto* words = static_cast<const uint32_t*>(bits);
-            for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x)
-                    pixels[size_t(y) * kWidth + size_t(x)] =
-                        words[size_t(kHeight - 1 - y) * kWidth + size_t(x)] & 0xFFFFFF;
-        }
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    static void Print(HDC dc, HWND top, HWND window)
-    {
-        POINT origin = {0, 0};
-        MapWindowPoints(window, top, &origin, 1);
-        RECT client = {};
-        GetClientRect(window, &client);
-        SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
-        HRGN clip = CreateRectRgn(origin.x, origin.y, origin.x + client.right, origin.y + client.bottom);
-        SelectClipRgn(dc, clip);
-        DeleteObject(clip);
-        SendMessageA(window, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_ERASEBKGND);
-        SelectClipRgn(dc, nullptr);
-        SetViewportOrgEx(dc, 0, 0, nullptr);
-        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            if (IsWindowVisible(child))
-                Print(dc, top, child);
-    }
-    uint32_t At(int x, int y) const { return pixels[size_t(y) * kWidth + size_t(x)]; }
-    // The bounding box of the pixels that are not black (right and bottom
-    // exclusive); all 0 when there are none.
-    RECT Drawn() const
-    {
-        RECT box = {kWidth, kHeight, 0, 0};
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                if (At(x, y) != 0)
-                {
-                    box.left = std::min<LONG>(box.left, x);
-                    box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-        if (box.right == 0)
-            box = RECT{0, 0, 0, 0};
-        return box;
-    }
-    std::vector<uint32_t> pixels;
-};
+using CPicture = SkinWidgetTests::TPicture<kWidth, kHeight>;
 
 void Describe(DataModel::Objects::CParamInfo& info, float min, float max, float def = 0.0f)
 {
