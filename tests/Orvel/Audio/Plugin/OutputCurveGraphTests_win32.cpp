@@ -30,8 +30,13 @@
 #include "PluginModelTestSupport.h"
 #include "PluginsFilters/StereoTonvar.h"
 #include "Support/SkinTestFiles.h"
+#include "Support/SkinWidgetTestSupport_win32.h"
 
 using namespace Orvel;
+using SkinWidgetTests::CollectReport;
+using SkinWidgetTests::g_reports;
+using SkinWidgetTests::HostProcedure;
+using SkinWidgetTests::PrintClientTree;
 
 namespace
 {
@@ -40,18 +45,6 @@ constexpr int kWidth = 240;
 constexpr int kHeight = 160;
 // The block's input "Pre (M)", the mid chain's input gain.
 constexpr int kMidInputGain = 6;
-
-std::string g_reports;
-
-void CollectReport(GUI::NativeWindowHandle, const char* text, const char* title, GUI::EMessageBoxIcon)
-{
-    g_reports += std::string(title ? title : "") + ": " + (text ? text : "") + "\n";
-}
-
-LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 void Pump(DWORD ms)
 {
@@ -68,24 +61,6 @@ void Pump(DWORD ms)
     }
 }
 
-void Print(HDC dc, HWND top, HWND window)
-{
-    POINT origin = {0, 0};
-    MapWindowPoints(window, top, &origin, 1);
-    RECT client = {};
-    GetClientRect(window, &client);
-    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
-    HRGN clip = CreateRectRgn(origin.x, origin.y, origin.x + client.right, origin.y + client.bottom);
-    SelectClipRgn(dc, clip);
-    DeleteObject(clip);
-    SendMessageA(window, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_ERASEBKGND);
-    SelectClipRgn(dc, nullptr);
-    SetViewportOrgEx(dc, 0, 0, nullptr);
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (IsWindowVisible(child))
-            Print(dc, top, child);
-}
-
 // The rows of column 'x' of the window's picture in the curve's colour.
 std::vector<int> CurveRows(HWND window, int x)
 {
@@ -100,7 +75,7 @@ std::vector<int> CurveRows(HWND window, int x)
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    Print(dc, window, window);
+    PrintClientTree(dc, window, window);
     GdiFlush();
     std::vector<int> rows;
     if (bits)
