@@ -8,6 +8,7 @@
 #include "Orvel/DataModel/GUIWidgets/GridRulers_win32.h"
 #include "Orvel/DataModel/Objects/ParamValueToText.h"
 #include "Orvel/SkinEngine/SkinParser.h"
+#include "Orvel/SkinEngine/SkinUIGraphAttributes_win32.h"
 #include "Orvel/SkinEngine/SkinUIElementsHandler.h"
 #include "Orvel/SkinEngine/SkinUITextAttributes.h"
 #include "Orvel/SkinEngine/SkinUIValueMapping_win32.h"
@@ -19,82 +20,14 @@ namespace Orvel::SkinEngine
 using Containers::IConstNamedAttributes;
 using DataModel::Objects::CParamInfo;
 using namespace Orvel::DataModel::GUIWidgets;
+using namespace GraphAttributes;
 
 namespace
 {
 
-// The float nearest to the largest 32-bit integer.
-constexpr float kMaxPixels = 2147483648.0f;
-
-Graphics::CRGBColor ColorAttribute(const IConstNamedAttributes& attributes, const char* name,
-                                   uint32_t fallback)
-{
-    return Graphics::CRGBColor::FromColorRef(ParseColorAttribute(attributes, name, fallback));
-}
-
-// A decimal float at the start of the text; 'fallback' when absent or not a number.
-float ReadFloatAttribute(const IConstNamedAttributes& attributes, const char* name, float fallback)
-{
-    const char* text = attributes.GetAttribute(name);
-    if (!text)
-        return fallback;
-    char* end = nullptr;
-    const float value = std::strtof(text, &end);
-    return end == text ? fallback : value;
-}
-
-DataModel::Controls::TConstCurve* CurvePlaceholder(CSkinUIElementsHandler& handler)
-{
-    return handler.GetLookupModel().GetNotFoundCurve();
-}
-
 const DataModel::Objects::IConstParamInfo& InfoPlaceholder(CSkinUIElementsHandler& handler)
 {
     return handler.GetLookupModel().GetNotFoundParam()->GetInfo();
-}
-
-Core::CCharString FullName(const char* id, const char* name)
-{
-    Core::CCharString text(id);
-    text.Append(".");
-    text.Append(name);
-    return text;
-}
-
-// "width" and "height" (-1 when not given) as the widget's size and
-// automatic-size flags.
-struct SGivenSize
-{
-    int32_t width;
-    int32_t height;
-    Core::C2DPoint Size() const { return Core::C2DPoint(width < 0 ? 0 : width, height < 0 ? 0 : height); }
-};
-
-SGivenSize ReadGivenSize(const IConstNamedAttributes& attributes)
-{
-    return SGivenSize{ReadIntegerAttribute(attributes, "width", -1),
-                      ReadIntegerAttribute(attributes, "height", -1)};
-}
-
-// The read-only extra-pixels values of a graph drawer with an id.
-template <class TGraphics, class TNew>
-bool PublishExtraPixels(CSkinUIElementsHandler& handler, const char* id, TGraphics& graphics, TNew make)
-{
-    if (!id || !*id)
-        return true;
-    const char* names[] = {"x_extra_pixels", "y_extra_pixels"};
-    for (int axis = 0; axis < 2; ++axis)
-    {
-        const Core::CCharString name = FullName(id, names[axis]);
-        if (handler.GetExposureFlags(name.GetText()) == 0)
-            continue;
-        const float current = axis ? graphics.GetYExtraPixels() : graphics.GetXExtraPixels();
-        const CParamInfo info(DataModel::Objects::eParamInteger, 0.0f, kMaxPixels, current, name.GetText(),
-                              "", "");
-        if (!handler.PublishConstParam(id, names[axis], make(graphics, axis == 1, info)))
-            return false;
-    }
-    return true;
 }
 
 bool OpenCurveGraph(CSkinUIElementsHandler& handler, const IConstNamedAttributes& attributes)
