@@ -267,7 +267,10 @@ template <bool WithoutHold> struct CFastCompressor::SLanes
     CPeakMeterPairSteps::SFollowers follower;
     __m128 risen, t, w, slope, upper, lower, slopeLess1, kneeDivisor, gain;
 
-    explicit SLanes(const CFastCompressor* const (&c)[4])
+    SLanes() = default;
+    explicit SLanes(const CFastCompressor* const (&c)[4]) { Load(c); }
+
+    void Load(const CFastCompressor* const (&c)[4])
     {
         alignas(16) float attack[4] = {}, release[4] = {}, envelope[4] = {}, threshold[4] = {}, width[4] = {},
                           slopes[4] = {}, gains[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -426,10 +429,9 @@ void CFastCompressor::ProcessChainPairLanes(const SChainUnit* a, const SChainUni
         compressors[g][2] = 2 * g + 1 < Count ? a[2 * g + 1].compressor : nullptr;
         compressors[g][3] = 2 * g + 1 < Count ? b[2 * g + 1].compressor : nullptr;
     }
-    alignas(16) unsigned char storage[kGroups][sizeof(SLanes<WithoutHold>)];
-    SLanes<WithoutHold>* lanes[kGroups];
+    SLanes<WithoutHold> lanes[kGroups];
     for (int g = 0; g < kGroups; ++g)
-        lanes[g] = new (storage[g]) SLanes<WithoutHold>(compressors[g]);
+        lanes[g].Load(compressors[g]);
     // Each unit's last output (frame i - 1 - j) in lanes 0 and 1.
     __m128 carry[Count];
     for (int j = 0; j < Count; ++j)
@@ -464,20 +466,20 @@ void CFastCompressor::ProcessChainPairLanes(const SChainUnit* a, const SChainUni
             const __m128 x = 2 * g + 1 < Count ? _mm_movelh_ps(out[2 * g], out[2 * g + 1]) : out[2 * g];
             if constexpr (decltype(edge)::value)
             {
-                const SLanes<WithoutHold> before = *lanes[g];
-                const __m128 y = lanes[g]->Step(x);
+                const SLanes<WithoutHold> before = lanes[g];
+                const __m128 y = lanes[g].Step(x);
                 const bool lowActive = active(2 * g);
                 const bool highActive = 2 * g + 1 < Count && active(2 * g + 1);
                 const __m128 old = _mm_castsi128_ps(_mm_setr_epi32(lowActive ? 0 : -1, lowActive ? 0 : -1,
                                                                    highActive ? 0 : -1, highActive ? 0 : -1));
-                lanes[g]->Restore(before, old);
+                lanes[g].Restore(before, old);
                 carry[2 * g] = y;
                 if (2 * g + 1 < Count)
                     carry[2 * g + 1] = _mm_movehl_ps(y, y);
             }
             else
             {
-                const __m128 y = lanes[g]->Step(x);
+                const __m128 y = lanes[g].Step(x);
                 carry[2 * g] = y;
                 if (2 * g + 1 < Count)
                     carry[2 * g + 1] = _mm_movehl_ps(y, y);
@@ -517,10 +519,7 @@ void CFastCompressor::ProcessChainPairLanes(const SChainUnit* a, const SChainUni
         b[j].section->SetState(Algorithm::GetPairLaneState(pair, 1));
     }
     for (int g = 0; g < kGroups; ++g)
-    {
-        lanes[g]->Store(compressors[g]);
-        lanes[g]->~SLanes<WithoutHold>();
-    }
+        lanes[g].Store(compressors[g]);
 }
 
 template <int Count>
