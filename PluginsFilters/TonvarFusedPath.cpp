@@ -224,11 +224,6 @@ inline __m128d LanePair(const Filters::CBiquadFilter* a, const Filters::CBiquadF
     return _mm_setr_pd(a ? a->GetState().*field : 0.0, b ? b->GetState().*field : 0.0);
 }
 
-inline double Lane(__m128d v, int lane)
-{
-    return lane == 0 ? _mm_cvtsd_f64(v) : _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
-}
-
 } // namespace
 
 bool CTonvarFusedPath::IsFusable(const CTonvar& eq)
@@ -258,11 +253,16 @@ bool CTonvarFusedPath::IsFusable(const CTonvar& eq)
     return true;
 }
 
-bool CTonvarFusedPath::Prepare(CTonvar& mid, CTonvar& side)
+inline bool CTonvarFusedPath::Prepare(CTonvar& mid, CTonvar& side)
 {
     if (m_built && m_mid == &mid && m_side == &side && m_serialMid == mid.m_configSerial &&
         m_serialSide == side.m_configSerial)
         return m_fusable;
+    return Rebuild(mid, side);
+}
+
+bool CTonvarFusedPath::Rebuild(CTonvar& mid, CTonvar& side)
+{
     m_built = true;
     m_statesHeld = false;
     m_mid = &mid;
@@ -321,7 +321,7 @@ bool CTonvarFusedPath::Prepare(CTonvar& mid, CTonvar& side)
     return true;
 }
 
-float* CTonvarFusedPath::RunSections(int n)
+inline float* CTonvarFusedPath::RunSections(int n)
 {
     float* in = m_frames;
     float* out = m_spare;
@@ -488,17 +488,18 @@ bool CTonvarFusedPath::Process(CTonvar& mid, CTonvar& side, float center, const 
     }
 
     for (int i = 0; i < m_sectionCount; ++i)
-        for (int lane = 0; lane < 2; ++lane)
-            if (Filters::CBiquadFilter* section = m_lanes[i][lane])
-            {
-                const SBiquadPairSection& pair = m_sections[i];
-                Algorithm::SBiquadState state;
-                state.x1 = Lane(pair.x1, lane);
-                state.x2 = Lane(pair.x2, lane);
-                state.y1 = Lane(pair.y1, lane);
-                state.y2 = Lane(pair.y2, lane);
-                section->SetState(state);
-            }
+    {
+        const SBiquadPairSection& pair = m_sections[i];
+        alignas(16) double x1[2], x2[2], y1[2], y2[2];
+        _mm_store_pd(x1, pair.x1);
+        _mm_store_pd(x2, pair.x2);
+        _mm_store_pd(y1, pair.y1);
+        _mm_store_pd(y2, pair.y2);
+        if (Filters::CBiquadFilter* section = m_lanes[i][0])
+            section->SetState(Algorithm::SBiquadState{x1[0], x2[0], y1[0], y2[0]});
+        if (Filters::CBiquadFilter* section = m_lanes[i][1])
+            section->SetState(Algorithm::SBiquadState{x1[1], x2[1], y1[1], y2[1]});
+    }
     m_statesHeld = true;
     return true;
 }

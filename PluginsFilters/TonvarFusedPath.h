@@ -46,6 +46,7 @@ public:
 private:
     // Rebuilds the plan when a serial changed; true when it applies.
     bool Prepare(CTonvar& mid, CTonvar& side);
+    bool Rebuild(CTonvar& mid, CTonvar& side);
     static bool IsFusable(const CTonvar& eq);
     void RunSubBlock(const float* l, std::ptrdiff_t ls, const float* r, std::ptrdiff_t rs, float* lo,
                      std::ptrdiff_t los, float* ro, std::ptrdiff_t ros, int n, const float (&encode)[4],

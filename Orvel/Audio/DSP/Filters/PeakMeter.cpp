@@ -393,12 +393,6 @@ bool CPeakMeterPairSteps::Begin(CPeakMeter& a, CPeakMeter& b, int n)
         return false;
     m_a = &a;
     m_b = &b;
-    m_savedLevel[0] = a.m_level;
-    m_savedLevel[1] = b.m_level;
-    m_savedHold[0] = a.m_hold;
-    m_savedHold[1] = b.m_hold;
-    m_savedMaximum[0] = a.m_maximum;
-    m_savedMaximum[1] = b.m_maximum;
     m_level = _mm_setr_ps(a.m_level.GetEnvelope(), b.m_level.GetEnvelope(), 0.0f, 0.0f);
     m_release = _mm_setr_ps(a.m_level.GetReleaseCoefficient(), b.m_level.GetReleaseCoefficient(), 0.0f, 0.0f);
     m_largestInput = _mm_setzero_ps();
@@ -417,13 +411,7 @@ void CPeakMeterPairSteps::End(const float* frames, int n)
     if ((_mm_movemask_epi8(m_tiny) & 0xFF) != 0 || nan != 0)
     {
         // A level fell into the subnormal range, or a sample was infinite or
-        // NaN: the meters' own steps.
-        a.m_level = m_savedLevel[0];
-        b.m_level = m_savedLevel[1];
-        a.m_hold = m_savedHold[0];
-        b.m_hold = m_savedHold[1];
-        a.m_maximum = m_savedMaximum[0];
-        b.m_maximum = m_savedMaximum[1];
+        // NaN: the meters' own steps (the meters are still as Begin found them).
         CPeakMeter::ProcessFrames(a, b, frames, n);
         return;
     }

@@ -16,7 +16,8 @@ namespace Orvel::Audio::DSP::Filters
 // samples without the subnormal rule; End measures the block again with the
 // meters' own steps (ProcessFrames) when a level fell into the subnormal
 // range or a sample was not finite, so the results are always those of
-// ProcessFrames. The hold detectors run their own steps,
+// ProcessFrames. Begin and the steps only read the meters, End writes them:
+// nothing else may change them in between. The hold detectors run their own steps,
 // or, where neither can reach its hold length within the block, only raise
 // the held level and count (the hold cannot expire inside the block).
 class CPeakMeterPairSteps
@@ -94,10 +95,6 @@ private:
     __m128 m_level, m_release, m_largestInput, m_maximum;
     __m128i m_tiny;
     SFollowers m_hold;
-    // The detectors as they were at Begin, for a second measuring.
-    Algorithm::TMemPeakEnvelopeFollower<float> m_savedLevel[2];
-    Algorithm::TPeakEnvelopeFollower<float> m_savedHold[2];
-    float m_savedMaximum[2] = {0.0f, 0.0f};
 };
 
 } // namespace Orvel::Audio::DSP::Filters
