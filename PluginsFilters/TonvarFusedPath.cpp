@@ -487,18 +487,26 @@ bool CTonvarFusedPath::Process(CTonvar& mid, CTonvar& side, float center, const 
                     gain);
     }
 
+    // Lane 0 is {x1, x2} and {y1, y2} from the low halves, lane 1 from the high.
+    static_assert(
+        offsetof(Algorithm::SBiquadState, x2) == offsetof(Algorithm::SBiquadState, x1) + sizeof(double) &&
+        offsetof(Algorithm::SBiquadState, y2) == offsetof(Algorithm::SBiquadState, y1) + sizeof(double));
     for (int i = 0; i < m_sectionCount; ++i)
     {
         const SBiquadPairSection& pair = m_sections[i];
-        alignas(16) double x1[2], x2[2], y1[2], y2[2];
-        _mm_store_pd(x1, pair.x1);
-        _mm_store_pd(x2, pair.x2);
-        _mm_store_pd(y1, pair.y1);
-        _mm_store_pd(y2, pair.y2);
+        Algorithm::SBiquadState state;
         if (Filters::CBiquadFilter* section = m_lanes[i][0])
-            section->SetState(Algorithm::SBiquadState{x1[0], x2[0], y1[0], y2[0]});
+        {
+            _mm_storeu_pd(&state.x1, _mm_unpacklo_pd(pair.x1, pair.x2));
+            _mm_storeu_pd(&state.y1, _mm_unpacklo_pd(pair.y1, pair.y2));
+            section->SetState(state);
+        }
         if (Filters::CBiquadFilter* section = m_lanes[i][1])
-            section->SetState(Algorithm::SBiquadState{x1[1], x2[1], y1[1], y2[1]});
+        {
+            _mm_storeu_pd(&state.x1, _mm_unpackhi_pd(pair.x1, pair.x2));
+            _mm_storeu_pd(&state.y1, _mm_unpackhi_pd(pair.y1, pair.y2));
+            section->SetState(state);
+        }
     }
     m_statesHeld = true;
     return true;

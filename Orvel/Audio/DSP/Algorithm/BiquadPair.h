@@ -268,14 +268,20 @@ bool RunBiquadPairsQuick(SBiquadPairSection* sections, const float* in, float* o
         smallest = _mm_min_pd(magnitudes[0], smallest);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * k), _mm_castps_si128(_mm_cvtpd_ps(v)));
     }
-    bool exact = _mm_movemask_pd(_mm_cmplt_pd(smallest, _mm_set1_pd(Detail::kPairTinyBound))) == 0;
+    // One test for all: a tiny result, a state that is not finite (!(|y| <
+    // infinity) also holds for a NaN), a result that overflows a float.
+    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    const __m128d infinity = _mm_set1_pd(__builtin_huge_val());
+    __m128d failed = _mm_cmplt_pd(smallest, _mm_set1_pd(Detail::kPairTinyBound));
 #pragma GCC unroll 8
     for (int j = 0; j < N; ++j)
-        exact = exact && Detail::AllFinite(r[j].y1) && Detail::AllFinite(r[j].y2);
+        failed = _mm_or_pd(failed, _mm_or_pd(_mm_cmpnlt_pd(_mm_and_pd(r[j].y1, absMask), infinity),
+                                             _mm_cmpnlt_pd(_mm_and_pd(r[j].y2, absMask), infinity)));
+    if constexpr (!Keep)
+        failed = _mm_or_pd(failed, _mm_cmpnlt_pd(largest, _mm_set1_pd(Detail::kPairHugeBound)));
+    bool exact = _mm_movemask_pd(failed) == 0;
     if constexpr (Keep)
         exact = exact && Detail::FramesFinite(out, n);
-    else
-        exact = exact && _mm_movemask_pd(_mm_cmplt_pd(largest, _mm_set1_pd(Detail::kPairHugeBound))) == 3;
     if (exact)
     {
 #pragma GCC unroll 8
