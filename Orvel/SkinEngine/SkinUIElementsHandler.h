@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -153,6 +154,13 @@ public:
     // close handler registers none. For the element families.
     void RegisterElement(const char* name, TOpenElement open, TCloseElement close);
     void RegisterPreParseElement(const char* name, TOpenElement open);
+    // An element that opens one widget and closes with CloseWidget.
+    struct SWidgetElement
+    {
+        const char* name;
+        bool (*open)(CSkinUIElementsHandler&, const Containers::IConstNamedAttributes&);
+    };
+    void RegisterWidgetElements(std::initializer_list<SWidgetElement> elements);
 
     // Links the model part, switches the root layout, runs the open list.
     // The result is the linking's.

@@ -150,6 +150,12 @@ void CSkinUIElementsHandler::RegisterElement(const char* name, TOpenElement open
         m_parser->RegisterCloseHandler(name, new CCloseElementCommand(*this, std::move(close)));
 }
 
+void CSkinUIElementsHandler::RegisterWidgetElements(std::initializer_list<SWidgetElement> elements)
+{
+    for (const SWidgetElement& element : elements)
+        RegisterElement(element.name, element.open, &CSkinUIElementsHandler::CloseWidget);
+}
+
 void CSkinUIElementsHandler::RegisterPreParseElement(const char* name, TOpenElement open)
 {
     RegisterElement(name, std::move(open), TCloseElement());

@@ -195,19 +195,13 @@ void RegisterGraphWidgetElements(CSkinUIElementsHandler& handler, bool preParse)
     // The pre-parse pass only collects their ids (the handler's table).
     if (preParse)
         return;
-    const struct
-    {
-        const char* name;
-        bool (*open)(CSkinUIElementsHandler&, const IConstNamedAttributes&);
-    } elements[] = {
+    handler.RegisterWidgetElements({
         {"CURVE_GRAPH", &OpenCurveGraph},
         {"GRID", &OpenGrid},
         {"RULER", &OpenRuler},
         {"CURVE_XSCALE", &OpenCurveXScale},
         {"CURVE_YSCALE", &OpenCurveYScale},
-    };
-    for (const auto& element : elements)
-        handler.RegisterElement(element.name, element.open, &CSkinUIElementsHandler::CloseWidget);
+    });
 }
 
 } // namespace Orvel::SkinEngine

@@ -177,17 +177,11 @@ void RegisterJoystickAndZoomElements(CSkinUIElementsHandler& handler, bool prePa
         handler.RegisterPreParseElement("XY_ZOOM_SELECT_PAD", &CollectZoomSelectorIds);
         return;
     }
-    const struct
-    {
-        const char* name;
-        bool (*open)(CSkinUIElementsHandler&, const IConstNamedAttributes&);
-    } elements[] = {
+    handler.RegisterWidgetElements({
         {"XYZ_IMAGE_PARAM_JOYSTICK", &OpenJoystick},
         {"XY_PARAM_PAD", &OpenXYPad},
         {"XY_ZOOM_SELECT_PAD", &OpenZoomSelector},
-    };
-    for (const auto& element : elements)
-        handler.RegisterElement(element.name, element.open, &CSkinUIElementsHandler::CloseWidget);
+    });
 }
 
 } // namespace Orvel::SkinEngine

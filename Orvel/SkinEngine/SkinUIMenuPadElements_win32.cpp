@@ -185,17 +185,11 @@ void RegisterMenuAndScratchPadElements(CSkinUIElementsHandler& handler, bool pre
     // The pre-parse pass only collects their parameter ids (the handler's table).
     if (preParse)
         return;
-    const struct
-    {
-        const char* name;
-        bool (*open)(CSkinUIElementsHandler&, const IConstNamedAttributes&);
-    } elements[] = {
+    handler.RegisterWidgetElements({
         {"IMAGE_PARAM_MENU_BUTTON", &OpenImageMenuButton},
         {"INVISIBLE_PARAM_MENU_BUTTON", &OpenInvisibleMenuButton},
         {"XYZ_PARAM_SCRATCH_PAD", &OpenScratchPad},
-    };
-    for (const auto& element : elements)
-        handler.RegisterElement(element.name, element.open, &CSkinUIElementsHandler::CloseWidget);
+    });
 }
 
 } // namespace Orvel::SkinEngine

@@ -166,18 +166,12 @@ void RegisterSurfaceGraphElements(CSkinUIElementsHandler& handler, bool preParse
     // The pre-parse pass only collects their ids (the handler's table).
     if (preParse)
         return;
-    const struct
-    {
-        const char* name;
-        bool (*open)(CSkinUIElementsHandler&, const IConstNamedAttributes&);
-    } elements[] = {
+    handler.RegisterWidgetElements({
         {"XY_CURVES_GRAPH", &OpenXYCurvesGraph},
         {"CURVE_GRID", &OpenCurveGrid},
         {"COLOR_SCALE", &OpenColorScale},
         {"SURFACE_COLORMAP_2DPLOT", &OpenSurfaceColorMap},
-    };
-    for (const auto& element : elements)
-        handler.RegisterElement(element.name, element.open, &CSkinUIElementsHandler::CloseWidget);
+    });
 }
 
 } // namespace Orvel::SkinEngine

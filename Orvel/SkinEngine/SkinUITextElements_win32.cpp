@@ -431,11 +431,7 @@ void RegisterTextWidgetElements(CSkinUIElementsHandler& handler, bool preParse)
     // The pre-parse pass only collects their ids (the handler's table).
     if (preParse)
         return;
-    const struct
-    {
-        const char* name;
-        bool (*open)(CSkinUIElementsHandler&, const IConstNamedAttributes&);
-    } elements[] = {
+    handler.RegisterWidgetElements({
         {"TEXT", &OpenText},
         {"TEXT_FIELD", &OpenTextField},
         {"TEXT_EDIT_BOX", &OpenTextEditBox},
@@ -445,9 +441,7 @@ void RegisterTextWidgetElements(CSkinUIElementsHandler& handler, bool preParse)
         {"IMAGE_ACTION_BUTTON", &OpenImageActionButton},
         {"INVISIBLE_ACTION_BUTTON", &OpenInvisibleActionButton},
         {"IMAGE_GROUP_BOX", &OpenImageGroupBox},
-    };
-    for (const auto& element : elements)
-        handler.RegisterElement(element.name, element.open, &CSkinUIElementsHandler::CloseWidget);
+    });
     handler.RegisterElement("TOOLTIP", &OpenTooltip, &CSkinUIElementsHandler::CloseTooltip);
     handler.RegisterElement("PARAM_TOOLTIP", &OpenParamTooltip, &CSkinUIElementsHandler::CloseTooltip);
 }

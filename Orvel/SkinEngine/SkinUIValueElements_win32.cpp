@@ -306,11 +306,7 @@ void RegisterValueWidgetElements(CSkinUIElementsHandler& handler, bool preParse)
     // The pre-parse pass only collects their "param_id" (the handler's table).
     if (preParse)
         return;
-    const struct
-    {
-        const char* name;
-        bool (*open)(CSkinUIElementsHandler&, const IConstNamedAttributes&);
-    } elements[] = {
+    handler.RegisterWidgetElements({
         {"IMAGE_PARAM_KNOB", &OpenImageParamKnob},
         {"IMAGE_PARAM_SLIDER", &OpenImageParamSlider},
         {"IMAGE_PARAM_LINEAR_METER", &OpenImageParamLinearMeter},
@@ -319,9 +315,7 @@ void RegisterValueWidgetElements(CSkinUIElementsHandler& handler, bool preParse)
         {"INVISIBLE_PARAM_BUTTON", &OpenInvisibleParamButton},
         {"IMAGE_PARAM_TOGGLE_SWITCH", &OpenImageParamToggleSwitch},
         {"INVISIBLE_PARAM_TOGGLE_SWITCH", &OpenInvisibleParamToggleSwitch},
-    };
-    for (const auto& element : elements)
-        handler.RegisterElement(element.name, element.open, &CSkinUIElementsHandler::CloseWidget);
+    });
 }
 
 } // namespace Orvel::SkinEngine
