@@ -22,16 +22,6 @@ using namespace Orvel::DataModel::GUIWidgets;
 namespace
 {
 
-typedef std::vector<Core::CCharString> TNames;
-
-TNames Names(std::initializer_list<const char*> parts)
-{
-    TNames names;
-    for (const char* part : parts)
-        names.emplace_back(part);
-    return names;
-}
-
 TParam* Placeholder(CSkinUIElementsHandler& handler)
 {
     return handler.GetLookupModel().GetNotFoundParam();

@@ -46,16 +46,6 @@ using namespace Orvel::DataModel::GUIWidgets;
 namespace
 {
 
-typedef std::vector<Core::CCharString> TNames;
-
-TNames Names(std::initializer_list<const char*> parts)
-{
-    TNames names;
-    for (const char* part : parts)
-        names.emplace_back(part);
-    return names;
-}
-
 // "width", "height" and "pixel_range": -1 when absent or without a number.
 int32_t ReadSize(const IConstNamedAttributes& attributes, const char* name)
 {

@@ -22,16 +22,6 @@ using namespace Orvel::DataModel::GUIWidgets;
 namespace
 {
 
-typedef std::vector<Core::CCharString> TNames;
-
-TNames Names(std::initializer_list<const char*> parts)
-{
-    TNames names;
-    for (const char* part : parts)
-        names.emplace_back(part);
-    return names;
-}
-
 // The image set of a film-strip graphics as LoadStateImage fills it: every
 // strip is drawn by alpha blending.
 template <class G> class CStripSet

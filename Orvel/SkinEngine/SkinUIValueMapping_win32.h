@@ -1,5 +1,9 @@
 #pragma once
 
+#include <initializer_list>
+#include <vector>
+
+#include "Orvel/Core/CharString.h"
 #include "Orvel/SkinEngine/SkinUIElementsHandler.h"
 #include "Orvel/SkinEngine/SkinUIValueMapping.h"
 
@@ -9,6 +13,18 @@
 
 namespace Orvel::SkinEngine
 {
+
+// An image attribute's name in parts ({"image", "_hover"}), as the handler's
+// image loaders take it.
+typedef std::vector<Core::CCharString> TNames;
+
+inline TNames Names(std::initializer_list<const char*> parts)
+{
+    TNames names;
+    for (const char* part : parts)
+        names.emplace_back(part);
+    return names;
+}
 
 SValueMappingContext GetValueMappingContext(CSkinUIElementsHandler& handler);
 

@@ -259,11 +259,10 @@ void CParamKnobKeyboardControl::OnKeyUp(const GUI::IKeyEvent& event)
     GUI::CKeyboardTarget::OnKeyUp(event);
 }
 
-bool CParamKnobKeyboardControl::WantsKey(const GUI::IKeyEvent& event)
+bool IsValueStepKey(const GUI::IKeyEvent& event)
 {
     switch (event.GetKey())
     {
-    case GUI::eKeyShift:
     case GUI::eKeyUp:
     case GUI::eKeyDown:
     case GUI::eKeyLeft:
@@ -288,7 +287,12 @@ bool CParamKnobKeyboardControl::WantsKey(const GUI::IKeyEvent& event)
     default:
         break;
     }
-    return GUI::CKeyboardTarget::WantsKey(event);
+    return false;
+}
+
+bool CParamKnobKeyboardControl::WantsKey(const GUI::IKeyEvent& event)
+{
+    return event.GetKey() == GUI::eKeyShift || IsValueStepKey(event) || GUI::CKeyboardTarget::WantsKey(event);
 }
 
 } // namespace Orvel::DataModel::GUIWidgets

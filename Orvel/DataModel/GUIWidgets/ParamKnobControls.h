@@ -11,6 +11,10 @@
 namespace Orvel::DataModel::GUIWidgets
 {
 
+// The keys that step or reset a value control: the arrows, Page Up and Down,
+// '+', '-', 'D' (default) and 'E' (fine edit), either case.
+bool IsValueStepKey(const GUI::IKeyEvent& event);
+
 // The mouse behaviour of knobs, sliders and text controls: a vertical (or
 // horizontal) drag over 'pixel range' pixels covers the whole range, Shift
 // divides the motion by the binder's fine ratio, the wheel steps, Alt+click

@@ -1,5 +1,6 @@
 #include "Orvel/DataModel/GUIWidgets/ScratchPadControls.h"
 
+#include "Orvel/DataModel/GUIWidgets/ParamKnobControls.h"
 #include "Orvel/DataModel/GUIWidgets/ParamWidgetMath.h"
 
 namespace Orvel::DataModel::GUIWidgets
@@ -363,33 +364,7 @@ void CScratchPadKeyboardControl::OnFocusLost(const GUI::IEvent& event)
 
 bool CScratchPadKeyboardControl::WantsKey(const GUI::IKeyEvent& event)
 {
-    switch (event.GetKey())
-    {
-    case GUI::eKeyUp:
-    case GUI::eKeyDown:
-    case GUI::eKeyLeft:
-    case GUI::eKeyRight:
-    case GUI::eKeyPageUp:
-    case GUI::eKeyPageDown:
-        return true;
-    case GUI::eKeyCharacter:
-        switch (event.GetCharacter())
-        {
-        case '+':
-        case '-':
-        case 'D':
-        case 'd':
-        case 'E':
-        case 'e':
-            return true;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
-    }
-    return GUI::CKeyboardTarget::WantsKey(event);
+    return IsValueStepKey(event) || GUI::CKeyboardTarget::WantsKey(event);
 }
 
 } // namespace Orvel::DataModel::GUIWidgets
